@@ -1,0 +1,24 @@
+// Points and boxes in the game's design space (640 units wide, y down).
+#pragma once
+
+struct Vec2 {
+    double x = 0, y = 0;
+};
+
+// A half-open box [left, right) x [top, bottom): two boxes that share an edge touch
+// but do not overlap, so chips stacked exactly 96 apart never collide.
+struct Box {
+    double left = 0, top = 0, right = 0, bottom = 0;
+
+    bool empty() const { return right <= left || bottom <= top; }
+    bool contains(Vec2 p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+    bool overlaps(const Box& o) const {
+        return !empty() && !o.empty() && left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+    }
+    Box moved(double dx, double dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+};
+
+struct Rgb {
+    unsigned char r = 0, g = 0, b = 0;
+    friend bool operator==(Rgb, Rgb) = default;
+};

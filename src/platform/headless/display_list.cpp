@@ -1,0 +1,71 @@
+#include "platform/headless/display_list.hpp"
+
+void DisplayList::begin(const View& v, Rgb bg, Rgb win) {
+    view = v;
+    background = bg;
+    window = win;
+    used_ = 0;
+}
+
+DrawCommand& DisplayList::next(DrawCommand::Type type) {
+    if (used_ == store_.size()) store_.emplace_back();
+    DrawCommand& c = store_[used_++];
+    c.type = type;
+    return c;
+}
+
+void DisplayList::sprite(std::string_view name, int frame, double x, double y, const SpriteDraw& how) {
+    DrawCommand& c = next(DrawCommand::Type::Sprite);
+    c.name.assign(name);
+    c.frame = frame;
+    c.x = x;
+    c.y = y;
+    c.how = how;
+}
+
+void DisplayList::rect(const Box& box, Rgb colour, double alpha) {
+    DrawCommand& c = next(DrawCommand::Type::Rect);
+    c.box = box;
+    c.colour = colour;
+    c.alpha = alpha;
+}
+
+void DisplayList::gradient(const Box& box, Rgb top, Rgb bottom, double alpha) {
+    DrawCommand& c = next(DrawCommand::Type::Gradient);
+    c.box = box;
+    c.colour = top;
+    c.colour2 = bottom;
+    c.alpha = alpha;
+}
+
+void DisplayList::text(std::string_view text, double x, double y, double size, Rgb colour, double alpha,
+                       Align align) {
+    DrawCommand& c = next(DrawCommand::Type::Text);
+    c.name.assign(text);
+    c.x = x;
+    c.y = y;
+    c.size = size;
+    c.colour = colour;
+    c.alpha = alpha;
+    c.align = align;
+}
+
+std::vector<const DrawCommand*> DisplayList::texts() const {
+    std::vector<const DrawCommand*> out;
+    for (const auto& c : commands())
+        if (c.type == DrawCommand::Type::Text) out.push_back(&c);
+    return out;
+}
+
+void replay(const DisplayList& list, Canvas& canvas) {
+    canvas.begin(list.view, list.background, list.window);
+    for (const auto& c : list.commands()) {
+        switch (c.type) {
+            case DrawCommand::Type::Sprite: canvas.sprite(c.name, c.frame, c.x, c.y, c.how); break;
+            case DrawCommand::Type::Rect: canvas.rect(c.box, c.colour, c.alpha); break;
+            case DrawCommand::Type::Gradient: canvas.gradient(c.box, c.colour, c.colour2, c.alpha); break;
+            case DrawCommand::Type::Text: canvas.text(c.name, c.x, c.y, c.size, c.colour, c.alpha, c.align); break;
+        }
+    }
+    canvas.end();
+}

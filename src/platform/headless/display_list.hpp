@@ -1,0 +1,50 @@
+// A canvas that records what a frame draws. The headless runner keeps the last frame's
+// list so that a screenshot can replay it, and tests can read what the player would see.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/canvas.hpp"
+
+struct DrawCommand {
+    enum class Type { Sprite, Rect, Gradient, Text } type = Type::Sprite;
+    std::string name;  // sprite name, or the text
+    int frame = 0;
+    double x = 0, y = 0;
+    SpriteDraw how;
+    Box box;
+    Rgb colour, colour2;
+    double alpha = 1;
+    double size = 0;
+    Align align = Align::Centre;
+};
+
+class DisplayList : public Canvas {
+public:
+    View view;
+    Rgb background, window;
+    // The commands of the last frame. Entries are reused from frame to frame, so
+    // recording a frame allocates nothing once the list has grown to its size.
+    std::span<const DrawCommand> commands() const { return {store_.data(), used_}; }
+
+    void begin(const View& v, Rgb bg, Rgb win) override;
+    void sprite(std::string_view name, int frame, double x, double y, const SpriteDraw& how) override;
+    void rect(const Box& box, Rgb colour, double alpha) override;
+    void gradient(const Box& box, Rgb top, Rgb bottom, double alpha) override;
+    void text(std::string_view text, double x, double y, double size, Rgb colour, double alpha,
+              Align align) override;
+    void end() override {}
+
+    // The texts drawn this frame, in order (handy for tests of the HUD).
+    std::vector<const DrawCommand*> texts() const;
+
+private:
+    DrawCommand& next(DrawCommand::Type type);
+    std::vector<DrawCommand> store_;
+    std::size_t used_ = 0;
+};
+
+// Replays a recorded frame on another canvas.
+void replay(const DisplayList& list, Canvas& canvas);

@@ -1,0 +1,80 @@
+// The headless backend's audio, device and scripted service clients. They play and
+// show nothing: they record what the game asked of them, for the runner's dump.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/audio.hpp"
+#include "platform/device.hpp"
+#include "platform/services.hpp"
+
+// What the game asked of the outside services, one list each, as the dump shows them.
+struct ServiceRecord {
+    nlohmann::json lists = empty();
+    static nlohmann::json empty();
+    void add(const char* list, nlohmann::json entry) { lists[list].push_back(std::move(entry)); }
+    nlohmann::json take();
+};
+
+class RecordingAudio : public Audio {
+public:
+    void play(std::string_view role) override;
+    void set_master_volume(double volume) override { volume_ = volume; }
+    double master_volume() const override { return volume_; }
+    // Every sound played since the last take, {name, volume}.
+    nlohmann::json take();
+
+private:
+    double volume_ = 1;
+    nlohmann::json played_ = nlohmann::json::array();
+};
+
+class HeadlessDevice : public Device {
+public:
+    explicit HeadlessDevice(ServiceRecord& record) : record_(record) {}
+    Vec2 display = {640, 1136};
+    bool network = true;
+    Vec2 display_size() const override { return display; }
+    void set_window_size(Vec2) override {}
+    std::string os() const override { return "linux"; }
+    bool network_available() const override { return network; }
+    void open_url(std::string_view url) override { record_.add("browser", {{"url", url}}); }
+    void show_message(std::string_view text) override { record_.add("messages", {{"text", text}}); }
+
+private:
+    ServiceRecord& record_;
+};
+
+// A game-services client whose availability a script switches (`services on|off`).
+class ScriptedGameServices : public GameServices {
+public:
+    explicit ScriptedGameServices(ServiceRecord& record) : record_(record) {}
+    bool is_available = true;
+    void sign_in() override { signed_in_ = true; }
+    bool signed_in() const override { return signed_in_; }
+    bool available() const override { return is_available; }
+    void post_achievement(std::string_view id, double percent) override;
+    void post_score(std::string_view leaderboard, long long score) override;
+    void show_leaderboards() override { record_.add("views", {{"view", "leaderboards"}}); }
+    void show_achievements() override { record_.add("views", {{"view", "achievements"}}); }
+
+private:
+    ServiceRecord& record_;
+    bool signed_in_ = false;
+};
+
+class RecordingAnalytics : public Analytics {
+public:
+    explicit RecordingAnalytics(ServiceRecord& record) : record_(record) {}
+    void start(std::string_view, bool) override {}
+    void event(std::string_view category, std::string_view action) override {
+        record_.add("analytics", {{"category", category}, {"action", action}});
+    }
+    void screen_view(std::string_view name) override { record_.add("analytics", {{"screen", name}}); }
+
+private:
+    ServiceRecord& record_;
+};

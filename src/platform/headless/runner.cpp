@@ -1,0 +1,115 @@
+#include "platform/headless/runner.hpp"
+
+#include <fstream>
+#include <ostream>
+
+#include "platform/json_ref.hpp"
+
+HeadlessRunner::HeadlessRunner(Game game, Storage* storage, std::uint64_t seed, ShotWriter shot)
+    : shot_(std::move(shot)) {
+    runtime_ = std::make_unique<Runtime>(Platform{audio_, storage, device_, services_, analytics_, log_},
+                                         std::move(game), seed);
+}
+
+ScriptChecks HeadlessRunner::checks() const {
+    ScriptChecks c;
+    const Game& game = runtime_->game();
+    c.known_field = [&game](const std::string& field) {
+        auto scratch = game.make_state();
+        return game.set_field && game.set_field(*scratch, field, 0);
+    };
+    c.known_screen = [&game](const std::string& kind) { return game.screens.contains(kind); };
+    c.can_shoot = static_cast<bool>(shot_);
+    return c;
+}
+
+void HeadlessRunner::frames(int n) {
+    for (int i = 0; i < n; ++i) runtime_->frame(canvas_);
+}
+
+int HeadlessRunner::run(const std::vector<ScriptCommand>& commands, std::ostream& out, std::ostream& err) {
+    Runtime& rt = *runtime_;
+    for (const ScriptCommand& c : commands) {
+        const auto& n = c.numbers;
+        if (c.name == "frames") {
+            frames(static_cast<int>(n[0]));
+        } else if (c.name == "press") {
+            rt.input(TouchBegan{{n[0], n[1]}});
+        } else if (c.name == "move") {
+            rt.input(TouchMoved{{n[0], n[1]}});
+        } else if (c.name == "release") {
+            rt.input(TouchEnded{{n[0], n[1]}});
+        } else if (c.name == "tap") {
+            rt.input(TouchBegan{{n[0], n[1]}});
+            frames(1);
+            rt.input(TouchEnded{{n[0], n[1]}});
+            frames(1);
+        } else if (c.name == "key") {
+            rt.input(KeyPressed{c.words[0]});
+        } else if (c.name == "set") {
+            rt.game().set_field(rt.state(), c.words[0], n[0]);
+        } else if (c.name == "place") {
+            std::vector<int> levels(n.begin() + 1, n.end());
+            if (rt.game().place) rt.game().place(rt, static_cast<int>(n[0]), levels);
+        } else if (c.name == "goto") {
+            rt.goto_screen(c.words[0]);
+        } else if (c.name == "network") {
+            device_.network = c.words[0] == "on";
+        } else if (c.name == "services") {
+            services_.is_available = c.words[0] == "on";
+        } else if (c.name == "event") {
+            rt.post_event(c.words[0], c.data);
+        } else if (c.name == "dump") {
+            const std::string text = dump().dump(2);
+            if (c.words.empty()) {
+                out << text << '\n';
+            } else {
+                std::ofstream file(c.words[0]);
+                if (!(file << text << '\n')) {
+                    err << "script:" << c.line << ": cannot write " << c.words[0] << '\n';
+                    return 1;
+                }
+            }
+        } else if (c.name == "shot") {
+            std::string error;
+            if (!shot_(canvas_, c.words[0], error)) {
+                err << "script:" << c.line << ": " << error << '\n';
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+nlohmann::json HeadlessRunner::dump() {
+    Runtime& rt = *runtime_;
+    const Screen& s = rt.screen();
+    nlohmann::json j;
+    j["frame"] = rt.frames();
+    j["screen"] = s.kind();
+    j["kept"] = rt.kept_kinds();
+    j["view"] = {{"x", json_number(s.view.x)}, {"y", json_number(s.view.y)}, {"w", json_number(s.view.w)},
+                 {"h", json_number(s.view.h)}};
+    j["state"] = rt.game().describe_state ? rt.game().describe_state(rt) : nlohmann::json::object();
+    nlohmann::json objects = nlohmann::json::array();
+    for (const auto& o : s.objects()) {
+        if (o->removed()) continue;
+        const Box b = o->bbox();
+        nlohmann::json e = {{"id", o->id().value},
+                            {"kind", o->kind()},
+                            {"x", json_number(o->x)},
+                            {"y", json_number(o->y)},
+                            {"bbox", {json_number(b.left), json_number(b.top), json_number(b.right), json_number(b.bottom)}},
+                            {"depth", o->depth},
+                            {"visible", o->visible},
+                            {"alpha", json_number(o->alpha)}};
+        if (o->persistent) e["persistent"] = true;
+        o->describe(e);
+        objects.push_back(std::move(e));
+    }
+    j["objects"] = std::move(objects);
+    j["sounds"] = audio_.take();
+    j["log"] = log_.take();
+    j["services"] = record_.take();
+    return j;
+}

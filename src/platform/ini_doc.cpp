@@ -1,0 +1,116 @@
+#include "platform/ini_doc.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <utility>
+
+// Only the narrow-character document is used: values are ASCII codes and digits.
+#define SI_NO_CONVERSION
+#include <SimpleIni.h>
+
+struct IniDoc::Impl {
+    CSimpleIniCaseA ini;
+
+    Impl() {
+        ini.SetUnicode(false);
+        ini.SetMultiKey(false);
+        ini.SetMultiLine(false);
+        ini.SetQuotes(false);
+        ini.SetSpaces(false);
+    }
+};
+
+IniDoc::IniDoc() : impl_(std::make_unique<Impl>()) {}
+IniDoc::~IniDoc() = default;
+IniDoc::IniDoc(IniDoc&&) noexcept = default;
+IniDoc& IniDoc::operator=(IniDoc&&) noexcept = default;
+
+IniDoc IniDoc::parse(std::string_view bytes) {
+    IniDoc doc;
+    if (bytes.size() > kMaxBytes) bytes = bytes.substr(0, kMaxBytes);
+    try {
+        // A failed parse leaves the entries read so far, which is the partial document.
+        doc.impl_->ini.LoadData(bytes.data(), bytes.size());
+    } catch (...) {
+        // Out of memory halfway: keep what was read.
+    }
+    return doc;
+}
+
+std::string IniDoc::to_bytes() const {
+    std::string out;
+    impl_->ini.Save(out);
+    return out;
+}
+
+bool IniDoc::has(std::string_view section, std::string_view key) const {
+    return impl_->ini.GetValue(std::string(section).c_str(), std::string(key).c_str()) != nullptr;
+}
+
+std::string IniDoc::get_string(std::string_view section, std::string_view key,
+                               std::string_view fallback) const {
+    const char* value = impl_->ini.GetValue(std::string(section).c_str(), std::string(key).c_str());
+    return value ? std::string(value) : std::string(fallback);
+}
+
+double IniDoc::get_number(std::string_view section, std::string_view key, double fallback) const {
+    const char* value = impl_->ini.GetValue(std::string(section).c_str(), std::string(key).c_str());
+    if (!value) return fallback;
+    return parse_decimal(value).value_or(fallback);
+}
+
+void IniDoc::set_string(std::string_view section, std::string_view key, std::string_view value) {
+    impl_->ini.SetValue(std::string(section).c_str(), std::string(key).c_str(),
+                        std::string(value).c_str());
+}
+
+void IniDoc::set_number(std::string_view section, std::string_view key, double value) {
+    set_string(section, key, format_decimal(value));
+}
+
+namespace {
+
+// SimpleIni lists names alphabetically; the document's order is their load order.
+std::vector<std::string> in_document_order(CSimpleIniCaseA::TNamesDepend names) {
+    names.sort(CSimpleIniCaseA::Entry::LoadOrder());
+    std::vector<std::string> out;
+    out.reserve(names.size());
+    for (const auto& name : names) out.emplace_back(name.pItem);
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> IniDoc::sections() const {
+    CSimpleIniCaseA::TNamesDepend names;
+    impl_->ini.GetAllSections(names);
+    return in_document_order(std::move(names));
+}
+
+std::vector<std::string> IniDoc::keys(std::string_view section) const {
+    CSimpleIniCaseA::TNamesDepend names;
+    impl_->ini.GetAllKeys(std::string(section).c_str(), names);
+    return in_document_order(std::move(names));
+}
+
+std::optional<double> parse_decimal(std::string_view text) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    if (text.empty() || text.starts_with('+')) return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::string format_decimal(double value) {
+    if (!std::isfinite(value)) return "0";
+    char buffer[32];
+    // Below 2^63 in size every whole double is an int64_t, written without a fraction.
+    const bool whole = std::trunc(value) == value && std::fabs(value) < 0x1p63;
+    const auto result = whole ? std::to_chars(buffer, std::end(buffer), static_cast<std::int64_t>(value))
+                              : std::to_chars(buffer, std::end(buffer), value);
+    return std::string(buffer, result.ptr);
+}

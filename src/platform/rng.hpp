@@ -1,0 +1,40 @@
+// The one random generator of a run. Every random choice of the game draws from it, so
+// a seed and a script replay the same run. Our own uniform mapping keeps the sequence
+// the same on every standard library.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <random>
+#include <utility>
+#include <vector>
+
+class Rng {
+public:
+    explicit Rng(std::uint64_t seed = 0) { seed_all(seed); }
+
+    // Starts the whole sequence again from `seed`.
+    void seed_all(std::uint64_t seed);
+    // "Seed afresh": the game asks for this before dealing a board. The new seed follows
+    // from the run's seed, so reseeding keeps a seeded run deterministic.
+    void reseed();
+    // A uniform whole number in [lo, hi], both included.
+    int range(int lo, int hi);
+    // One of the values, each with equal chance.
+    template <class T>
+    T choose(std::initializer_list<T> values) {
+        return values.begin()[range(0, static_cast<int>(values.size()) - 1)];
+    }
+    // A uniformly random order (Fisher-Yates).
+    template <class T>
+    void shuffle(std::vector<T>& v) {
+        for (int i = static_cast<int>(v.size()) - 1; i > 0; --i) std::swap(v[i], v[range(0, i)]);
+    }
+    // True with probability 1/n.
+    bool one_in(int n) { return range(1, n) == 1; }
+
+private:
+    std::uint64_t base_ = 0;
+    std::uint64_t reseeds_ = 0;
+    std::mt19937_64 engine_;
+};

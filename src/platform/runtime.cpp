@@ -1,0 +1,184 @@
+#include "platform/runtime.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+Runtime::Runtime(Platform platform, Game game, std::uint64_t seed)
+    : platform_(platform), game_(std::move(game)), state_(game_.make_state()), rng_(seed), seed_(seed) {}
+
+Runtime::~Runtime() = default;
+
+std::unique_ptr<Screen> Runtime::build(std::string_view kind) {
+    auto it = game_.screens.find(kind);
+    if (it == game_.screens.end()) throw std::invalid_argument("no screen of kind " + std::string(kind));
+    return std::make_unique<Screen>(*this, std::string(kind));
+}
+
+void Runtime::start(std::string_view kind) {
+    kept_.clear();
+    current_ = build(kind);
+    game_.screens.find(kind)->second(*current_);
+}
+
+void Runtime::goto_screen(std::string_view kind, bool keep) {
+    change_ = Change{std::string(kind), keep, false};
+}
+
+void Runtime::restart_screen() { change_ = Change{current_->kind(), false, false}; }
+
+void Runtime::restart_game() { change_ = Change{game_.first_screen, false, true}; }
+
+std::vector<std::string> Runtime::kept_kinds() const {
+    std::vector<std::string> kinds;
+    for (const auto& s : kept_) kinds.push_back(s->kind());
+    return kinds;
+}
+
+void Runtime::post_event(std::string source, nlohmann::json data) {
+    events_.emplace_back(std::move(source), std::move(data));
+}
+
+void Runtime::carry_persistent(Screen& from, Screen& to) {
+    for (auto& o : from.objects_)
+        if (o && !o->removed_ && o->persistent) to.take(std::move(o));
+    std::erase(from.objects_, nullptr);
+}
+
+void Runtime::change_screen() {
+    Change change = std::move(*change_);
+    change_.reset();
+    if (change.restart_game) {
+        current_.reset();
+        kept_.clear();
+        inputs_.clear();
+        events_.clear();
+        state_ = game_.make_state();
+        start(change.kind);
+        return;
+    }
+    std::unique_ptr<Screen> leaving = std::move(current_);
+    leaving->free_removed();
+    auto kept = std::find_if(kept_.begin(), kept_.end(), [&](const auto& s) { return s->kind() == change.kind; });
+    std::unique_ptr<Screen> next;
+    bool resumed = false;
+    if (kept != kept_.end()) {
+        next = std::move(*kept);
+        kept_.erase(kept);
+        resumed = true;
+    } else {
+        next = build(change.kind);
+    }
+    carry_persistent(*leaving, *next);
+    if (change.keep) {
+        leaving->kept_mark = true;
+        kept_.push_back(std::move(leaving));
+    }
+    leaving.reset();  // a screen left without keeping ends here with its objects
+    current_ = std::move(next);
+    if (resumed) {
+        for (std::size_t i = 0; i < current_->objects_.size(); ++i)
+            if (!current_->objects_[i]->removed_) current_->objects_[i]->on_resume();
+    } else {
+        game_.screens.find(change.kind)->second(*current_);
+    }
+}
+
+void Runtime::handle_input(Screen& s, const InputEvent& event) {
+    auto& objects = s.objects_;
+    const std::size_t n = objects.size();
+    auto live = [&](std::size_t i) { return i < objects.size() && !objects[i]->removed_; };
+    if (auto* press = std::get_if<TouchBegan>(&event)) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (live(i) && objects[i]->bbox().contains(press->position)) {
+                objects[i]->touch_inside_ = true;
+                objects[i]->on_press(press->position);
+            }
+        for (std::size_t i = 0; i < n; ++i)
+            if (live(i)) objects[i]->on_screen_press(press->position);
+    } else if (auto* move = std::get_if<TouchMoved>(&event)) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!live(i)) continue;
+            Object& o = *objects[i];
+            const bool inside = o.bbox().contains(move->position);
+            if (o.touch_inside_ && !inside) {
+                o.touch_inside_ = false;
+                o.on_leave();
+            } else if (inside) {
+                o.touch_inside_ = true;
+            }
+        }
+    } else if (auto* release = std::get_if<TouchEnded>(&event)) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (live(i) && objects[i]->bbox().contains(release->position)) objects[i]->on_release(release->position);
+        for (std::size_t i = 0; i < n; ++i)
+            if (live(i)) objects[i]->on_screen_release(release->position);
+        for (auto& o : objects) o->touch_inside_ = false;
+    } else if (auto* key = std::get_if<KeyPressed>(&event)) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (live(i)) objects[i]->on_key(key->name);
+    }
+}
+
+void Runtime::frame(Canvas& canvas) {
+    ++frames_;
+    Screen& s = *current_;
+    auto& objects = s.objects_;
+
+    // Every phase visits the objects that existed when it began, in creation order,
+    // skipping any that a handler removed meanwhile.
+    auto phase = [&](auto&& handler) {
+        const std::size_t n = objects.size();
+        for (std::size_t i = 0; i < n; ++i)
+            if (!objects[i]->removed_) handler(*objects[i]);
+    };
+
+    phase([](Object& o) { o.on_begin_frame(); });
+    phase([](Object& o) {
+        for (int a = 0; a < Object::kAlarms; ++a) {
+            if (o.removed_) return;
+            if (o.alarm[a] > 0 && --o.alarm[a] == 0) {
+                o.alarm[a] = -1;
+                o.on_alarm(a);
+            }
+        }
+    });
+    const std::size_t pending_events = events_.size();
+    for (std::size_t e = 0; e < pending_events; ++e) {
+        auto [source, data] = std::move(events_.front());
+        events_.pop_front();
+        phase([&](Object& o) { o.on_event(source, data); });
+    }
+    const std::size_t pending_inputs = inputs_.size();
+    for (std::size_t k = 0; k < pending_inputs; ++k) {
+        InputEvent event = std::move(inputs_.front());
+        inputs_.pop_front();
+        handle_input(s, event);
+    }
+    phase([](Object& o) { o.on_frame(); });
+    phase([](Object& o) {
+        o.vspeed += o.gravity;
+        o.x += o.hspeed;
+        o.y += o.vspeed;
+    });
+    phase([&s](Object& o) {
+        const Box b = o.bbox();
+        const Box area{0, 0, s.width, s.height};
+        const bool outside = b.empty() ? !area.contains({o.x, o.y}) : !b.overlaps(area);
+        if (outside) o.on_outside();
+    });
+    phase([](Object& o) { o.on_end_frame(); });
+
+    // Drawing: highest depth first, creation order among equals.
+    draw_order_.clear();
+    for (auto& o : objects)
+        if (!o->removed_ && o->visible) draw_order_.push_back(o.get());
+    std::stable_sort(draw_order_.begin(), draw_order_.end(),
+                     [](const Object* a, const Object* b) { return a->depth > b->depth; });
+    canvas.begin(s.view, s.background, s.window);
+    for (Object* o : draw_order_)
+        if (!o->removed_) o->on_draw(canvas);
+    canvas.end();
+
+    s.free_removed();
+    if (change_) change_screen();
+}

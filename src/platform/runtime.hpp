@@ -1,0 +1,122 @@
+// Runtime: the screens of the game, the frame that runs them, and the platform the
+// game talks to. One runtime is one run of the game; a test may build as many as it likes.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/audio.hpp"
+#include "platform/device.hpp"
+#include "platform/input.hpp"
+#include "platform/log.hpp"
+#include "platform/rng.hpp"
+#include "platform/screen.hpp"
+#include "platform/services.hpp"
+#include "platform/storage.hpp"
+
+struct GameState;
+
+// What the game runs on. The backends fill it; every member outlives the runtime.
+struct Platform {
+    Audio& audio;
+    Storage* storage;  // null in tests that never save
+    Device& device;
+    GameServices& game_services;
+    Analytics& analytics;
+    Log& log;
+};
+
+// What the game brings: its record, its screens, and how its record is dumped and set.
+struct Game {
+    std::function<std::shared_ptr<GameState>()> make_state;
+    // Builds a screen of a kind: runs its opening and creates its first objects.
+    std::map<std::string, std::function<void(Screen&)>, std::less<>> screens;
+    std::string first_screen;
+    std::function<nlohmann::json(const Runtime&)> describe_state;
+    // Sets a numeric field by name; false when there is no such field.
+    std::function<bool(GameState&, std::string_view field, double value)> set_field;
+    // The runner's `place`: empty a column (1..6) and stack chips of the given levels in it.
+    std::function<void(Runtime&, int column, const std::vector<int>& levels)> place;
+    // Loads the save files as start-up does, before the runner opens a screen directly.
+    std::function<void(Runtime&)> load_saves;
+};
+
+class Runtime {
+public:
+    Runtime(Platform platform, Game game, std::uint64_t seed);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    GameState& state() { return *state_; }
+    const GameState& state() const { return *state_; }
+    Screen& screen() { return *current_; }
+    const Screen& screen() const { return *current_; }
+    Rng& rng() { return rng_; }
+    const Game& game() const { return game_; }
+    Audio& audio() { return platform_.audio; }
+    Storage& storage() { return *platform_.storage; }
+    Device& device() { return platform_.device; }
+    GameServices& game_services() { return platform_.game_services; }
+    Analytics& analytics() { return platform_.analytics; }
+    Log& log() { return platform_.log; }
+
+    // Opens the first screen of a kind at once (before any frame has run).
+    void start(std::string_view kind);
+    bool has_screen(std::string_view kind) const { return game_.screens.contains(kind); }
+
+    // Screen changes asked for during a frame happen at the end of that frame; asked for
+    // between frames, at the end of the next one. Going to a kind that is kept resumes
+    // it where it was; any other kind is built afresh. With `keep`, the screen being
+    // left is kept (suspended): its objects and their alarms stand still until resumed.
+    // A screen left without `keep` ends with its objects (no removal handlers run).
+    void goto_screen(std::string_view kind, bool keep = false);
+    void restart_screen();
+    // Starts the whole program over: a fresh record, no screens, the first screen.
+    void restart_game();
+    std::vector<std::string> kept_kinds() const;
+
+    // Input and asynchronous events are queued and handled in the next frame.
+    void input(InputEvent event) { inputs_.push_back(std::move(event)); }
+    void post_event(std::string source, nlohmann::json data);
+
+    // One frame: begin-of-frame, alarms, asynchronous events, keys and touches (own
+    // presses before screen-wide presses), ordinary frame, motion, outside-the-screen,
+    // end-of-frame, drawing; then removed objects are freed and a screen change is made.
+    void frame(Canvas& canvas);
+    std::int64_t frames() const { return frames_; }
+    ObjectId next_id() { return ObjectId{++last_id_}; }
+
+private:
+    void handle_input(Screen& s, const InputEvent& event);
+    void change_screen();
+    std::unique_ptr<Screen> build(std::string_view kind);
+    void carry_persistent(Screen& from, Screen& to);
+
+    Platform platform_;
+    Game game_;
+    std::shared_ptr<GameState> state_;
+    Rng rng_;
+    std::uint64_t seed_;
+    std::unique_ptr<Screen> current_;
+    std::vector<std::unique_ptr<Screen>> kept_;
+    struct Change {
+        std::string kind;
+        bool keep = false;
+        bool restart_game = false;
+    };
+    std::optional<Change> change_;
+    std::deque<InputEvent> inputs_;
+    std::deque<std::pair<std::string, nlohmann::json>> events_;
+    std::vector<Object*> draw_order_;
+    std::int64_t frames_ = 0;
+    std::int64_t last_id_ = 0;
+};

@@ -1,0 +1,55 @@
+#include "platform/screen.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/runtime.hpp"
+
+Screen::Screen(Runtime& runtime, std::string kind) : runtime_(runtime), kind_(std::move(kind)) {}
+
+void Screen::adopt(std::unique_ptr<Object> object, double x, double y) {
+    Object& o = *object;
+    o.id_ = runtime_.next_id();
+    o.screen_ = this;
+    o.x = x;
+    o.y = y;
+    objects_.push_back(std::move(object));
+    o.on_create();
+}
+
+void Screen::take(std::unique_ptr<Object> object) {
+    object->screen_ = this;
+    object->touch_inside_ = false;
+    objects_.push_back(std::move(object));
+}
+
+Object* Screen::find(ObjectId id) const {
+    if (!id.is_object()) return nullptr;
+    for (const auto& o : objects_)
+        if (o->id_ == id) return o->removed_ ? nullptr : o.get();
+    return nullptr;
+}
+
+void Screen::free_removed() {
+    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->removed_; });
+}
+
+bool Screen::place_free(const Object& self, double dx, double dy) const {
+    const Box b = self.bbox().moved(dx, dy);
+    for (const auto& o : objects_)
+        if (!o->removed_ && o->solid && o.get() != &self && b.overlaps(o->bbox())) return false;
+    return true;
+}
+
+void Screen::move_down_to_contact(Object& self, double limit) const {
+    const Box b = self.bbox();
+    if (b.empty() || !place_free(self, 0, 0)) return;
+    double room = limit;
+    for (const auto& o : objects_) {
+        if (o->removed_ || !o->solid || o.get() == &self) continue;
+        const Box ob = o->bbox();
+        if (ob.empty() || ob.right <= b.left || b.right <= ob.left) continue;  // not in our lane
+        if (ob.top >= b.bottom) room = std::min(room, ob.top - b.bottom);
+    }
+    self.y += room;
+}
