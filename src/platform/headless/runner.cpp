@@ -5,9 +5,9 @@
 
 #include "platform/json_ref.hpp"
 
-HeadlessRunner::HeadlessRunner(Game game, Storage* storage, std::uint64_t seed, ShotWriter shot)
-    : shot_(std::move(shot)) {
-    runtime_ = std::make_unique<Runtime>(Platform{audio_, storage, device_, services_, analytics_, log_},
+HeadlessRunner::HeadlessRunner(Game game, const StorageFactory& storage, std::uint64_t seed, ShotWriter shot)
+    : storage_(storage ? storage(log_) : nullptr), shot_(std::move(shot)) {
+    runtime_ = std::make_unique<Runtime>(Platform{audio_, storage_.get(), device_, services_, analytics_, log_},
                                          std::move(game), seed);
 }
 

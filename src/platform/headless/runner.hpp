@@ -19,7 +19,11 @@ public:
     // Writes a PNG of a recorded frame; null when this build has no renderer.
     using ShotWriter = std::function<bool(const DisplayList&, const std::string& path, std::string& error)>;
 
-    HeadlessRunner(Game game, Storage* storage, std::uint64_t seed, ShotWriter shot = nullptr);
+    // Makes the storage the game saves through, logging into the runner's log; null
+    // for a run that never saves.
+    using StorageFactory = std::function<std::unique_ptr<Storage>(Log&)>;
+
+    HeadlessRunner(Game game, const StorageFactory& storage, std::uint64_t seed, ShotWriter shot = nullptr);
 
     Runtime& runtime() { return *runtime_; }
     RecordingAudio& audio() { return audio_; }
@@ -38,6 +42,7 @@ public:
 
 private:
     Log log_;
+    std::unique_ptr<Storage> storage_;
     ServiceRecord record_;
     RecordingAudio audio_;
     HeadlessDevice device_{record_};

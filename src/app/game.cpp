@@ -1,0 +1,89 @@
+#include "app/game.hpp"
+
+#include <type_traits>
+
+#include "app/save_files.hpp"
+#include "core/game_screen.hpp"
+#include "core/game_state.hpp"
+#include "platform/json_ref.hpp"
+
+namespace {
+
+// The loading screen's one object: load the saves, then move on in the same frame.
+class SaveLoader : public Object {
+public:
+    std::string_view kind() const override { return "SaveLoader"; }
+    void on_create() override {
+        load_saves(runtime());
+        runtime().goto_screen("GameScreen");
+    }
+};
+
+nlohmann::json describe_state(const Runtime& rt) {
+    nlohmann::json out = nlohmann::json::object();
+    const Screen& screen = rt.screen();
+    GameState::for_each_field(rt.state(), [&](const std::string& name, const auto& field) {
+        using T = std::decay_t<decltype(field)>;
+        if constexpr (std::is_same_v<T, ObjectId>) {
+            out[name] = json_ref(screen, field);
+        } else if constexpr (std::is_same_v<T, std::vector<ObjectId>>) {
+            nlohmann::json refs = nlohmann::json::array();
+            for (ObjectId id : field) refs.push_back(json_ref(screen, id));
+            out[name] = refs;
+        } else if constexpr (std::is_same_v<T, double>) {
+            out[name] = json_number(field);
+        } else {
+            out[name] = field;
+        }
+    });
+    return out;
+}
+
+bool set_field(GameState& state, std::string_view name, double value) {
+    bool found = false;
+    GameState::for_each_field(state, [&](const std::string& field_name, auto& field) {
+        using T = std::decay_t<decltype(field)>;
+        if (found || field_name != name) return;
+        if constexpr (std::is_arithmetic_v<T>) {
+            field = static_cast<T>(value);
+            found = true;
+        } else if constexpr (std::is_same_v<T, ObjectId>) {
+            field = ObjectId{static_cast<std::int64_t>(value)};
+            found = true;
+        }
+    });
+    return found;
+}
+
+void empty_screen(Screen&) {}
+
+}  // namespace
+
+void load_saves(Runtime& rt) {
+    GameState& s = rt.state();
+    SaveFiles saves(rt.storage());
+    saves.load_unlocks(s);
+    s.TD = s.moves2 = s.dead = s.new_game = s.freeze = s.pop = s.timermode = s.twozerofoureight = 0;
+    s.slot.fill(ObjectId{});
+    saves.load_progress(s);
+    s.moves = 0;
+    s.multi = 1;
+    rt.audio().set_master_volume(s.sound);
+}
+
+Game make_game() {
+    Game g;
+    g.make_state = [] { return std::make_shared<GameState>(); };
+    g.screens["InitScreen"] = [](Screen& s) { s.create<SaveLoader>(0, 0); };
+    g.screens["GameScreen"] = build_game_screen;
+    g.screens["GameOverScreen"] = empty_screen;
+    g.screens["ShopScreen"] = empty_screen;
+    g.first_screen = "InitScreen";
+    g.describe_state = describe_state;
+    g.set_field = set_field;
+    g.place = [](Runtime& rt, int column, const std::vector<int>& levels) {
+        place_column(rt.screen(), column - 1, levels);
+    };
+    g.load_saves = load_saves;
+    return g;
+}

@@ -1,0 +1,303 @@
+#include "core/board.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "app/save_files.hpp"
+#include "art/catalogue.hpp"
+#include "assist/hint_finder.hpp"
+#include "build_settings.hpp"
+#include "core/board_builder.hpp"
+#include "core/board_clearer.hpp"
+#include "core/board_geometry.hpp"
+#include "core/chip.hpp"
+#include "core/game_state.hpp"
+#include "core/indicators.hpp"
+#include "core/slots.hpp"
+#include "core/star.hpp"
+#include "core/timer_refill.hpp"
+#include "platform/json_ref.hpp"
+#include "platform/runtime.hpp"
+
+namespace {
+
+struct ScoreAchievement {
+    int Board::*flag;
+    long long above;
+    const char* id;
+};
+constexpr ScoreAchievement kScoreAchievements[] = {
+    {&Board::a_10k, 9999, settings::kAchScore10k},       {&Board::a_50k, 49999, settings::kAchScore50k},
+    {&Board::a_100k, 99999, settings::kAchScore100k},    {&Board::a_150k, 149999, settings::kAchScore150k},
+    {&Board::a_300k, 299999, settings::kAchScore300k},   {&Board::a_750k, 749999, settings::kAchScore750k},
+};
+
+constexpr Rgb kHudText{255, 255, 255};
+constexpr Rgb kFrozenText{0, 229, 255};
+constexpr Rgb kClockText{70, 69, 69};
+
+}  // namespace
+
+Board::Board() {
+    mask = {0, 0, geo::kBoardW, geo::kBoardH};
+    depth = 100;
+}
+
+void Board::on_create() {
+    GameState& s = state();
+    s.time = 15;
+    s.moves = 0;
+    s.multi = 1;
+    take_look();
+}
+
+void Board::take_look() {
+    const int b = state().board_in_use;
+    sprite = b == 0 ? "spr_board_default" : "spr_boards";
+    frame = b == 0 ? 0 : b - 1;
+}
+
+void Board::on_key(std::string_view name) {
+    if (name == "Up") state().twozerofoureight = 9;
+}
+
+void Board::on_screen_press(Vec2 at) {
+    GameState& s = state();
+    Screen& sc = screen();
+    if (s.pop == 2) {  // this press has just popped a chip: spend the Popper
+        s.pu_popper -= 1;
+        SaveFiles(runtime().storage()).write_power_up(s, SaveFiles::PowerUp::popper);
+        s.pop = 0;
+        return;
+    }
+    if (at.y < geo::kBoardTop) return;
+    if (sc.exists<HintFinder>()) {
+        sc.remove_all<HintFinder>();
+        start_hint_finder(sc);
+    }
+    if (sc.exists<Star>() || sc.exists<TimerRefill>() || sc.exists<BoardClearer>() || sc.exists<RefusalBanner>() ||
+        canpress == 0 || sc.exists<BoardBuilder>())
+        return;
+
+    const int column = geo::column_at(at.x);
+    if (select.is_zero()) {
+        if (column < 0) return;
+        Chip* chip = slot_chip(sc, column);
+        if (!chip) return;
+        select = chip->id();
+        sc.create<LiftShadow>(chip->x, chip->y, chip->sprite, chip->level);
+        chip->startx = chip->x;
+        chip->depth = Chip::kLiftedDepth;
+        prev = chip->id();
+        runtime().audio().play("lift");
+        return;
+    }
+    if (drop == kWaiting && column >= 0) {
+        if (Chip* chip = sc.get<Chip>(select)) {
+            chip->x = geo::kColumnLeft[column];
+            drop = kFalling;
+            runtime().audio().play("drop");
+            s.moves2 += 1;
+        }
+    }
+}
+
+void Board::on_end_frame() {
+    post_score_achievements();
+    if (state().timermode == 1) refill_trigger();
+    if (canpress == 1)
+        lift_machine();
+    else
+        classic_end();
+}
+
+void Board::post_score_achievements() {
+    GameServices& services = runtime().game_services();
+    if (!services.available()) return;
+    for (const auto& a : kScoreAchievements) {
+        if (state().score > a.above && this->*a.flag == 0) {
+            services.post_achievement(a.id, 100);
+            this->*a.flag = 1;
+        }
+    }
+}
+
+// Every lift that reached the lift row owes one refill once the lift is over.
+void Board::refill_trigger() {
+    Screen& sc = screen();
+    if (now == 1 && drop == kIdleOrRising && !sc.exists<TimerRefill>()) {
+        sc.create<TimerRefill>(0, 0);
+        now = 0;
+    }
+    if (now == 0 && drop == kWaiting) now = 1;
+}
+
+void Board::lift_machine() {
+    Screen& sc = screen();
+    if (drop == kLanded) {
+        refresh_slots(sc);
+        select = ObjectId{};
+        drop = kIdleOrRising;
+        state().multi = 1;
+        runtime().audio().play("tap");
+        return;
+    }
+    Chip* chip = sc.get<Chip>(select);
+    if (!chip) return;
+    if (drop == kIdleOrRising) {
+        if (chip->y > geo::kLiftRowY) {
+            chip->y -= geo::kLiftStep;
+            if (chip->y < geo::kLiftRowY) {
+                chip->y = geo::kLiftRowY;
+                drop = kWaiting;
+            }
+        }
+    } else if (drop == kFalling) {
+        fall(*chip);
+    }
+}
+
+void Board::fall(Chip& chip) {
+    Screen& sc = screen();
+    GameState& s = state();
+    const int column = geo::column_of(chip.x);
+    Chip* t = column >= 0 ? slot_chip(sc, column) : nullptr;
+    i = t ? t->id() : ObjectId::none();
+
+    if (!t) {  // an empty column: fall to the floor
+        sc.remove_all<LiftShadow>();
+        if (sc.place_free(chip, 0, geo::kLiftStep)) {
+            chip.y += geo::kLiftStep;
+        } else {
+            sc.move_down_to_contact(chip);
+            s.moves += 1;
+            drop = kLanded;
+        }
+        return;
+    }
+    const bool own_column = t == &chip;
+    if (!own_column && t->level == chip.level) t->solid = false;
+    const bool allowed = own_column || (t->y > geo::kRoomAboveY && t->level >= chip.level) ||
+                         (t->y == geo::kTopRowY && t->level == chip.level);
+    if (!allowed) {
+        refuse(t->y == geo::kTopRowY);
+        return;
+    }
+    sc.remove_all<LiftShadow>();
+    if (sc.place_free(chip, 0, geo::kLiftStep)) {
+        chip.y += geo::kLiftStep;
+        return;
+    }
+    sc.move_down_to_contact(chip);
+    if (std::lround(chip.x) != std::lround(chip.startx)) s.moves += 1;
+    drop = kLanded;
+    chip.startx = chip.x;
+    if (!own_column && !t->solid) merge(chip, *t);
+}
+
+void Board::refuse(bool column_full) {
+    Screen& sc = screen();
+    drop = kWaiting;
+    if (!sc.exists<RefusalBanner>())
+        sc.create<RefusalBanner>(0, 0, column_full ? "spr_refusal_full" : "spr_refusal_smaller");
+    runtime().audio().play("refusal");
+}
+
+// The lifted chip `s` has come to rest in the place of `t`, a chip of its own level.
+void Board::merge(Chip& s, Chip& t) {
+    Screen& sc = screen();
+    s.level += 1;
+    const ObjectId s_id = s.id();
+    if (state().timermode == 1 && s.level == 10) {
+        sc.create<Star>(s.centre().x, s.centre().y);
+        s.remove();
+        refresh_slots(sc);
+    }
+    sc.create<Burst>(t.centre().x, t.centre().y, burst_colour(t.level));
+    t.remove();
+    Chip* merged = sc.get<Chip>(s_id);
+    if (!merged) return;
+    Chip* below = sc.touching<Chip>(*merged, 0, 90);
+    if (!below) return;
+    if (const int k = geo::column_of(below->x); k >= 0) state().slot[k] = below->id();
+    if (below->level == merged->level) {
+        below->solid = false;
+        drop = kFalling;
+    }
+}
+
+// A classic game is won: hold the winning chip in view, fade everything, then leave.
+void Board::classic_end() {
+    wait += 1;
+    if (wait <= 80) return;
+    screen().each<Object>([](Object& o) {
+        o.alpha = std::max(0.0, o.alpha - 0.05);
+        if (o.alpha < 1e-9) o.alpha = 0;
+    });
+    if (alpha == 0) {
+        state().dead = 0;
+        leave_screen();
+    }
+}
+
+void Board::leave_screen() { x = -5 * screen().width; }
+
+void Board::on_outside() { runtime().goto_screen("GameOverScreen"); }
+
+void Board::on_alarm(int index) {
+    if (index == kClockAlarm) tick();
+}
+
+void Board::tick() {
+    Screen& sc = screen();
+    GameState& s = state();
+    if (wait >= 1) return arm_clock(10);
+    if (s.freeze > 0) return arm_clock(30);
+    if (sc.exists<Star>() || sc.exists<BoardClearer>() || sc.exists<BoardBuilder>()) return arm_clock(10);
+    arm_clock(settings::kFrameRate);
+    s.time -= 1;
+    if (s.time < 0) {
+        s.dead = 1;
+        runtime().goto_screen("GameOverScreen");
+    }
+}
+
+void Board::on_draw(Canvas& canvas) {
+    Screen& sc = screen();
+    GameState& s = state();
+    draw_self(canvas);
+    if (!sc.exists<NewBestBadge>() && s.score > s.bestscore2) {
+        sc.create<NewBestBadge>(geo::kNewBestX, geo::kNewBestY);
+        sc.create<Burst>(geo::kNewBestX, geo::kNewBestY, 0);
+    }
+    if (sc.exists<NewBestBadge>()) s.bestscore2 = s.score;
+    canvas.text(std::to_string(s.score), geo::kScoreX, geo::kScoreY, geo::kHudTextSize, kHudText, alpha);
+    if (s.timermode == 0) {
+        canvas.text(std::to_string(s.moves), geo::kSecondX, geo::kSecondY, geo::kHudTextSize, kHudText, alpha);
+        return;
+    }
+    canvas.text(std::to_string(s.bestscore2), geo::kSecondX, geo::kSecondY, geo::kHudTextSize, kHudText, alpha);
+    canvas.text(std::to_string(s.time), geo::kSecondsX, geo::kSecondsY, geo::kHudTextSize,
+                s.freeze > 0 ? kFrozenText : kClockText, alpha);
+    if (s.freeze > 0) s.freeze -= 1;
+}
+
+void Board::describe(nlohmann::json& out) const {
+    const Screen& sc = screen();
+    out["select"] = json_ref(sc, select);
+    out["drop"] = drop;
+    out["canpress"] = canpress;
+    out["wait"] = wait;
+    out["now"] = now;
+    out["prev"] = json_ref(sc, prev);
+    out["i"] = json_ref(sc, i);
+    out["clock"] = alarm[kClockAlarm];
+    out["a_10k"] = a_10k;
+    out["a_50k"] = a_50k;
+    out["a_100k"] = a_100k;
+    out["a_150k"] = a_150k;
+    out["a_300k"] = a_300k;
+    out["a_750k"] = a_750k;
+}

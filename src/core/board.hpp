@@ -1,0 +1,53 @@
+// Board: the controller of a game. Its touch handler lifts and drops chips, its
+// end-of-frame step runs the lift machine, the refill trigger and the end of a classic
+// game, its alarm is the timer-mode clock, and it draws the board and the HUD numbers.
+#pragma once
+
+#include "platform/object.hpp"
+
+class Chip;
+
+class Board : public Object {
+public:
+    Board();
+    std::string_view kind() const override { return "Board"; }
+
+    // Lift phases held in `drop`.
+    static constexpr int kIdleOrRising = 0, kWaiting = 1, kFalling = 2, kLanded = -4;
+    static constexpr int kClockAlarm = 0;
+
+    ObjectId select{};  // the lifted chip, or 0
+    int drop = kIdleOrRising;
+    int canpress = 1;
+    int wait = 0;
+    int now = 0;
+    ObjectId prev = ObjectId::none();
+    ObjectId i{};
+    int a_10k = 0, a_50k = 0, a_100k = 0, a_150k = 0, a_300k = 0, a_750k = 0;
+
+    void on_create() override;
+    void on_resume() override { take_look(); }
+    void on_screen_press(Vec2 at) override;
+    void on_key(std::string_view name) override;
+    void on_alarm(int index) override;
+    void on_end_frame() override;
+    void on_outside() override;
+    void on_draw(Canvas& canvas) override;
+    void describe(nlohmann::json& out) const override;
+
+    void take_look();
+    // Arms the clock `frames` ahead (a timer game's board builders do this as they go).
+    void arm_clock(int frames) { alarm[kClockAlarm] = frames; }
+    // The Board leaves the screen; its outside-the-screen rule then ends the game.
+    void leave_screen();
+
+private:
+    void post_score_achievements();
+    void refill_trigger();
+    void lift_machine();
+    void fall(Chip& chip);
+    void merge(Chip& s, Chip& t);
+    void classic_end();
+    void tick();
+    void refuse(bool column_full);
+};

@@ -1,0 +1,167 @@
+#include "core/board_builder.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "assist/hint_finder.hpp"
+#include "build_settings.hpp"
+#include "core/board.hpp"
+#include "core/board_geometry.hpp"
+#include "core/chip.hpp"
+#include "core/game_state.hpp"
+#include "core/length_timers.hpp"
+#include "core/slots.hpp"
+#include "platform/json_ref.hpp"
+#include "platform/runtime.hpp"
+
+namespace presets {
+//                                                 2  4  8 16 32 64 128 256 512 1024
+const std::array<std::array<int, 10>, 10> kCounts{{{4, 8, 3, 4, 2, 1, 2, 0, 1, 1},
+                                                   {4, 6, 4, 4, 2, 1, 2, 0, 1, 1},
+                                                   {6, 7, 3, 4, 2, 3, 1, 2, 2, 0},
+                                                   {4, 2, 6, 4, 0, 4, 3, 3, 1, 0},
+                                                   {4, 4, 5, 4, 0, 0, 3, 2, 2, 0},
+                                                   {6, 3, 5, 2, 1, 4, 5, 2, 1, 0},
+                                                   {4, 4, 5, 2, 3, 3, 5, 0, 2, 0},
+                                                   {2, 5, 7, 5, 3, 0, 2, 4, 1, 0},
+                                                   {4, 4, 1, 4, 3, 5, 0, 2, 0, 1},
+                                                   {2, 9, 1, 5, 2, 1, 2, 0, 1, 1}}};
+
+std::vector<int> levels(int p) {
+    std::vector<int> out;
+    for (int level = 0; level < 10; ++level)
+        for (int n = 0; n < kCounts[p][level]; ++n) out.push_back(level);
+    return out;
+}
+}  // namespace presets
+
+void end_board_builders(Screen& screen) { screen.remove_all<BoardBuilder>(); }
+
+void BoardBuilder::on_create() {
+    Screen& s = screen();
+    if (!s.exists<GameLengthTimer>()) s.create<GameLengthTimer>(0, 0);
+    s.create<BoardLengthTimer>(0, 0);
+    move = state().scroll == 1 ? kBuild : kScrollIn;
+}
+
+void BoardBuilder::on_key(std::string_view name) {
+    if (name == "R") runtime().restart_screen();
+}
+
+void BoardBuilder::on_frame() {
+    switch (move) {
+        case kScrollIn: scroll_in(); break;
+        case kBuild: build(); break;
+        case kOpeningDrop: opening_drop(); break;
+    }
+}
+
+void BoardBuilder::scroll_in() {
+    Screen& s = screen();
+    const double rest = s.height - s.view.h;
+    if (s.view.y < rest) s.view.y += 50;
+    if (s.view.y >= rest - 1) {
+        s.view.y = rest;
+        state().scroll = 1;
+        move = kBuild;
+    }
+}
+
+void BoardBuilder::build() {
+    Screen& s = screen();
+    GameState& st = state();
+    Rng& rng = runtime().rng();
+    rng.reseed();
+    list = presets::levels(rng.range(0, 9));
+    rng.shuffle(list);
+    st.slot.fill(ObjectId{});
+
+    auto good = [&](int k, int level) {
+        if (st.slot[k].is_zero()) return true;
+        const Chip* top = s.get<Chip>(st.slot[k]);
+        return top && top->level != level && top->y > geo::kTopRowY;
+    };
+    cursor = 0;
+    for (const int level : list) {
+        check = 0;
+        while (!good(cursor, level)) {
+            cursor = (cursor + 1) % geo::kColumns;
+            if (++check == 10) {  // ten looks have visited every column: deal again
+                runtime().restart_screen();
+                move = 0;
+                return;
+            }
+        }
+        Chip& chip = s.create<Chip>(geo::kColumnLeft[cursor], kDealY, level);
+        st.slot[cursor] = chip.id();
+        s.move_down_to_contact(chip);
+        cursor = (cursor + 1) % geo::kColumns;
+    }
+    list.clear();
+    ids.clear();
+    s.each<Chip>([&](Chip& chip) {
+        chip.y -= kLiftedBy;
+        ids.push_back(chip.id());
+    });
+    size = static_cast<int>(ids.size());
+    count = 1;
+    drops = ObjectId{};
+    move = kOpeningDrop;
+}
+
+void BoardBuilder::opening_drop() {
+    Screen& s = screen();
+    if (drops.is_zero() && count <= size) {
+        drops = ids[count - 1];
+        count += 1;
+    }
+    for (int step = 0; step < kDropStepsPerFrame; ++step) {
+        Chip* chip = s.get<Chip>(drops);
+        if (!chip) break;
+        bool landed = false;
+        if (s.place_free(*chip, 0, kDropStep)) {
+            chip->y += kDropStep;
+            landed = chip->y > s.height + kFallOut;
+        } else {
+            s.move_down_to_contact(*chip);
+            runtime().audio().play("tap");
+            landed = true;
+        }
+        if (!landed) continue;
+        drops = ObjectId{};
+        if (count > size) {
+            ids.clear();
+            start_hint_finder(s);
+            refresh_slots(s);
+            remove();
+        }
+        break;
+    }
+}
+
+// Play starts on the new board: the clock, the end count, and no chip above the board.
+void BoardBuilder::on_removed() {
+    Screen& s = screen();
+    if (Board* board = s.first<Board>()) {
+        if (state().timermode == 1) board->arm_clock(settings::kFrameRate + 1);
+        board->wait = 0;
+    }
+    s.each<Chip>([](Chip& chip) {
+        if (chip.y < geo::kBoardTop) {
+            chip.pop = 1;
+            chip.remove();
+        }
+    });
+}
+
+void BoardBuilder::describe(nlohmann::json& out) const {
+    out["move"] = move;
+    out["list"] = list;
+    nlohmann::json refs = nlohmann::json::array();
+    for (ObjectId id : ids) refs.push_back(json_ref(screen(), id));
+    out["ids"] = refs;
+    out["size"] = size;
+    out["count"] = count;
+    out["drops"] = json_ref(screen(), drops);
+    out["cursor"] = json_number(geo::kColumnLeft[cursor]);
+    out["check"] = check;
+}

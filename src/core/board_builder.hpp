@@ -1,0 +1,51 @@
+// BoardBuilder: deals a fresh board. It picks one of ten presets that add up to 2048,
+// deals the shuffled chips over the six columns so that no chip lands on its own level,
+// and lets them fall into place one after the other. A TimerRefill is a kind of it.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "platform/object.hpp"
+
+namespace presets {
+// How many chips of each level 0..9 the ten presets hold. Each adds up to 2048.
+extern const std::array<std::array<int, 10>, 10> kCounts;
+// The levels of preset p, in level order.
+std::vector<int> levels(int p);
+}  // namespace presets
+
+class BoardBuilder : public Object {
+public:
+    std::string_view kind() const override { return "BoardBuilder"; }
+
+    static constexpr int kScrollIn = 1, kBuild = 2, kOpeningDrop = 3;
+    static constexpr double kDealY = -20;
+    static constexpr double kLiftedBy = 1136;  // the dealt board waits this far above
+    static constexpr double kDropStep = 35;
+    static constexpr int kDropStepsPerFrame = 8;
+    static constexpr double kFallOut = 280;  // below the screen a falling chip counts as landed
+
+    int move = kBuild;
+    std::vector<int> list;
+    std::vector<ObjectId> ids;
+    int size = 0;
+    int count = 0;
+    ObjectId drops{};
+    int cursor = 0;  // the column (0..5) where the next chip is tried
+    int check = 0;
+
+    void on_create() override;
+    void on_frame() override;
+    void on_key(std::string_view name) override;
+    void on_removed() override;
+    void describe(nlohmann::json& out) const override;
+
+private:
+    void scroll_in();
+    void build();
+    void opening_drop();
+};
+
+// Ends every board builder of the screen, a running refill included.
+void end_board_builders(Screen& screen);

@@ -1,0 +1,127 @@
+#include "core/chip.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "build_settings.hpp"
+#include "core/board.hpp"
+#include "core/board_clearer.hpp"
+#include "core/game_state.hpp"
+#include "core/indicators.hpp"
+#include "core/slots.hpp"
+#include "platform/json_ref.hpp"
+#include "platform/runtime.hpp"
+
+namespace {
+constexpr double kOutOfPlayX = 99999;  // where a popped chip waits while its column settles
+constexpr double kCollapseStep = 5;
+constexpr int kCollapsePasses = 8;
+// Row tops of rows 1..7, as the Popper records the column.
+}  // namespace
+
+int burst_colour(int level) {
+    static constexpr int kColour[10] = {0, 0, 1, 1, 1, 2, 2, 2, 3, 4};
+    return level >= 0 && level < 10 ? kColour[level] : 0;
+}
+
+Chip::Chip(int level_) : level(level_) {
+    mask = {0, 0, geo::kChipW, geo::kChipH};
+    solid = true;
+    depth = kNormalDepth;
+}
+
+void Chip::on_create() {
+    startx = x;
+    take_look();
+}
+
+void Chip::take_look() { sprite = "spr_chip_set" + std::to_string(state().chips_in_use); }
+
+void Chip::on_draw(Canvas& canvas) {
+    if (y < geo::kHiddenY) return;  // chips above the HUD line are not drawn
+    frame = level;
+    draw_self(canvas);
+}
+
+// The armed Popper takes a press on a resting chip before the Board sees it.
+void Chip::on_press(Vec2) {
+    GameState& s = state();
+    if (s.pop != 1) return;
+    Board* board = screen().first<Board>();
+    if (board && board->select == id()) return;  // the lifted chip cannot be popped
+    if (x == kOutOfPlayX) return;
+    if (runtime().game_services().available()) runtime().game_services().post_achievement(settings::kAchPowerUp, 100);
+    s.pop = 2;
+    s.pid = id();
+    s.pid2 = x;
+    s.pid3 = y;
+    x = kOutOfPlayX;
+    for (int r = 0; r < geo::kRows; ++r) {
+        fall[r] = ObjectId::none();
+        screen().each<Chip>([&](Chip& c) {
+            if (&c != this && c.x == s.pid2 && c.y == geo::kRowTop[r]) fall[r] = c.id();
+        });
+    }
+    pop = 1;
+}
+
+// A popped chip lets the chips of its column fall into the gap, merging on the way.
+void Chip::on_frame() {
+    if (pop != 1 || x != kOutOfPlayX) return;
+    Screen& s = screen();
+    for (int pass = 0; pass < kCollapsePasses; ++pass) {
+        for (ObjectId& ref : fall) {
+            Chip* c = s.get<Chip>(ref);
+            if (!c) continue;
+            if (s.place_free(*c, 0, kCollapseStep)) {
+                c->y += kCollapseStep;
+                continue;
+            }
+            Chip* below = s.touching<Chip>(*c, 0, kCollapseStep);
+            if (below && below->solid && below->level == c->level) {
+                c->level += 1;
+                s.create<Burst>(below->centre().x, below->centre().y, burst_colour(below->level));
+                below->remove();
+                c->y += kCollapseStep;
+            } else {
+                s.move_down_to_contact(*c);
+                ref = ObjectId::none();
+            }
+        }
+    }
+    bool settled = true;
+    for (ObjectId& ref : fall) {
+        if (!s.get<Chip>(ref)) ref = ObjectId::none();
+        if (!ref.is_none()) settled = false;
+    }
+    if (settled) {
+        refresh_slots(s);
+        remove();
+    }
+}
+
+// The removal rule: a merged-away chip scores its points times the multiplier.
+void Chip::on_removed() {
+    Screen& s = screen();
+    if (pop == 1 || s.exists<BoardClearer>()) return;
+    if (level > 9) return;
+    GameState& st = state();
+    st.score += chip_points(level) * st.multi;
+    s.create<MultiplierPopup>(x, y, st.multi - 1);
+    st.multi += 1;
+    if (level <= 8) {
+        runtime().audio().play("merge");
+    } else {
+        runtime().audio().play("2048");
+        if (st.timermode == 0)
+            if (Board* board = s.first<Board>()) board->canpress = 0;
+    }
+}
+
+void Chip::describe(nlohmann::json& out) const {
+    out["level"] = level;
+    out["solid"] = solid;
+    out["pop"] = pop;
+    out["startx"] = json_number(startx);
+    static constexpr const char* kNames[7] = {"a", "b", "c", "d", "e", "f", "g"};
+    for (int r = 0; r < 7; ++r) out[kNames[r]] = json_ref(screen(), fall[r]);
+}

@@ -1,0 +1,35 @@
+#include "core/coin_counter.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "core/game_state.hpp"
+#include "platform/runtime.hpp"
+
+void CoinCounter::on_create() {
+    if (state().timermode == 0) return remove();
+    sprite = "spr_coin_counter";
+    mask = {0, 0, 120, 72};
+    depth = -12;
+    on_begin_frame();
+}
+
+// It hangs at the top-left corner of whatever the display shows.
+void CoinCounter::on_begin_frame() {
+    x = screen().view.x;
+    y = screen().view.y;
+}
+
+void CoinCounter::on_release(Vec2) {
+    if (draw != 1) return;
+    draw = 0;
+    state().room_prev = screen().kind();
+    runtime().goto_screen("ShopScreen", true);
+}
+
+void CoinCounter::on_draw(Canvas& canvas) {
+    draw_self(canvas);
+    if (draw == 1) canvas.sprite(sprite, 0, x, y, {1, 1, 0, 0.2 * alpha, true});
+    canvas.text(std::to_string(state().stars), x + 55, y + 36, 34, {70, 69, 69}, alpha);
+}
+
+void CoinCounter::describe(nlohmann::json& out) const { out["draw"] = draw; }

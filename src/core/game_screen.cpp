@@ -1,0 +1,45 @@
+#include "core/game_screen.hpp"
+
+#include "core/board.hpp"
+#include "core/board_builder.hpp"
+#include "core/board_geometry.hpp"
+#include "core/chip.hpp"
+#include "core/coin_counter.hpp"
+#include "core/game_state.hpp"
+#include "core/indicators.hpp"
+#include "core/slots.hpp"
+#include "platform/runtime.hpp"
+
+Floor::Floor() {
+    solid = true;
+    mask = {0, 0, 640, 100};
+}
+
+void build_game_screen(Screen& screen) {
+    GameState& s = screen.runtime().state();
+    screen.window = {0, 0, 0};
+    s.moves2 = 0;
+    // The board builder scrolls the view down from one screen height above.
+    if (s.scroll == 0) screen.view.y = (screen.height - screen.view.h) - screen.height;
+    s.score = 0;
+    s.pop = 0;
+
+    screen.create<Floor>(0, geo::kFloorY);
+    screen.create<Board>(geo::kBoardX, geo::kBoardTop);
+    screen.create<HudBar>(0, 0);
+    screen.create<ClockDisplay>(geo::kClockX, geo::kClockY);
+    screen.create<CoinCounter>(0, 0);
+    screen.create<BoardBuilder>(0, 0);
+}
+
+void place_column(Screen& screen, int column, const std::vector<int>& levels) {
+    screen.each<Chip>([&](Chip& c) {
+        if (c.x == geo::kColumnLeft[column]) {
+            c.pop = 1;
+            c.remove();
+        }
+    });
+    for (std::size_t r = 0; r < levels.size() && r < geo::kRowTop.size(); ++r)
+        screen.create<Chip>(geo::kColumnLeft[column], geo::kRowTop[r], levels[r]);
+    refresh_slots(screen);
+}

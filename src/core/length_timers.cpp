@@ -1,0 +1,35 @@
+#include "core/length_timers.hpp"
+
+#include <string>
+
+#include "core/game_state.hpp"
+#include "core/star.hpp"
+#include "platform/runtime.hpp"
+
+void GameLengthTimer::on_create() { state().gametime = 0; }
+
+void GameLengthTimer::on_begin_frame() {
+    const std::string& screen_kind = screen().kind();
+    if (screen_kind == "GameScreen") {
+        state().gametime += 1;
+    } else if (screen_kind == "GameOverScreen") {
+        runtime().analytics().event("Length of one game",
+                                    "game length was " + std::to_string(whole_minutes(state().gametime)) + " minutes");
+        remove();
+    }
+}
+
+void BoardLengthTimer::on_create() { state().cointime = 0; }
+
+void BoardLengthTimer::on_begin_frame() {
+    const std::string& screen_kind = screen().kind();
+    if (screen_kind == "GameScreen") state().cointime += 1;
+    const std::string minutes = std::to_string(whole_minutes(state().cointime));
+    if (screen().exists<Star>()) {
+        runtime().analytics().event("Length to 2048", "New board to 2048 in " + minutes + " minutes");
+        remove();
+    } else if (screen_kind == "GameOverScreen") {
+        runtime().analytics().event("Length to gameover", "New board to gameover in " + minutes + " minutes");
+        remove();
+    }
+}

@@ -1,0 +1,26 @@
+// The desktop backend's entry points: the game in a real window, and screenshots of
+// recorded frames through SDL's software renderer (no window, no display needed).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/headless/runner.hpp"
+#include "platform/runtime.hpp"
+
+struct DesktopOptions {
+    std::string data_dir;  // where the save files live
+    std::uint64_t seed = 0;
+    std::string start_screen;  // empty: the game's own first screen
+    int mode = -1;             // -1 unset, 0 classic, 1 timer (with start_screen)
+};
+
+// Opens the window and plays until the player closes it. Returns the exit status; a
+// display that cannot be opened gives a one-line message on standard error and 1.
+int run_desktop(Game game, const DesktopOptions& options);
+
+// Writes a PNG of a recorded frame, the size of its view, with the game's art and font.
+HeadlessRunner::ShotWriter software_shot_writer();
+
+// The platform's data folder for the save files (SDL_GetPrefPath).
+std::string default_data_dir();
