@@ -1,0 +1,96 @@
+#include "art/catalogue.hpp"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+#include "art/painters.hpp"
+
+namespace art {
+namespace {
+
+using Painter = std::string (*)(int frame);
+
+struct Entry {
+    Sprite sprite;
+    Painter paint;
+};
+
+template <int Set>
+std::string chip_set(int frame) { return paint::chip(Set, frame); }
+
+template <paint::PowerUp Kind, bool Flash>
+std::string power_up(int) { return paint::power_up(Kind, Flash); }
+
+template <paint::Refusal Kind>
+std::string refusal(int) { return paint::refusal(Kind); }
+
+template <std::string (*Paint)()>
+std::string single(int) { return Paint(); }
+
+using paint::PowerUp;
+using paint::Refusal;
+constexpr int kChipW = 80, kChipH = 96, kBoardW = 600, kBoardH = 880, kButton = 76;
+
+constexpr std::array kEntries{
+    Entry{{"spr_chip_set0", paint::kChipLevels, kChipW, kChipH, 0, 0}, chip_set<0>},
+    Entry{{"spr_chip_set1", paint::kChipLevels, kChipW, kChipH, 0, 0}, chip_set<1>},
+    Entry{{"spr_chip_set2", paint::kChipLevels, kChipW, kChipH, 0, 0}, chip_set<2>},
+    Entry{{"spr_chip_set3", paint::kChipLevels, kChipW, kChipH, 0, 0}, chip_set<3>},
+    Entry{{"spr_chip_set4", paint::kChipLevels, kChipW, kChipH, 0, 0}, chip_set<4>},
+    Entry{{"spr_chip_set5", paint::kChipLevels, kChipW, kChipH, 0, 0}, chip_set<5>},
+    Entry{{"spr_chip_set6", paint::kChipLevels, kChipW, kChipH, 0, 0}, chip_set<6>},
+    Entry{{"spr_chip_set7", paint::kChipLevels, kChipW, kChipH, 0, 0}, chip_set<7>},
+    Entry{{"spr_chip_set8", paint::kChipLevels, kChipW, kChipH, 0, 0}, chip_set<8>},
+    Entry{{"spr_chip_set9", paint::kChipLevels, kChipW, kChipH, 0, 0}, chip_set<9>},
+    Entry{{"spr_board_default", 1, kBoardW, kBoardH, 0, 0}, single<paint::board_default>},
+    Entry{{"spr_boards", paint::kBoardFrames, kBoardW, kBoardH, 0, 0}, paint::board},
+    Entry{{"spr_hud_bar", 2, 640, 150, 0, 0}, paint::hud_bar},
+    Entry{{"spr_clock", 1, 64, 64, 0, 0}, single<paint::clock>},
+    Entry{{"spr_new_best", 1, 110, 44, 55, 22}, single<paint::new_best>},
+    Entry{{"spr_multiplier", paint::kMultiplierFrames, 84, 52, 42, 26}, paint::multiplier},
+    Entry{{"spr_burst", paint::kBurstFrames, 128, 128, 64, 64}, paint::burst},
+    Entry{{"spr_star", paint::kStarFrames, 72, 72, 36, 36}, paint::star},
+    Entry{{"spr_refusal_smaller", 1, 520, 170, 260, 85}, refusal<Refusal::smaller>},
+    Entry{{"spr_refusal_full", 1, 520, 170, 260, 85}, refusal<Refusal::full>},
+    Entry{{"spr_coin_counter", 1, 120, 72, 0, 0}, single<paint::coin_counter>},
+    Entry{{"spr_pu_freezer", 1, kButton, kButton, 0, 0}, power_up<PowerUp::freezer, false>},
+    Entry{{"spr_pu_booster", 1, kButton, kButton, 0, 0}, power_up<PowerUp::booster, false>},
+    Entry{{"spr_pu_popper", 1, kButton, kButton, 0, 0}, power_up<PowerUp::popper, false>},
+    Entry{{"spr_pu_freezer_flash", 1, kButton, kButton, 0, 0}, power_up<PowerUp::freezer, true>},
+    Entry{{"spr_pu_booster_flash", 1, kButton, kButton, 0, 0}, power_up<PowerUp::booster, true>},
+    Entry{{"spr_pu_popper_flash", 1, kButton, kButton, 0, 0}, power_up<PowerUp::popper, true>},
+    Entry{{"spr_booster_burst", 1, 96, 96, 48, 48}, single<paint::booster_burst>},
+    Entry{{"spr_sparkle", 1, 96, 96, 48, 48}, single<paint::sparkle>},
+    Entry{{"spr_bg_picture0", 1, 640, 1136, 0, 0}, [](int) { return paint::background(0); }},
+    Entry{{"spr_bg_picture1", 1, 640, 1136, 0, 0}, [](int) { return paint::background(1); }},
+    Entry{{"spr_bg_picture2", 1, 640, 1136, 0, 0}, [](int) { return paint::background(2); }},
+    Entry{{"spr_options_button", 1, 72, 72, 0, 0}, single<paint::options_button>},
+    Entry{{"spr_icon", 1, 256, 256, 0, 0}, single<paint::icon>},
+};
+
+constexpr auto kSprites = [] {
+    std::array<Sprite, kEntries.size()> out{};
+    std::ranges::transform(kEntries, out.begin(), &Entry::sprite);
+    return out;
+}();
+
+}  // namespace
+
+std::span<const Sprite> sprites() { return kSprites; }
+
+const Sprite* find(std::string_view name) {
+    auto it = std::ranges::find(kSprites, name, &Sprite::name);
+    return it == kSprites.end() ? nullptr : &*it;
+}
+
+std::string svg(const Sprite& s, int frame) {
+    auto it = std::ranges::find(kEntries, s.name, [](const Entry& e) { return e.sprite.name; });
+    if (it == kEntries.end()) throw std::out_of_range("art: no sprite named " + std::string(s.name));
+    if (frame < 0 || frame >= it->sprite.frames)
+        throw std::out_of_range("art: " + std::string(s.name) + " has no frame " +
+                                std::to_string(frame));
+    return it->paint(frame);
+}
+
+}  // namespace art

@@ -1,0 +1,41 @@
+// The picture catalogue: every named picture of the game with its frames, size and
+// origin, and the SVG document that paints each frame. The backend rasterises every
+// frame once at start-up; numbers that change are drawn over the art as text.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace art {
+
+// One named picture with a fixed number of frames, all of the same size.
+struct Sprite {
+    std::string_view name;
+    int frames;  // frame count
+    int w, h;    // size of every frame in design units (1 unit = 1 pixel at 640 wide)
+    int ox, oy;  // origin: the point of the frame drawn at the object's (x, y)
+};
+
+// The whole catalogue, in a fixed order; names are unique.
+std::span<const Sprite> sprites();
+
+// The sprite of that name, or null when the catalogue has none.
+const Sprite* find(std::string_view name);
+
+// A complete SVG document of s.w x s.h painting frame `frame` of s.
+// Throws std::out_of_range when s is not in the catalogue or frame is not in 0..frames-1.
+std::string svg(const Sprite& s, int frame);
+
+struct Rgb {
+    std::uint8_t r, g, b;
+    friend constexpr bool operator==(Rgb, Rgb) = default;
+};
+
+// The flat colour of the HUD bar in frame `frame` (0 classic, 1 timer), which is also
+// the colour of its left and right edges: the game extends the bar with it to both
+// edges of a wider screen.
+Rgb hud_bar_colour(int frame);
+
+}  // namespace art

@@ -1,0 +1,414 @@
+// The chip sets. Every chip is a rounded tile standing on a darker lip, so a column
+// of them reads as a stack of separate tiles; the value is baked in as big text. Each
+// set ramps through its own palette so that neighbouring values never look alike, and
+// every set crowns 2048 with gold and sparkles.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "art/draw.hpp"
+#include "art/painters.hpp"
+
+namespace art::paint {
+namespace {
+
+using namespace draw;
+
+// The tile inside its 80 x 96 cell: 3 units of air either side, 2 above, and the lip
+// ends at 92 so two stacked chips show a 6-unit seam.
+constexpr double kX = 3, kY = 2, kW = 74, kFaceH = 82, kLipH = 90, kR = 14;
+constexpr double kCx = 40, kMidY = kY + kFaceH / 2;
+constexpr int kTop = kChipLevels - 1;  // the 2048 chip
+
+constexpr Rgb kGoldLight = rgb(0xfff4b8), kGold = rgb(0xffcc33), kGoldDeep = rgb(0xe8960c),
+              kGoldDark = rgb(0xa86200);
+
+std::string value_text(int level) { return std::to_string(1 << (level + 1)); }
+
+// Font size that keeps the value inside the tile: four digits need the most room.
+double value_size(int level) {
+    switch (value_text(level).size()) {
+        case 1: return 50;
+        case 2: return 44;
+        case 3: return 36;
+        default: return 27;
+    }
+}
+
+// Values on light faces are drawn dark, on darker faces white.
+bool wants_dark_ink(Rgb face) { return luminance(face) > 0.66; }
+
+// Four-point twinkles, the mark of a 2048 chip.
+void twinkles(Doc& d, std::initializer_list<std::array<double, 3>> at, std::string_view fill,
+              double opacity = 1.0) {
+    for (auto [x, y, r] : at)
+        d.put(path(star_d(x, y, r, r * 0.28, 4), fill, cat("opacity='", opacity, "'")));
+}
+
+void standard_twinkles(Doc& d) {
+    twinkles(d, {{16, 15, 7}, {66, 68, 5.5}, {64, 14, 3.5}}, "#ffffff", 0.95);
+}
+
+// The value with a soft drop under it; `outline` adds a stroke behind the fill.
+void value(Doc& d, int level, Rgb ink, Rgb drop, double drop_opacity, double dy = 2,
+           Rgb outline = kBlack, double outline_w = 0, double mid_y = kMidY) {
+    std::string v = value_text(level);
+    double size = value_size(level);
+    std::string stroke = outline_w > 0
+        ? cat("stroke='", outline, "' stroke-width='", outline_w,
+              "' stroke-linejoin='round' paint-order='stroke'")
+        : std::string();
+    if (drop_opacity > 0)
+        d.put(text(kCx, mid_y + dy, size, css(drop), v,
+                   cat(stroke.empty() ? "" : cat("stroke='", drop, "' stroke-width='", outline_w,
+                                                 "' stroke-linejoin='round' "),
+                       "opacity='", drop_opacity, "'")));
+    d.put(text(kCx, mid_y, size, css(ink), v, stroke));
+}
+
+// ---- glossy: the rounded candy-free tile most sets are built on ----------------------
+
+struct Glossy {
+    Rgb face;
+    double gloss = 0.42;   // strength of the top highlight
+    bool diagonal = false; // a slanted light, for the sunset
+};
+
+void glossy_tile(Doc& d, const Glossy& g) {
+    d.put(rect(kX + 1, kY + 4, kW - 2, kLipH - 1, kR + 1, "#000000", "opacity='0.16'"));
+    d.put(rect(kX, kY, kW, kLipH, kR, css(darken(g.face, 0.3))));
+    std::string fill =
+        g.diagonal
+            ? d.linear({{0, lighten(g.face, 0.3)}, {0.55, g.face}, {1, darken(g.face, 0.1)}}, 0, 0, 1, 1)
+            : d.linear({{0, lighten(g.face, 0.22)}, {0.6, g.face}, {1, darken(g.face, 0.06)}});
+    d.put(rect(kX, kY, kW, kFaceH, kR, fill));
+    d.put(rect(kX + 5, kY + 3, kW - 10, 34, 11,
+               d.linear({{0, kWhite, g.gloss}, {1, kWhite, 0}})));
+    d.put(rect(kX + 0.75, kY + 0.75, kW - 1.5, kFaceH - 1.5, kR - 0.75, "none",
+               "stroke='#ffffff' stroke-opacity='0.35' stroke-width='1.5'"));
+}
+
+void gold_tile(Doc& d) {
+    d.put(rect(kX - 1, kY - 1, kW + 2, kLipH + 2, kR + 1, "none",
+               cat("stroke='", kGold, "' stroke-width='3' opacity='0.55' filter='", d.blur(1.5), "'")));
+    d.put(rect(kX, kY, kW, kLipH, kR, css(kGoldDark)));
+    d.put(rect(kX, kY, kW, kFaceH, kR,
+               d.linear({{0, kGoldLight}, {0.35, kGold}, {0.75, kGoldDeep}, {1, kGold}}, 0, 0, 0.3, 1)));
+    d.put(rect(kX + 8, kY + 8, kW - 16, kFaceH - 16, kR - 6,
+               d.radial({{0, kWhite, 0.75}, {1, kWhite, 0}})));
+    d.put(rect(kX + 5, kY + 3, kW - 10, 30, 11, d.linear({{0, kWhite, 0.6}, {1, kWhite, 0}})));
+    d.put(rect(kX + 1, kY + 1, kW - 2, kFaceH - 2, kR - 1, "none",
+               "stroke='#fffbe6' stroke-opacity='0.8' stroke-width='2'"));
+}
+
+void glossy_value(Doc& d, int level, Rgb face, Rgb dark_ink) {
+    if (wants_dark_ink(face)) value(d, level, dark_ink, lighten(face, 0.7), 0.9, 1.5);
+    else value(d, level, kWhite, darken(face, 0.45), 0.45, 2.5);
+}
+
+void gold_value(Doc& d, int level) {
+    value(d, level, kWhite, kGoldDark, 0.55, 2.5, rgb(0xc77a00), 3.5);
+    standard_twinkles(d);
+}
+
+std::string glossy_chip(int level, const std::array<std::uint32_t, 10>& faces, Rgb dark_ink,
+                        bool diagonal = false) {
+    Doc d(80, 96);
+    if (level == kTop) {
+        gold_tile(d);
+        gold_value(d, level);
+    } else {
+        Rgb face = rgb(faces[level]);
+        glossy_tile(d, {face, 0.42, diagonal});
+        glossy_value(d, level, face, dark_ink);
+    }
+    return d.finish();
+}
+
+// ---- the sets ----------------------------------------------------------------------
+
+// Warm pastels running cream, butter, apricot, coral, pink, lilac, periwinkle, sky, mint.
+std::string classic(int level) {
+    static constexpr std::array<std::uint32_t, 10> kFaces{
+        0xfff1c9, 0xffdc7e, 0xffb86b, 0xff9270, 0xff6f7d,
+        0xf37bb6, 0xb98cf0, 0x7f9dff, 0x3fb2dc, 0x35b983};
+    return glossy_chip(level, kFaces, rgb(0x74492c));
+}
+
+// Sea foam to the deep: aqua, turquoise, azure, royal, violet, teal, navy; bubbles rise.
+std::string ocean(int level) {
+    static constexpr std::array<std::uint32_t, 10> kFaces{
+        0xdaf6f3, 0xa7ebe2, 0x69d6cc, 0x33bccb, 0x229fdc,
+        0x2f74e0, 0x5a4fd0, 0x158b83, 0x1d4f8f, 0x14284f};
+    Doc d(80, 96);
+    if (level == kTop) {
+        gold_tile(d);
+        gold_value(d, level);
+        return d.finish();
+    }
+    Rgb face = rgb(kFaces[level]);
+    glossy_tile(d, {face});
+    std::string ring = cat("stroke='#ffffff' stroke-width='1.5' stroke-opacity='0.5'");
+    d.put(circle(64, 72, 5, "#ffffff", cat(ring, " fill-opacity='0.12'")));
+    d.put(circle(56, 76, 2.8, "#ffffff", cat(ring, " fill-opacity='0.12'")));
+    d.put(circle(66, 61, 2.2, "#ffffff", cat(ring, " fill-opacity='0.12'")));
+    glossy_value(d, level, face, rgb(0x0f3a52));
+    return d.finish();
+}
+
+// Neon tubes on a dark glass tile: the hue runs round the colour wheel.
+std::string neon(int level) {
+    static constexpr std::array<std::uint32_t, 11> kTubes{
+        0x00eaff, 0x00ff9d, 0xb4ff1f, 0xffe600, 0xff9a1f, 0xff3b3b,
+        0xff2fa0, 0xd23cff, 0x8a5cff, 0x3d8bff, 0xffd84a};
+    Rgb tube = rgb(kTubes[level]);
+    Rgb glass = mix(rgb(0x161330), tube, 0.1);
+    Doc d(80, 96);
+    std::string glow = d.blur(3);
+    d.put(rect(kX, kY + 4, kW, kLipH - 4, kR, "#000000", "opacity='0.3'"));
+    d.put(rect(kX, kY, kW, kLipH, kR, css(darken(glass, 0.4))));
+    d.put(rect(kX, kY, kW, kFaceH + 4, kR,
+               d.linear({{0, lighten(glass, 0.08)}, {1, darken(glass, 0.2)}})));
+    d.put(rect(kX + 5, kY + 5, kW - 10, kFaceH - 6, kR - 4, "none",
+               cat("stroke='", tube, "' stroke-width='5' opacity='0.8' filter='", glow, "'")));
+    d.put(rect(kX + 5, kY + 5, kW - 10, kFaceH - 6, kR - 4, "none",
+               cat("stroke='", lighten(tube, 0.35), "' stroke-width='2.5'")));
+    if (level == kTop) {
+        d.put(rect(kX + 9, kY + 9, kW - 18, kFaceH - 14, kR - 7,
+                   d.radial({{0, tube, 0.45}, {1, tube, 0}})));
+    }
+    std::string v = value_text(level);
+    double size = value_size(level);
+    d.put(text(kCx, kMidY + 1, size, css(tube), v,
+               cat("stroke='", tube, "' stroke-width='4' filter='", glow, "'")));
+    d.put(text(kCx, kMidY + 1, size, css(lighten(tube, 0.55)), v));
+    d.put(rect(kX + 8, kY + 3, kW - 16, 16, 8, d.linear({{0, kWhite, 0.16}, {1, kWhite, 0}})));
+    if (level == kTop) twinkles(d, {{17, 16, 6}, {64, 70, 5}, {63, 16, 3.5}}, css(lighten(tube, 0.6)));
+    return d.finish();
+}
+
+// Boiled sweets: saturated, striped and shiny, the value in white with a candy outline.
+std::string candy(int level) {
+    static constexpr std::array<std::uint32_t, 10> kFaces{
+        0xff9fcf, 0xffd23a, 0x4fdc8a, 0xff8a2e, 0xff3f77,
+        0xa95cff, 0x2ebcff, 0xe8283c, 0x8fd916, 0x4a63ff};
+    Doc d(80, 96);
+    if (level == kTop) {
+        gold_tile(d);
+        gold_value(d, level);
+        return d.finish();
+    }
+    Rgb face = rgb(kFaces[level]);
+    d.put(rect(kX + 1, kY + 4, kW - 2, kLipH - 1, kR + 4, "#000000", "opacity='0.16'"));
+    d.put(rect(kX, kY, kW, kLipH, kR + 4, css(darken(face, 0.28))));
+    std::string face_clip = d.clip(rect(kX, kY, kW, kFaceH, kR + 4, "#000"));
+    d.put(rect(kX, kY, kW, kFaceH, kR + 4,
+               d.radial({{0, lighten(face, 0.25)}, {0.7, face}, {1, darken(face, 0.08)}}, 0.4, 0.3, 0.8)));
+    std::string stripes;
+    for (int i = -3; i < 8; ++i) {
+        double x = i * 18.0;
+        stripes += path(cat("M", x, " 0L", x + 8, " 0L", x + 8 + 96, " 96L", x + 96, " 96Z"), "#ffffff");
+    }
+    d.put("<g clip-path='", face_clip, "' opacity='0.2'>", stripes, "</g>");
+    d.put(ellipse(30, 17, 20, 8, d.linear({{0, kWhite, 0.75}, {1, kWhite, 0.05}}),
+                  "transform='rotate(-12 30 17)'"));
+    d.put(circle(62, 15, 3, "#ffffff", "opacity='0.8'"));
+    value(d, level, kWhite, darken(face, 0.45), 0.5, 2.5, darken(face, 0.35), 5);
+    return d.finish();
+}
+
+// Moss, leaf and pine, then bark, amber and autumn rust; a leaf sits in the corner.
+std::string forest(int level) {
+    static constexpr std::array<std::uint32_t, 10> kFaces{
+        0xedf3cf, 0xd2e69c, 0xa6d06c, 0x70b854, 0x3f9a52,
+        0x237a5c, 0x1b5a52, 0x8b6a3e, 0xd08f2f, 0xb8472a};
+    Doc d(80, 96);
+    if (level == kTop) {
+        gold_tile(d);
+        gold_value(d, level);
+        return d.finish();
+    }
+    Rgb face = rgb(kFaces[level]);
+    glossy_tile(d, {face, 0.35});
+    Rgb leaf = wants_dark_ink(face) ? darken(face, 0.25) : lighten(face, 0.25);
+    d.put("<g transform='translate(62 71) rotate(-35)' opacity='0.7'>",
+          path("M0 -10C7 -6 7 5 0 10C-7 5 -7 -6 0 -10Z", css(leaf)),
+          path("M0 -8V11", "none", cat("stroke='", face, "' stroke-width='1.3'")), "</g>");
+    glossy_value(d, level, face, rgb(0x2c3a1c));
+    return d.finish();
+}
+
+// Dawn yellow through orange and rose into violet dusk, lit from the top left.
+std::string sunset(int level) {
+    static constexpr std::array<std::uint32_t, 10> kFaces{
+        0xffefb0, 0xffd66e, 0xffb347, 0xff8c3a, 0xff6442,
+        0xf0435a, 0xd4357c, 0xac3596, 0x773aa3, 0x43378c};
+    return glossy_chip(level, kFaces, rgb(0x7a3412), true);
+}
+
+// Slate greys from chalk to charcoal, matte with a fine rim; 2048 is black and gold.
+std::string slate(int level) {
+    static constexpr std::array<std::uint32_t, 10> kFaces{
+        0xf4f6f9, 0xdde2e8, 0xc3cad3, 0xa8b1bc, 0x8e98a4,
+        0x76808c, 0x5f6874, 0x49515c, 0x343a44, 0x20252d};
+    Doc d(80, 96);
+    if (level == kTop) {
+        d.put(rect(kX + 1, kY + 4, kW - 2, kLipH - 1, kR + 1, "#000000", "opacity='0.2'"));
+        d.put(rect(kX, kY, kW, kLipH, kR, "#0b0d10"));
+        d.put(rect(kX, kY, kW, kFaceH, kR, d.linear({{0, rgb(0x2c3038)}, {1, rgb(0x15181d)}})));
+        d.put(rect(kX + 4, kY + 4, kW - 8, kFaceH - 8, kR - 4, "none",
+                   cat("stroke='", d.linear({{0, kGoldLight}, {0.5, kGold}, {1, kGoldDeep}}),
+                       "' stroke-width='2.5'")));
+        value(d, level, kGold, kBlack, 0.6, 2.5);
+        twinkles(d, {{17, 16, 6}, {64, 70, 4.5}}, css(kGoldLight));
+        return d.finish();
+    }
+    Rgb face = rgb(kFaces[level]);
+    d.put(rect(kX + 1, kY + 4, kW - 2, kLipH - 1, kR + 1, "#000000", "opacity='0.16'"));
+    d.put(rect(kX, kY, kW, kLipH, kR, css(darken(face, 0.3))));
+    d.put(rect(kX, kY, kW, kFaceH, kR, d.linear({{0, lighten(face, 0.1)}, {1, darken(face, 0.04)}})));
+    d.put(rect(kX + 0.75, kY + 0.75, kW - 1.5, kFaceH - 1.5, kR - 0.75, "none",
+               cat("stroke='", lighten(face, 0.35), "' stroke-width='1.5'")));
+    if (wants_dark_ink(face)) value(d, level, rgb(0x2a3038), kWhite, 0.7, 1.5);
+    else value(d, level, kWhite, darken(face, 0.5), 0.5, 2);
+    return d.finish();
+}
+
+// Seventies print: flat colours, a thick brown outline, a hard offset shadow and
+// two stripes along the foot.
+std::string retro(int level) {
+    static constexpr std::array<std::uint32_t, 11> kFaces{
+        0xf6e6c4, 0xf2c14e, 0xef8a23, 0xd9481c, 0xbb3168, 0x6c3f8f,
+        0x2f6db5, 0x1e9c8c, 0x7db33f, 0x8c5a2b, 0xffcf3a};
+    constexpr Rgb kInk = rgb(0x2e2118), kCream = rgb(0xfff6e2);
+    Rgb face = rgb(kFaces[level]);
+    Doc d(80, 96);
+    d.put(rect(kX + 4, kY + 5, kW - 4, kLipH - 4, 10, css(kInk), "opacity='0.9'"));
+    d.put(rect(kX + 1.5, kY + 1.5, kW - 4, kLipH - 5, 10, css(face),
+               cat("stroke='", kInk, "' stroke-width='3'")));
+    std::string inner = d.clip(rect(kX + 3, kY + 3, kW - 7, kLipH - 8, 9, "#000"));
+    Rgb band = level == kTop ? kGoldDeep : darken(face, 0.18);
+    d.put("<g clip-path='", inner, "'>", rect(0, 66, 80, 6, 0, css(band)),
+          rect(0, 75, 80, 4, 0, css(lighten(face, 0.35))), rect(0, 82, 80, 10, 0, css(band)), "</g>");
+    if (level == kTop) {
+        d.put(path(star_d(kCx, 38, 34, 24, 12), css(rgb(0xffe27a)), "opacity='0.9'"));
+        twinkles(d, {{16, 14, 5.5}, {64, 14, 4}}, css(kCream));
+    }
+    bool dark = wants_dark_ink(face) && level != kTop;
+    std::string v = value_text(level);
+    double size = value_size(level);
+    double mid = 38;
+    if (dark) d.put(text(kCx + 2, mid + 2.5, size, css(darken(face, 0.2)), v));
+    else d.put(text(kCx + 2, mid + 2.5, size, css(kInk), v,
+                    cat("stroke='", kInk, "' stroke-width='4' stroke-linejoin='round'")));
+    d.put(text(kCx, mid, size, dark ? css(kInk) : css(kCream), v,
+               dark ? std::string() : cat("stroke='", kInk, "' stroke-width='4' stroke-linejoin='round' paint-order='stroke'")));
+    return d.finish();
+}
+
+// Ice blocks tinted like an aurora: frosted faces, a snow cap and crystal glints.
+std::string ice(int level) {
+    static constexpr std::array<std::uint32_t, 10> kFaces{
+        0xeefcff, 0xc9f3ff, 0xa3f0e4, 0x8fd8ff, 0xa9b8ff,
+        0xd0a8ff, 0xf0a6e0, 0x6f8cf0, 0x4aa6d8, 0x3b4fb8};
+    Doc d(80, 96);
+    if (level == kTop) {
+        gold_tile(d);
+        d.put(path("M3 14C12 8 20 16 30 10S50 14 58 9 72 12 77 10V16H3Z", "#ffffff", "opacity='0.85'"));
+        gold_value(d, level);
+        return d.finish();
+    }
+    Rgb face = rgb(kFaces[level]);
+    d.put(rect(kX + 1, kY + 4, kW - 2, kLipH - 1, kR + 1, css(darken(face, 0.5)), "opacity='0.2'"));
+    d.put(rect(kX, kY, kW, kLipH, kR, css(darken(face, 0.22))));
+    d.put(rect(kX, kY, kW, kFaceH, kR,
+               d.linear({{0, lighten(face, 0.55)}, {0.45, lighten(face, 0.15)}, {1, face}}, 0, 0, 0.4, 1)));
+    std::string face_clip = d.clip(rect(kX, kY, kW, kFaceH, kR, "#000"));
+    d.put("<g clip-path='", face_clip, "'>",
+          path("M20 84L46 30L54 36L34 84Z", "#ffffff", "opacity='0.18'"),
+          path("M50 84L66 52L72 56L60 84Z", "#ffffff", "opacity='0.14'"),
+          path("M0 2H80V14C70 20 64 12 56 17S42 14 34 19 18 13 10 19 2 15 0 17Z", "#ffffff", "opacity='0.92'"),
+          "</g>");
+    d.put(rect(kX + 0.75, kY + 0.75, kW - 1.5, kFaceH - 1.5, kR - 0.75, "none",
+               "stroke='#ffffff' stroke-opacity='0.7' stroke-width='1.5'"));
+    twinkles(d, {{64, 70, 4}}, "#ffffff", 0.9);
+    Rgb deep = rgb(0x1d3f7a);
+    if (wants_dark_ink(face)) value(d, level, deep, kWhite, 0.8, 1.5, kBlack, 0, kMidY + 3);
+    else value(d, level, kWhite, darken(face, 0.5), 0.45, 2.5, kBlack, 0, kMidY + 3);
+    return d.finish();
+}
+
+// Cut jewels: an octagonal stone with a bright table and four shaded facets.
+std::string gem(int level) {
+    static constexpr std::array<std::uint32_t, 11> kStones{
+        0xcfd6e4, 0xf5c53a, 0xf2822a, 0xe22a4a, 0xf26aa8, 0x9b46e0,
+        0x2d5fe0, 0x22bccc, 0x16a85a, 0x3a3d4e, 0xbfeaff};
+    Rgb stone = rgb(kStones[level]);
+    bool diamond = level == kTop;
+    Doc d(80, 96);
+    // Outer girdle and the table (inner octagon).
+    constexpr double x0 = 4, y0 = 3, x1 = 76, y1 = 91, c = 16;
+    constexpr double tx0 = 17, ty0 = 18, tx1 = 63, ty1 = 76, tc = 9;
+    auto oct = [](double a0, double b0, double a1, double b1, double k) {
+        return cat("M", a0 + k, " ", b0, "L", a1 - k, " ", b0, "L", a1, " ", b0 + k, "L", a1, " ",
+                   b1 - k, "L", a1 - k, " ", b1, "L", a0 + k, " ", b1, "L", a0, " ", b1 - k, "L",
+                   a0, " ", b0 + k, "Z");
+    };
+    d.put(path(oct(x0 + 1, y0 + 2, x1 + 1, y1 + 2, c), "#000000", "opacity='0.2'"));
+    d.put(path(oct(x0, y0, x1, y1, c), css(darken(stone, 0.35))));
+    // Facets between girdle and table: top, right, bottom, left and the four corners.
+    auto facet = [&](std::initializer_list<std::array<double, 2>> pts, Rgb col) {
+        std::string dpath;
+        bool first = true;
+        for (auto [px, py] : pts) {
+            dpath += cat(first ? "M" : "L", px, " ", py);
+            first = false;
+        }
+        d.put(path(dpath + "Z", css(col)));
+    };
+    Rgb light = lighten(stone, 0.45), mid_light = lighten(stone, 0.15), mid_dark = darken(stone, 0.15),
+        dark = darken(stone, 0.35);
+    if (diamond) {
+        light = rgb(0xffffff); mid_light = rgb(0xd7f3ff); mid_dark = rgb(0xa9c8ff); dark = rgb(0xc6a8ff);
+    }
+    facet({{x0 + c, y0}, {x1 - c, y0}, {tx1 - tc, ty0}, {tx0 + tc, ty0}}, light);
+    facet({{x1 - c, y0}, {x1, y0 + c}, {tx1, ty0 + tc}, {tx1 - tc, ty0}}, mid_light);
+    facet({{x1, y0 + c}, {x1, y1 - c}, {tx1, ty1 - tc}, {tx1, ty0 + tc}}, mid_dark);
+    facet({{x1, y1 - c}, {x1 - c, y1}, {tx1 - tc, ty1}, {tx1, ty1 - tc}}, dark);
+    facet({{x1 - c, y1}, {x0 + c, y1}, {tx0 + tc, ty1}, {tx1 - tc, ty1}}, darken(dark, 0.1));
+    facet({{x0 + c, y1}, {x0, y1 - c}, {tx0, ty1 - tc}, {tx0 + tc, ty1}}, mid_dark);
+    facet({{x0, y1 - c}, {x0, y0 + c}, {tx0, ty0 + tc}, {tx0, ty1 - tc}}, mid_light);
+    facet({{x0, y0 + c}, {x0 + c, y0}, {tx0 + tc, ty0}, {tx0, ty0 + tc}}, lighten(light, 0.2));
+    std::string table_fill =
+        diamond ? d.linear({{0, rgb(0xffffff)}, {0.35, rgb(0xd9f4ff)}, {0.65, rgb(0xffe3f6)}, {1, rgb(0xfff2b8)}}, 0, 0, 1, 1)
+                : d.linear({{0, lighten(stone, 0.3)}, {1, darken(stone, 0.05)}}, 0, 0, 0.6, 1);
+    d.put(path(oct(tx0, ty0, tx1, ty1, tc), table_fill));
+    d.put(path(oct(x0 + 0.75, y0 + 0.75, x1 - 0.75, y1 - 0.75, c - 0.3), "none",
+               cat("stroke='", diamond ? css(kGold) : css(lighten(stone, 0.6)),
+                   "' stroke-width='", diamond ? 2.5 : 1.2, "'")));
+    d.put(path("M22 22L32 22L22 34Z", "#ffffff", "opacity='0.55'"));
+    Rgb outline = diamond ? rgb(0x3b4aa8) : darken(stone, 0.55);
+    value(d, level, kWhite, outline, 0.5, 2.5, outline, 5, 47);
+    if (diamond) twinkles(d, {{14, 13, 7}, {67, 80, 6}, {68, 14, 4}}, "#ffffff");
+    else twinkles(d, {{64, 24, 3.5}}, "#ffffff", 0.9);
+    return d.finish();
+}
+
+}  // namespace
+
+std::string chip(int set, int level) {
+    switch (set) {
+        case 0: return classic(level);
+        case 1: return ocean(level);
+        case 2: return neon(level);
+        case 3: return candy(level);
+        case 4: return forest(level);
+        case 5: return sunset(level);
+        case 6: return slate(level);
+        case 7: return retro(level);
+        case 8: return ice(level);
+        default: return gem(level);
+    }
+}
+
+}  // namespace art::paint

@@ -1,0 +1,183 @@
+#include "art/draw.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+namespace art::draw {
+
+Rgb mix(Rgb a, Rgb b, double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    auto channel = [t](std::uint8_t x, std::uint8_t y) {
+        return static_cast<std::uint8_t>(std::lround(x + (y - x) * t));
+    };
+    return Rgb{channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b)};
+}
+
+double luminance(Rgb c) { return (0.299 * c.r + 0.587 * c.g + 0.114 * c.b) / 255.0; }
+
+std::string css(Rgb c) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", c.r, c.g, c.b);
+    return buf;
+}
+
+std::string num(double v) {
+    if (std::abs(v) < 0.005) return "0";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    std::string s = buf;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s;
+}
+
+Doc::Doc(int w, int h) : w_(w), h_(h) {}
+
+std::string Doc::fresh_id() { return cat("d", ++next_id_); }
+
+std::string Doc::define(std::string_view markup) {
+    std::string id = fresh_id();
+    std::string text(markup);
+    for (auto at = text.find("{id}"); at != std::string::npos; at = text.find("{id}", at))
+        text.replace(at, 4, id);
+    defs_ += text;
+    return id;
+}
+
+namespace {
+
+std::string stops_markup(std::initializer_list<Stop> stops) {
+    std::string out;
+    for (const Stop& s : stops) {
+        out += cat("<stop offset='", s.at, "' stop-color='", s.colour, "'");
+        if (s.opacity < 1.0) out += cat(" stop-opacity='", s.opacity, "'");
+        out += "/>";
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string Doc::linear(std::initializer_list<Stop> stops, double x1, double y1, double x2,
+                        double y2, bool user_space) {
+    std::string id = define(cat("<linearGradient id='{id}' x1='", x1, "' y1='", y1, "' x2='", x2,
+                                "' y2='", y2, "'",
+                                user_space ? " gradientUnits='userSpaceOnUse'" : "", ">",
+                                stops_markup(stops), "</linearGradient>"));
+    return cat("url(#", id, ")");
+}
+
+std::string Doc::radial(std::initializer_list<Stop> stops, double cx, double cy, double r,
+                        bool user_space) {
+    std::string id = define(cat("<radialGradient id='{id}' cx='", cx, "' cy='", cy, "' r='", r,
+                                "'", user_space ? " gradientUnits='userSpaceOnUse'" : "", ">",
+                                stops_markup(stops), "</radialGradient>"));
+    return cat("url(#", id, ")");
+}
+
+std::string Doc::shadow(double dx, double dy, double blur, Rgb colour, double opacity) {
+    std::string id = define(cat(
+        "<filter id='{id}' x='-30%' y='-30%' width='160%' height='160%'>"
+        "<feDropShadow dx='",
+        dx, "' dy='", dy, "' stdDeviation='", blur, "' flood-color='", colour,
+        "' flood-opacity='", opacity, "'/></filter>"));
+    return cat("url(#", id, ")");
+}
+
+std::string Doc::blur(double radius) {
+    std::string id = define(cat("<filter id='{id}' x='-50%' y='-50%' width='200%' height='200%'>"
+                                "<feGaussianBlur stdDeviation='",
+                                radius, "'/></filter>"));
+    return cat("url(#", id, ")");
+}
+
+std::string Doc::clip(std::string_view shapes) {
+    std::string id = define(cat("<clipPath id='{id}'>", shapes, "</clipPath>"));
+    return cat("url(#", id, ")");
+}
+
+std::string Doc::finish() const {
+    return cat("<?xml version='1.0' encoding='UTF-8'?>\n"
+               "<svg xmlns='http://www.w3.org/2000/svg' width='",
+               w_, "' height='", h_, "' viewBox='0 0 ", w_, " ", h_, "'>",
+               defs_.empty() ? std::string() : cat("<defs>", defs_, "</defs>"), body_,
+               "</svg>\n");
+}
+
+std::string rect(double x, double y, double w, double h, double r, std::string_view fill,
+                 std::string_view extra) {
+    std::string out = cat("<rect x='", x, "' y='", y, "' width='", w, "' height='", h, "'");
+    if (r > 0) out += cat(" rx='", r, "'");
+    return cat(out, " fill='", fill, "' ", extra, "/>");
+}
+
+std::string circle(double cx, double cy, double r, std::string_view fill, std::string_view extra) {
+    return cat("<circle cx='", cx, "' cy='", cy, "' r='", r, "' fill='", fill, "' ", extra, "/>");
+}
+
+std::string ellipse(double cx, double cy, double rx, double ry, std::string_view fill,
+                    std::string_view extra) {
+    return cat("<ellipse cx='", cx, "' cy='", cy, "' rx='", rx, "' ry='", ry, "' fill='", fill,
+               "' ", extra, "/>");
+}
+
+std::string path(std::string_view d, std::string_view fill, std::string_view extra) {
+    return cat("<path d='", d, "' fill='", fill, "' ", extra, "/>");
+}
+
+std::string star_d(double cx, double cy, double r_out, double r_in, int points, double rotation) {
+    std::string d;
+    for (int i = 0; i < points * 2; ++i) {
+        double a = (rotation + i * 180.0 / points) * std::numbers::pi / 180.0;
+        double r = i % 2 == 0 ? r_out : r_in;
+        d += cat(i == 0 ? "M" : "L", cx + r * std::sin(a), " ", cy - r * std::cos(a), " ");
+    }
+    return d + "Z";
+}
+
+std::string rounded_d(double x, double y, double w, double h, double r) {
+    return cat("M", x + r, " ", y, "H", x + w - r, "A", r, " ", r, " 0 0 1 ", x + w, " ", y + r,
+               "V", y + h - r, "A", r, " ", r, " 0 0 1 ", x + w - r, " ", y + h, "H", x + r, "A",
+               r, " ", r, " 0 0 1 ", x, " ", y + h - r, "V", y + r, "A", r, " ", r, " 0 0 1 ",
+               x + r, " ", y, "Z");
+}
+
+namespace {
+
+std::string escape(std::string_view s) {
+    std::string out;
+    for (char c : s) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '\'': out += "&apos;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string text(double x, double mid_y, double size, std::string_view fill,
+                 std::string_view content, std::string_view extra) {
+    // Roboto's capitals and digits stand 0.711 em tall on the baseline, so their middle
+    // is 0.355 em above it.
+    return cat("<text x='", x, "' y='", mid_y + 0.355 * size,
+               "' font-family='Roboto' font-weight='900' font-size='", size,
+               "' text-anchor='middle' fill='", fill, "' ", extra, ">", escape(content),
+               "</text>");
+}
+
+double Scatter::next() {
+    // xorshift32: cheap, and good enough to scatter decorations.
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return (state_ >> 8) / 16777216.0;
+}
+
+}  // namespace art::draw

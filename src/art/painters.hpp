@@ -1,0 +1,45 @@
+// The painters behind the catalogue, one family per source file: each returns the
+// finished SVG document of one frame. Only the catalogue calls them.
+#pragma once
+
+#include <string>
+
+namespace art::paint {
+
+// Chips (chips.cpp): set 0..9, level 0..10 showing 2^(level+1).
+constexpr int kChipLevels = 11;
+constexpr int kChipSets = 10;
+std::string chip(int set, int level);
+
+// Boards (boards.cpp): the default board, and the board sheet frames 0..8.
+constexpr int kBoardFrames = 9;
+std::string board_default();
+std::string board(int frame);
+
+// The HUD and its buttons (hud.cpp).
+std::string hud_bar(int frame);
+std::string clock();
+std::string coin_counter();
+std::string options_button();
+enum class PowerUp { freezer, booster, popper };
+std::string power_up(PowerUp kind, bool flash);
+
+// Badges, banners and effects (effects.cpp).
+constexpr int kMultiplierFrames = 16;
+constexpr int kBurstFrames = 5;
+constexpr int kStarFrames = 10;
+std::string new_best();
+std::string multiplier(int frame);
+std::string burst(int colour);
+std::string star(int frame);
+enum class Refusal { smaller, full };
+std::string refusal(Refusal kind);
+std::string booster_burst();
+std::string sparkle();
+
+// Full-screen backgrounds and the app icon (backgrounds.cpp).
+constexpr int kBackgroundPictures = 3;
+std::string background(int picture);
+std::string icon();
+
+}  // namespace art::paint
