@@ -1,0 +1,163 @@
+// Play on the board: lifting, dropping, refusals, merge chains, moves and the column tops.
+#include "core/board_geometry.hpp"
+#include "core/indicators.hpp"
+#include "core/slots.hpp"
+#include "support/game_fixture.hpp"
+
+namespace {
+
+class BoardTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        start_game(0);
+    }
+};
+
+TEST(TapBands, EachTouchSelectsAtMostOneColumn) {
+    struct Case { double x; int column; };
+    for (const Case c : {Case{39, -1}, {40, 0}, {135, 0}, {136, 1}, {231, 1}, {232, 2}, {519, 4}, {520, 5},
+                         {599, 5}, {600, -1}, {0, -1}})
+        EXPECT_EQ(geo::column_at(c.x), c.column) << "x = " << c.x;
+}
+
+TEST_F(BoardTest, MergeChainScoresEachMergeTimesTheGrowingMultiplier) {
+    lay({{1}, {3, 2, 1}});  // a 4 beside a column 16, 8, 4
+    tap_column(1);
+    frames_until([&] { return board().drop == Board::kWaiting; });
+    tap_column(2);
+    frames_until([&] { return board().drop == Board::kLanded && column_levels(2).size() == 1; });
+    EXPECT_EQ(st().score, 8 * 1 + 16 * 2 + 32 * 3);
+    EXPECT_EQ(st().multi, 4);
+    EXPECT_EQ(column_levels(2), std::vector<int>{4});
+    frames(1);
+    EXPECT_EQ(st().multi, 1);
+    EXPECT_TRUE(board().select.is_zero());
+    EXPECT_EQ(st().moves, 1);
+    EXPECT_EQ(screen().count<MultiplierPopup>(), 3);
+}
+
+TEST_F(BoardTest, RefusalsShowTheirNoticeAndChangeNothing) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<int>> columns;
+        const char* notice;  // nullptr: the drop is allowed
+    };
+    const Case cases[] = {
+        {"4 onto a 2", {{1}, {0}}, "spr_refusal_smaller"},
+        {"4 onto a full column topped by an 8", {{1}, {0, 1, 0, 1, 0, 1, 2}}, "spr_refusal_full"},
+        {"4 onto a full column topped by a 4", {{1}, {0, 2, 0, 2, 0, 3, 1}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start_game(0);
+        lay(c.columns);
+        move_chip(1, 2);
+        const RefusalBanner* banner = screen().first<RefusalBanner>();
+        if (c.notice) {
+            ASSERT_NE(banner, nullptr);
+            EXPECT_EQ(banner->sprite, c.notice);
+            EXPECT_EQ(board().drop, Board::kWaiting);
+            EXPECT_EQ(st().moves, 0);
+            EXPECT_EQ(st().moves2, 1);
+            EXPECT_EQ(column_levels(2), c.columns[1]);
+        } else {
+            EXPECT_EQ(banner, nullptr);
+            EXPECT_EQ(column_levels(2).back(), 2);
+            EXPECT_EQ(column_levels(2).size(), 7u);
+        }
+    }
+}
+
+TEST_F(BoardTest, OneBannerBlocksEveryPressUntilItHasLeft) {
+    lay({{1}, {0}, {}});
+    move_chip(1, 2);
+    ASSERT_EQ(screen().count<RefusalBanner>(), 1);
+    tap_column(3);  // sends the banner away but is not taken as a drop
+    EXPECT_EQ(board().drop, Board::kWaiting);
+    EXPECT_EQ(st().moves2, 1);
+    EXPECT_EQ(screen().count<RefusalBanner>(), 1);
+    frames_until([&] { return !screen().exists<RefusalBanner>(); });
+    tap_column(3);
+    frames_until([&] { return board().select.is_zero(); });
+    EXPECT_EQ(column_levels(3), std::vector<int>{1});
+    EXPECT_EQ(st().moves, 1);
+}
+
+TEST_F(BoardTest, DropBackIntoItsOwnColumnCountsATapButNoMove) {
+    lay({{2, 1}, {3}});
+    move_chip(1, 1);
+    EXPECT_EQ(column_levels(1), (std::vector<int>{2, 1}));
+    EXPECT_EQ(st().moves, 0);
+    EXPECT_EQ(st().moves2, 1);
+    move_chip(1, 4);  // an empty column: lands on the floor, one move
+    EXPECT_EQ(column_levels(4), std::vector<int>{1});
+    EXPECT_EQ(st().moves, 1);
+}
+
+TEST_F(BoardTest, ChipsSideBySideNeverMerge) {
+    lay({{1}, {1}});
+    frames(30);
+    EXPECT_EQ(column_levels(1), std::vector<int>{1});
+    EXPECT_EQ(column_levels(2), std::vector<int>{1});
+    EXPECT_EQ(st().score, 0);
+}
+
+TEST_F(BoardTest, SlotsNameTheTopsAndALiftedChipOverAFullColumn) {
+    lay({{}, {4, 2}});
+    EXPECT_EQ(slot_chip(screen(), 1), chip_at(2, 2));  // the chip lifted 50 touches the one on it
+    EXPECT_EQ(slot_chip(screen(), 0), nullptr);
+
+    // One chip on the screen: the slots keep what they held.
+    lay({{3}});
+    const auto before = st().slot;
+    refresh_slots(screen());
+    EXPECT_EQ(st().slot, before);
+
+    lay({{1}, {0, 1, 0, 1, 0, 1, 2}});
+    tap_column(1);
+    frames_until([&] { return board().drop == Board::kWaiting; });
+    Chip* lifted = screen().get<Chip>(board().select);
+    lifted->x = geo::kColumnLeft[1];  // hovering over the full column
+    refresh_slots(screen());
+    EXPECT_EQ(slot_chip(screen(), 1), lifted);
+}
+
+TEST_F(BoardTest, ClassicWinningMergeStopsPlay) {
+    lay({{9}, {9}, {0}});
+    tap_column(1);
+    frames_until([&] { return board().drop == Board::kWaiting; });
+    tap_column(2);
+    frames_until([&] { return board().canpress == 0; });
+    EXPECT_EQ(column_levels(2), std::vector<int>{10});
+    EXPECT_EQ(st().score, 2048);
+    const auto sounds = runner->dump()["sounds"];
+    EXPECT_NE(sounds.dump().find("\"2048\""), std::string::npos);
+    const ObjectId winner = board().select;
+    tap_column(3);
+    frames(5);
+    EXPECT_EQ(board().select, winner);
+    EXPECT_EQ(column_levels(3), std::vector<int>{0});
+}
+
+TEST_F(BoardTest, ScoreAchievementsPostOncePerBoardWhileServicesAreAvailable) {
+    st().score = 10000;
+    frames(2);
+    st().score = 50000;
+    runner->game_services().is_available = false;
+    frames(2);
+    auto posts = runner->dump()["services"]["achievements"];
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0]["percent"], 100);
+    runner->game_services().is_available = true;
+    frames(2);
+    EXPECT_EQ(runner->dump()["services"]["achievements"].size(), 1u);  // the 50k one, once
+}
+
+TEST_F(BoardTest, UpArrowSetsTheTwoThousandFortyEightCount) {
+    rt().input(KeyPressed{"Up"});
+    frames(1);
+    EXPECT_EQ(st().twozerofoureight, 9);
+}
+
+}  // namespace

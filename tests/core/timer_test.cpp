@@ -1,0 +1,155 @@
+// Timer games: the clock, the refills and the two ends of a timed game.
+#include "build_settings.hpp"
+#include "core/indicators.hpp"
+#include "core/length_timers.hpp"
+#include "core/board_clearer.hpp"
+#include "core/star.hpp"
+#include "core/timer_refill.hpp"
+#include "support/game_fixture.hpp"
+
+namespace {
+
+constexpr int R = settings::kFrameRate;
+
+class TimerTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        start_game(1);
+    }
+    bool over() { return screen().kind() == "GameOverScreen"; }
+};
+
+TEST_F(TimerTest, ClockRunsOutOnTheSixteenthTick) {
+    // The builder has just gone: the first tick comes R + 1 frames later, then one a second.
+    const int end = (R + 1) + 15 * R;
+    frames(R + 1);
+    EXPECT_EQ(st().time, 14);
+    frames(end - (R + 1) - 1);
+    EXPECT_FALSE(over());
+    EXPECT_EQ(st().time, 0);
+    frames(1);
+    EXPECT_TRUE(over());
+    EXPECT_EQ(st().dead, 1);
+}
+
+TEST_F(TimerTest, TimeGainsStopAtFifteen) {
+    lay({{1}, {1}, {10}, {10}, {10}, {10}});
+    st().time = 14;
+    move_chip(1, 2);
+    EXPECT_EQ(st().time, 15);
+    EXPECT_EQ(screen().count<MultiplierPopup>(), 1);
+}
+
+TEST_F(TimerTest, RefillNeverMergesAndNeverFallsWhereTheLastChipLies) {
+    struct Case {
+        int top;       // level of the chip the refill must fall on (column 1)
+        int expected;  // level of the refill
+    };
+    for (const Case c : {Case{0, 1}, Case{1, 0}}) {
+        SCOPED_TRACE("onto level " + std::to_string(c.top));
+        start_game(1);
+        // Columns 2 to 5 hold 2048s and column 6 the chip that goes back into its own
+        // column, so column 1 is the only place a refill may go.
+        lay({{c.top}, {10}, {10}, {10}, {10}, {5, 4}});
+        move_chip(6, 6);
+        frames_until([&] { return column_levels(1).size() == 2; });
+        EXPECT_EQ(column_levels(1), (std::vector<int>{c.top, c.expected}));
+        EXPECT_EQ(column_levels(6), (std::vector<int>{5, 4}));
+        frames(1);
+        EXPECT_FALSE(screen().exists<TimerRefill>());
+    }
+}
+
+TEST_F(TimerTest, RefillWithNoEligibleColumnDropsNothing) {
+    lay({{10}, {10}, {10}, {10}, {10}, {5, 4}});
+    move_chip(6, 6);
+    frames(20);
+    int chips = 0;
+    screen().each<Chip>([&](Chip&) { ++chips; });
+    EXPECT_EQ(chips, 7);
+}
+
+TEST_F(TimerTest, RefillOnAFullColumnEndsTheGameAfterEightyOneFrames) {
+    lay({{0, 1, 0, 1, 0, 1, 0}, {10}, {10}, {10}, {10}, {5, 4}});
+    st().time = 10;
+    move_chip(6, 6);
+    frames_until([&] {
+        const TimerRefill* r = screen().first<TimerRefill>();
+        return r && r->over_full;
+    });
+    // The landing frame was the first of the 81; the Board leaves in the 81st.
+    frames(79);
+    EXPECT_FALSE(over());
+    EXPECT_EQ(st().time, 10);
+    frames(1);
+    EXPECT_TRUE(over());
+    EXPECT_EQ(st().dead, 0);
+}
+
+TEST_F(TimerTest, TwoThousandFortyEightPaysClearsAndDealsANewBoard) {
+    lay({{9}, {9}, {0, 1, 2}, {}, {}, {}});
+    st().board_in_use = 8;
+    st().time = 5;
+    st().stars = 9;
+    move_chip(1, 2);
+    ASSERT_TRUE(screen().exists<Star>());
+    EXPECT_EQ(st().score, 2048);
+    EXPECT_EQ(st().time, 7);
+    frames_until([&] { return screen().exists<BoardClearer>(); });
+    EXPECT_EQ(st().stars, 11);  // the gold board pays two coins a star
+    EXPECT_EQ(st().twozerofoureight, 1);
+    EXPECT_EQ(st().moves2, 0);
+    frames_until([&] { return screen().exists<BoardBuilder>(); });
+    EXPECT_EQ(st().score, 2048 + 4 + 8 + 16);  // plain values, no multiplier
+    EXPECT_EQ(st().time, 13);                  // 2 seconds a chip
+    frames_until([&] { return !screen().exists<BoardBuilder>(); });
+    long long sum = 0;
+    screen().each<Chip>([&](Chip& c) { sum += 1LL << (c.level + 1); });
+    EXPECT_EQ(sum, 2048);
+
+    const auto services = runner->dump()["services"];
+    const std::string analytics = services["analytics"].dump();
+    EXPECT_NE(analytics.find("Took 1 moves to get to 2048"), std::string::npos);
+    EXPECT_NE(analytics.find("New board to 2048 in 0 minutes"), std::string::npos);
+    EXPECT_NE(services["achievements"].dump().find(settings::kAch2048), std::string::npos);
+}
+
+TEST_F(TimerTest, ClockStandsStillWhileAStarFlies) {
+    lay({{9}, {9}, {0, 1}});
+    st().time = 9;
+    move_chip(1, 2);
+    frames_until([&] { return !screen().exists<Star>(); });
+    EXPECT_EQ(st().time, 11);  // the merge's 2 seconds, no tick
+}
+
+TEST(LengthReports, WholeMinutesReckonSixtyFramesASecond) {
+    EXPECT_EQ(whole_minutes(2 * 3600 - 1), 1);
+    EXPECT_EQ(whole_minutes(3600 - 1), 0);
+    EXPECT_EQ(whole_minutes(3600), 1);
+}
+
+class ClassicEndTest : public GameFixture {};
+
+TEST_F(ClassicEndTest, WinFadesOutAndOpensTheGameOverScreen) {
+    start_game(0);
+    lay({{9}, {9}});
+    tap_column(1);
+    frames_until([&] { return board().drop == Board::kWaiting; });
+    tap_column(2);
+    frames_until([&] { return board().canpress == 0; });
+    frames(80);
+    EXPECT_EQ(board().alpha, 1);
+    frames(20);
+    EXPECT_EQ(board().alpha, 0);
+    EXPECT_EQ(screen().kind(), "GameScreen");
+    frames(1);  // the Board now lies outside the screen
+    EXPECT_EQ(screen().kind(), "GameOverScreen");
+    EXPECT_EQ(st().dead, 0);
+    frames(1);
+    const std::string analytics = runner->dump()["services"]["analytics"].dump();
+    EXPECT_NE(analytics.find("game length was 0 minutes"), std::string::npos);
+    EXPECT_NE(analytics.find("New board to gameover in 0 minutes"), std::string::npos);
+}
+
+}  // namespace

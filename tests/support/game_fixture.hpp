@@ -1,0 +1,51 @@
+// GameFixture: a real game screen run headless, with helpers to lay out columns and
+// play taps. Save files go to a fresh folder per test.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/game.hpp"
+#include "core/board.hpp"
+#include "core/board_builder.hpp"
+#include "core/board_geometry.hpp"
+#include "core/chip.hpp"
+#include "core/game_screen.hpp"
+#include "core/game_state.hpp"
+#include "platform/file_storage.hpp"
+#include "platform/headless/runner.hpp"
+
+class GameFixture : public ::testing::Test {
+protected:
+    std::filesystem::path data_dir;
+    std::unique_ptr<HeadlessRunner> runner;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Opens the game screen as the runner's --start does (saves loaded, no scroll-in) and
+    // runs until the first board is dealt.
+    void start_game(int timermode, std::uint64_t seed = 1);
+    // Replaces the whole board: columns[k] are the levels of column k+1, bottom first.
+    void lay(const std::vector<std::vector<int>>& columns);
+
+    Runtime& rt() { return runner->runtime(); }
+    Screen& screen() { return rt().screen(); }
+    GameState& st() { return rt().state(); }
+    Board& board() { return *screen().first<Board>(); }
+    void frames(int n) { runner->frames(n); }
+    void tap(double x, double y);
+    // A tap on the board in column 1..6.
+    void tap_column(int column) { tap(geo::kColumnLeft[column - 1] + 40, 700); }
+    // Lifts the top of `from`, waits at the lift row, drops on `to`, and runs until the
+    // lift is over.
+    void move_chip(int from, int to);
+    // The chip resting in column 1..6, row 1..7, or null.
+    Chip* chip_at(int column, int row);
+    std::vector<int> column_levels(int column);
+    int frames_until(const std::function<bool()>& done, int limit = 5000);
+};
