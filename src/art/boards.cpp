@@ -14,9 +14,9 @@ using namespace draw;
 
 // Picture coordinates (the board is drawn at screen (20, 232)). Column k's chips
 // occupy x 20 + 96k .. 100 + 96k, y 104 .. 776 (the floor).
-constexpr double kPanelX = 6, kPanelY = 88, kPanelW = 588, kPanelH = 784, kPanelR = 30;
-constexpr double kRim = 8;
-constexpr double kWellY = 98, kWellH = 684, kWellR = 16, kFloor = 776;
+constexpr double kPanelX = 2, kPanelY = 86, kPanelW = 596, kPanelH = 788, kPanelR = 32;
+constexpr double kRim = 10;
+constexpr double kFloor = 776, kWellY = 98, kWellH = kFloor + 6 - kWellY, kWellR = 16;
 constexpr double kShelfY = 792, kShelfH = 64, kSocketY = 824;  // sockets at screen y 1056
 constexpr int kColumns = 6;
 
@@ -74,7 +74,7 @@ void wells_and_shelf(Board& b, const BoardLook& look) {
     std::string side = d.linear({{0, look.well_shade, 0.3}, {0.12, look.well_shade, 0},
                                  {0.88, look.well_shade, 0}, {1, look.well_shade, 0.3}}, 0, 0, 1, 0);
     for (int k = 0; k < kColumns; ++k) {
-        double x = column_x(k) - 3, w = 86;
+        double x = column_x(k) - 1, w = 82;
         d.put(rect(x, kWellY + 1.5, w, kWellH, kWellR, css(look.well_edge), "opacity='0.6'"));
         d.put(rect(x, kWellY, w, kWellH, kWellR, look.well,
                    cat("opacity='", look.well_opacity, "'")));
@@ -110,7 +110,7 @@ std::string default_board() {
     BoardLook look{
         d.linear({{0, rgb(0x8c83ff)}, {1, rgb(0x5a4bd6)}}),
         d.linear({{0, rgb(0x7b70f7)}, {1, rgb(0x6253e3)}}),
-        d.linear({{0, rgb(0x4a3db8)}, {1, rgb(0x3d31a3)}}), 0.8,
+        d.linear({{0, rgb(0x4a3db8)}, {1, rgb(0x3d31a3)}}), 0.88,
         rgb(0x1b1160), rgb(0x9d95ff),
         d.linear({{0, rgb(0x5649c9)}, {1, rgb(0x4b3fba)}}),
         rgb(0x3a2f9e), rgb(0xb8b2ff)};
@@ -129,12 +129,12 @@ std::string wood() {
     BoardLook look{
         d.linear({{0, rgb(0x9a5b2e)}, {1, rgb(0x6e3b1c)}}),
         d.linear({{0, rgb(0xd49a5c)}, {1, rgb(0xbf7f43)}}, 0, 0, 1, 0),
-        d.linear({{0, rgb(0x6a3f22)}, {1, rgb(0x5a331a)}}), 0.8,
+        d.linear({{0, rgb(0x6a3f22)}, {1, rgb(0x5a331a)}}), 0.62,
         rgb(0x2a1408), rgb(0xe6b27a),
         d.linear({{0, rgb(0x8c552b)}, {1, rgb(0x7a4824)}}),
         rgb(0x4e2c15), rgb(0xf0c48a)};
     frame_and_panel(b, look);
-    d.put(noise(d, 0, kPanelY, 600, kPanelH, 0.09, 0.004, 3, 7, rgb(0x5a2e12), 2.2, -0.75, false,
+    d.put(noise(d, 0, kPanelY, 600, kPanelH, 0.09, 0.004, 3, 7, rgb(0x5a2e12), 3.0, -1.0, false,
                 b.panel_clip));
     d.put(noise(d, 0, kPanelY, 600, kPanelH, 0.02, 0.0015, 2, 3, rgb(0xffe0b0), 1.8, -0.9, true,
                 b.panel_clip));
@@ -149,7 +149,7 @@ std::string marble() {
     BoardLook look{
         d.linear({{0, rgb(0xd9d4cc)}, {1, rgb(0xb8b1a6)}}),
         d.linear({{0, rgb(0xfbfaf7)}, {1, rgb(0xece8e1)}}, 0, 0, 1, 1),
-        d.linear({{0, rgb(0x505866)}, {1, rgb(0x3c434f)}}), 0.8,
+        d.linear({{0, rgb(0x3a404b)}, {1, rgb(0x2b3039)}}), 0.72,
         rgb(0x10141a), rgb(0xffffff),
         d.linear({{0, rgb(0xdcd6cc)}, {1, rgb(0xcfc8bd)}}),
         rgb(0x8a8378), rgb(0xffffff)};
@@ -169,7 +169,7 @@ std::string dark_slate() {
     BoardLook look{
         d.linear({{0, rgb(0x4a5261)}, {1, rgb(0x2b313b)}}),
         d.linear({{0, rgb(0x363d49)}, {1, rgb(0x2a3039)}}),
-        d.linear({{0, rgb(0x1c2027)}, {1, rgb(0x171a20)}}), 0.8,
+        d.linear({{0, rgb(0x1c2027)}, {1, rgb(0x171a20)}}), 0.85,
         rgb(0x000000), rgb(0x5b6575),
         d.linear({{0, rgb(0x262b33)}, {1, rgb(0x20242b)}}),
         rgb(0x14171c), rgb(0x7fd3ff)};
@@ -235,7 +235,7 @@ std::string lagoon() {
     BoardLook look{
         d.linear({{0, rgb(0x5fe3d1)}, {1, rgb(0x139a9a)}}),
         d.linear({{0, rgb(0x3cc9c1)}, {1, rgb(0x1a8fa5)}}),
-        d.linear({{0, rgb(0x0f5f78)}, {1, rgb(0x0b4a66)}}), 0.8,
+        d.linear({{0, rgb(0x0f5f78)}, {1, rgb(0x0b4a66)}}), 0.75,
         rgb(0x032b3d), rgb(0x8ff0e6),
         d.linear({{0, rgb(0x177e94)}, {1, rgb(0x146f86)}}),
         rgb(0x0a4258), rgb(0x9ff7ee)};
@@ -259,7 +259,7 @@ std::string cosmic() {
     BoardLook look{
         d.linear({{0, rgb(0x6b4bd6)}, {0.5, rgb(0x2c2370)}, {1, rgb(0xd14fb0)}}, 0, 0, 1, 1),
         d.linear({{0, rgb(0x2a1f6b)}, {0.6, rgb(0x1a1547)}, {1, rgb(0x2c1450)}}, 0, 0, 0.4, 1),
-        d.linear({{0, rgb(0x0d0a26)}, {1, rgb(0x120d30)}}), 0.8,
+        d.linear({{0, rgb(0x0d0a26)}, {1, rgb(0x120d30)}}), 0.72,
         rgb(0x000000), rgb(0x7a5cff),
         d.linear({{0, rgb(0x151036)}, {1, rgb(0x120e2e)}}),
         rgb(0x07051a), rgb(0xffd6ff)};
@@ -288,21 +288,28 @@ std::string gold() {
                   {0.8, rgb(0xc98618)}, {1, rgb(0xf9d55a)}}, 0, 0, 1, 1),
         d.linear({{0, rgb(0xffe58a)}, {0.3, rgb(0xf2b935)}, {0.55, rgb(0xd99a22)}, {0.75, rgb(0xffd766)},
                   {1, rgb(0xd4921c)}}, 0, 0, 0.8, 1),
-        d.linear({{0, rgb(0x6e4608)}, {1, rgb(0x4e3005)}}), 0.8,
-        rgb(0x1e1000), rgb(0xfff0a0),
-        d.linear({{0, rgb(0xb87a15)}, {1, rgb(0xa86c10)}}),
-        rgb(0x4e3005), rgb(0xffe680)};
+        d.linear({{0, rgb(0x8a4f00)}, {1, rgb(0x5c3000)}}), 0.55,
+        rgb(0x2a1200), rgb(0xfff0a0),
+        d.linear({{0, rgb(0xc0801a)}, {1, rgb(0xa86c10)}}),
+        rgb(0x5c3300), rgb(0xffe680)};
     frame_and_panel(b, look);
     d.put(noise(d, 0, kPanelY, 600, kPanelH, 0.004, 0.35, 2, 21, rgb(0xfff6cc), 1.5, -0.6, false,
                 b.panel_clip));
-    d.put("<g clip-path='", b.panel_clip, "'>",
-          path("M-40 420L260 40L360 40L60 420Z", d.linear({{0, kWhite, 0}, {0.5, kWhite, 0.45}, {1, kWhite, 0}}, 0, 0, 1, 0)),
-          path("M300 920L600 540L640 540L340 920Z", d.linear({{0, kWhite, 0}, {0.5, kWhite, 0.35}, {1, kWhite, 0}}, 0, 0, 1, 0)),
-          "</g>");
+    // Light sweeping across: slanted bands from the foot to the top of the panel.
+    auto gleams = [&](double opacity) {
+        std::string out;
+        for (auto [x, w] : {std::array<double, 2>{-380, 90}, {-160, 36}, {140, 60}})
+            out += path(cat("M", x, " 874L", x + w, " 874L", x + w + 520, " 86L", x + 520, " 86Z"),
+                        d.linear({{0, kWhite, 0}, {0.5, kWhite, 0.5}, {1, kWhite, 0}}, 0, 0, 1, 0));
+        return cat("<g clip-path='", b.panel_clip, "' opacity='", opacity, "'>", out, "</g>");
+    };
+    d.put(gleams(1.0));
     wells_and_shelf(b, look);
     for (int k = 0; k < kColumns; ++k)
-        d.put(rect(column_x(k) - 3, kWellY, 86, kWellH, kWellR, "none",
-                   "stroke='#ffe27a' stroke-width='2' stroke-opacity='0.7'"));
+        d.put(rect(column_x(k) - 1, kWellY, 82, kWellH, kWellR, "none",
+                   "stroke='#ffe27a' stroke-width='2' stroke-opacity='0.8'"));
+    // The same light runs on over the wells, fainter, so the whole board gleams.
+    d.put(gleams(0.4));
     frame_light(b, 0.9);
     for (auto [x, y, r] : {std::array<double, 3>{40, 104, 16}, {560, 120, 10}, {572, 846, 14}, {30, 820, 9}})
         d.put(path(star_d(x, y, r, r * 0.22, 4), "#ffffff", "opacity='0.95'"));
@@ -318,7 +325,7 @@ std::string royal() {
         d.linear({{0, rgb(0xffffff)}, {0.25, rgb(0xc9ced8)}, {0.5, rgb(0x8a93a3)}, {0.7, rgb(0xeef1f6)},
                   {1, rgb(0x9aa3b2)}}, 0, 0, 1, 1),
         d.radial({{0, rgb(0x7a2fb8)}, {0.7, rgb(0x4c1a80)}, {1, rgb(0x2f0c55)}}, 0.5, 0.4, 0.8),
-        d.linear({{0, rgb(0x1c0833)}, {1, rgb(0x14052a)}}), 0.8,
+        d.linear({{0, rgb(0x1c0833)}, {1, rgb(0x14052a)}}), 0.85,
         rgb(0x000000), rgb(0xc9a3ff),
         d.linear({{0, rgb(0x3a1266)}, {1, rgb(0x320f5a)}}),
         rgb(0x180530), rgb(0xffd84a)};
@@ -332,7 +339,7 @@ std::string royal() {
     d.put("<g clip-path='", b.panel_clip, "' opacity='0.1'>", quilt, "</g>");
     wells_and_shelf(b, look);
     for (int k = 0; k < kColumns; ++k)
-        d.put(rect(column_x(k) - 3, kWellY, 86, kWellH, kWellR, "none",
+        d.put(rect(column_x(k) - 1, kWellY, 82, kWellH, kWellR, "none",
                    "stroke='#d9c2ff' stroke-width='1.5' stroke-opacity='0.45'"));
     frame_light(b, 0.8);
     Rgb jewels[] = {rgb(0xe0245e), rgb(0x2f6df0), rgb(0x20b26b), rgb(0xf5c542)};

@@ -80,9 +80,11 @@ std::string Doc::radial(std::initializer_list<Stop> stops, double cx, double cy,
 std::string Doc::shadow(double dx, double dy, double blur, Rgb colour, double opacity) {
     std::string id = define(cat(
         "<filter id='{id}' x='-30%' y='-30%' width='160%' height='160%'>"
-        "<feDropShadow dx='",
-        dx, "' dy='", dy, "' stdDeviation='", blur, "' flood-color='", colour,
-        "' flood-opacity='", opacity, "'/></filter>"));
+        "<feGaussianBlur in='SourceAlpha' stdDeviation='", blur, "'/>"
+        "<feOffset dx='", dx, "' dy='", dy, "' result='o'/>"
+        "<feFlood flood-color='", colour, "' flood-opacity='", opacity, "'/>"
+        "<feComposite in2='o' operator='in'/>"
+        "<feMerge><feMergeNode/><feMergeNode in='SourceGraphic'/></feMerge></filter>"));
     return cat("url(#", id, ")");
 }
 

@@ -56,12 +56,13 @@ std::string multiplier(int frame) {
     double size = digits.size() == 1 ? 32 : 29;
     std::string outline = cat("stroke='", darken(c, 0.45), "' stroke-width='4' stroke-linejoin='round' paint-order='stroke'");
     // The small x sits left of the digits; together they are centred on the badge.
-    double digits_w = digits.size() * 0.58 * size, x_w = 0.5 * 22;
+    double digits_w = digits.size() * 0.58 * size, x_w = 0.5 * 22 + 3;
     double left = 42 - (digits_w + x_w) / 2;
     d.put(text(left + x_w / 2, 27, 22, "#ffffff", "x", outline));
     d.put(text(left + x_w + digits_w / 2, 25, size, "#ffffff", digits, outline));
-    if (frame >= 7) d.put(path(star_d(73, 9, 6, 1.7, 4), "#ffffff"));
-    if (frame >= 11) d.put(path(star_d(11, 44, 5, 1.4, 4), "#ffffff"));
+    std::string edge = cat("stroke='", darken(c, 0.3), "' stroke-width='1.2' paint-order='stroke'");
+    if (frame >= 7) d.put(path(star_d(75, 8, 7, 2, 4), "#ffffff", edge));
+    if (frame >= 11) d.put(path(star_d(9, 44, 6, 1.7, 4), "#ffffff", edge));
     return d.finish();
 }
 
