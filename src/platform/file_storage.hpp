@@ -30,7 +30,8 @@ public:
     // Reads at most IniDoc::kMaxBytes of the file.
     IniDoc read(const std::string& name) override;
     // `name` is a plain file name inside the folder. The folder is synced after the
-    // rename, so the new file survives a power cut once this returns true.
+    // rename, so the new file survives a power cut once this returns true; when only that
+    // last sync fails the new file is in place but the write still counts as failed.
     bool write(const std::string& name, const IniDoc& doc) override;
 
     const std::filesystem::path& folder() const { return folder_; }

@@ -1,13 +1,17 @@
 #include "platform/ini_doc.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <utility>
 
-// Only the narrow-character document is used: values are ASCII codes and digits.
+// Only the narrow-character document is used: names and values are plain bytes. The
+// installed header keeps its template bodies behind SI_IMPLEMENTATION; this is the one
+// file that uses SimpleIni, so it compiles them here rather than linking a prebuilt copy.
 #define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
 struct IniDoc::Impl {
@@ -30,9 +34,15 @@ IniDoc& IniDoc::operator=(IniDoc&&) noexcept = default;
 IniDoc IniDoc::parse(std::string_view bytes) {
     IniDoc doc;
     if (bytes.size() > kMaxBytes) bytes = bytes.substr(0, kMaxBytes);
+    auto& ini = doc.impl_->ini;
     try {
         // A failed parse leaves the entries read so far, which is the partial document.
-        doc.impl_->ini.LoadData(bytes.data(), bytes.size());
+        ini.LoadData(bytes.data(), bytes.size());
+        // SimpleIni files the keys under a header that lacks its "]" in a section named
+        // after the header and the next line. No one knows where those keys belong, and
+        // writing that name back would break the file further at every save: drop them.
+        for (const std::string& section : doc.sections())
+            if (section.find_first_of("\r\n") != std::string::npos) ini.Delete(section.c_str(), nullptr, true);
     } catch (...) {
         // Out of memory halfway: keep what was read.
     }
@@ -42,6 +52,9 @@ IniDoc IniDoc::parse(std::string_view bytes) {
 std::string IniDoc::to_bytes() const {
     std::string out;
     impl_->ini.Save(out);
+    // A key above every header whose name begins with a UTF-8 byte-order mark would lose
+    // the mark when read back from the top of the file; a line break in front keeps it.
+    if (out.starts_with(SI_UTF8_SIGNATURE)) return "\n" + out;
     return out;
 }
 
@@ -86,7 +99,10 @@ std::vector<std::string> in_document_order(CSimpleIniCaseA::TNamesDepend names) 
 std::vector<std::string> IniDoc::sections() const {
     CSimpleIniCaseA::TNamesDepend names;
     impl_->ini.GetAllSections(names);
-    return in_document_order(std::move(names));
+    std::vector<std::string> out = in_document_order(std::move(names));
+    // Keys outside any section can only be written before the first header.
+    std::stable_partition(out.begin(), out.end(), [](const std::string& name) { return name.empty(); });
+    return out;
 }
 
 std::vector<std::string> IniDoc::keys(std::string_view section) const {
