@@ -41,7 +41,7 @@ void Runtime::post_event(std::string source, nlohmann::json data) {
 void Runtime::carry_persistent(Screen& from, Screen& to) {
     for (auto& o : from.objects_)
         if (o && !o->removed_ && o->persistent) to.take(std::move(o));
-    std::erase(from.objects_, nullptr);
+    from.free_removed();  // drops the moved-out slots as well
 }
 
 void Runtime::change_screen() {
@@ -172,8 +172,13 @@ void Runtime::frame(Canvas& canvas) {
     draw_order_.clear();
     for (auto& o : objects)
         if (!o->removed_ && o->visible) draw_order_.push_back(o.get());
-    std::stable_sort(draw_order_.begin(), draw_order_.end(),
-                     [](const Object* a, const Object* b) { return a->depth > b->depth; });
+    // Insertion sort: stable, allocation-free, and linear on the usual already-sorted list.
+    for (std::size_t i = 1; i < draw_order_.size(); ++i) {
+        Object* o = draw_order_[i];
+        std::size_t j = i;
+        for (; j > 0 && draw_order_[j - 1]->depth < o->depth; --j) draw_order_[j] = draw_order_[j - 1];
+        draw_order_[j] = o;
+    }
     canvas.begin(s.view, s.background, s.window);
     for (Object* o : draw_order_)
         if (!o->removed_) o->on_draw(canvas);

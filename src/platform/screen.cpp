@@ -1,6 +1,7 @@
 #include "platform/screen.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 #include "platform/runtime.hpp"
@@ -14,6 +15,7 @@ void Screen::adopt(std::unique_ptr<Object> object, double x, double y) {
     o.x = x;
     o.y = y;
     objects_.push_back(std::move(object));
+    ++version_;
     o.on_create();
 }
 
@@ -21,6 +23,7 @@ void Screen::take(std::unique_ptr<Object> object) {
     object->screen_ = this;
     object->touch_inside_ = false;
     objects_.push_back(std::move(object));
+    ++version_;
 }
 
 Object* Screen::find(ObjectId id) const {
@@ -31,13 +34,27 @@ Object* Screen::find(ObjectId id) const {
 }
 
 void Screen::free_removed() {
-    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->removed_; });
+    if (std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o || o->removed_; }) > 0) ++version_;
+}
+
+std::size_t Screen::next_kind_slot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 bool Screen::place_free(const Object& self, double dx, double dy) const {
     const Box b = self.bbox().moved(dx, dy);
-    for (const auto& o : objects_)
-        if (!o->removed_ && o->solid && o.get() != &self && b.overlaps(o->bbox())) return false;
+    if (b.empty()) return true;
+    // The question the rules ask most: kept to plain compares on the hot path.
+    for (const auto& up : objects_) {
+        const Object& o = *up;
+        if (!o.solid || o.removed_ || &o == &self) continue;
+        const double left = o.x + o.mask.left, right = o.x + o.mask.right;
+        if (left >= b.right || b.left >= right) continue;
+        const double top = o.y + o.mask.top, bottom = o.y + o.mask.bottom;
+        if (top >= b.bottom || b.top >= bottom) continue;
+        if (left < right && top < bottom) return false;
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,17 +49,20 @@ public:
     bool exists() const { return first<T>() != nullptr; }
     template <class T>
     T* first() const {
-        for (const auto& o : objects_)
-            if (!o->removed_)
-                if (T* t = dynamic_cast<T*>(o.get())) return t;
+        for (Object* o : of_kind<T>())
+            if (!o->removed_) return static_cast<T*>(o);
         return nullptr;
     }
     // Calls f(T&) for every live T in creation order, including objects made meanwhile.
     template <class T, class F>
     void each(F&& f) const {
-        for (std::size_t i = 0; i < objects_.size(); ++i)
-            if (!objects_[i]->removed_)
-                if (T* t = dynamic_cast<T*>(objects_[i].get())) f(*t);
+        // Within a frame a kind's list only grows at its end, so an index survives the
+        // rebuild that an object made by f brings.
+        for (std::size_t i = 0;; ++i) {
+            const std::vector<Object*>& list = of_kind<T>();
+            if (i >= list.size()) break;
+            if (!list[i]->removed_) f(*static_cast<T*>(list[i]));
+        }
     }
     template <class T>
     std::vector<T*> all() const {
@@ -69,7 +73,7 @@ public:
     template <class T>
     int count() const {
         int n = 0;
-        each<T>([&](T&) { ++n; });
+        for (Object* o : of_kind<T>()) n += !o->removed_;
         return n;
     }
     // Removes every live T.
@@ -104,6 +108,34 @@ private:
     void take(std::unique_ptr<Object> object);  // a persistent object arriving
     Object* find(ObjectId id) const;
     void free_removed();
+
+    // Kind queries are answered from a list per kind, made from the class tree once and
+    // kept until an object arrives or is freed.
+    struct KindList {
+        std::uint64_t version = ~0ull;
+        std::vector<Object*> objects;
+    };
+    static std::size_t next_kind_slot();
+    template <class T>
+    static std::size_t kind_slot() {
+        static const std::size_t slot = next_kind_slot();
+        return slot;
+    }
+    template <class T>
+    const std::vector<Object*>& of_kind() const {
+        const std::size_t slot = kind_slot<T>();
+        if (slot >= kinds_.size()) kinds_.resize(slot + 1);
+        KindList& list = kinds_[slot];
+        if (list.version != version_) {
+            list.objects.clear();
+            for (const auto& o : objects_)
+                if (dynamic_cast<T*>(o.get())) list.objects.push_back(o.get());
+            list.version = version_;
+        }
+        return list.objects;
+    }
+    mutable std::vector<KindList> kinds_;
+    std::uint64_t version_ = 0;
 
     Runtime& runtime_;
     std::string kind_;

@@ -1,0 +1,57 @@
+// One frame of game logic on the busiest board: 42 chips, a lifted chip falling through
+// a seven-merge chain, multiplier popups and bursts alive.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "app/game.hpp"
+#include "core/board.hpp"
+#include "core/board_builder.hpp"
+#include "core/game_screen.hpp"
+#include "core/game_state.hpp"
+#include "core/slots.hpp"
+#include "platform/file_storage.hpp"
+#include "platform/headless/runner.hpp"
+
+namespace {
+
+void BM_BusiestBoardFrame(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / "stackwell-bench";
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        HeadlessRunner runner(make_game(), [&](Log& log) { return std::make_unique<FileStorage>(dir, log); }, 1);
+        Runtime& rt = runner.runtime();
+        load_saves(rt);
+        rt.state().scroll = 1;
+        rt.start("GameScreen");
+        while (rt.screen().exists<BoardBuilder>()) runner.frames(1);
+        // Column 2 is a chain 256, 128 ... 4, 4 from the bottom; column 1 holds the 4 to
+        // drop on it; the other columns are full.
+        const std::vector<std::vector<int>> columns = {{2, 3, 2, 3, 2, 3, 1}, {7, 6, 5, 4, 3, 2, 1},
+                                                       {0, 1, 0, 1, 0, 1, 0}, {1, 0, 1, 0, 1, 0, 1},
+                                                       {3, 4, 3, 4, 3, 4, 3}, {5, 6, 5, 6, 5, 6, 5}};
+        for (int k = 0; k < 6; ++k) place_column(rt.screen(), k, columns[k]);
+        runner.frames(1);
+        refresh_slots(rt.screen());
+        Board& board = *rt.screen().first<Board>();
+        rt.input(TouchBegan{{80, 700}});
+        runner.frames(1);
+        rt.input(TouchEnded{{80, 700}});
+        while (board.drop != Board::kWaiting) runner.frames(1);
+        runner.frames(1);
+        rt.input(TouchBegan{{176, 700}});
+        state.ResumeTiming();
+        // Every frame of the drop and its chain, until the lift is over.
+        do {
+            runner.frames(1);
+            ++frames;
+        } while (!board.select.is_zero());
+    }
+    state.counters["frame_us"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::kIs1000);
+}
+BENCHMARK(BM_BusiestBoardFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
