@@ -118,9 +118,15 @@ void SaveFiles::load(GameState& state) {
 
 void SaveFiles::load_unlocks(GameState& state) {
     IniDoc doc = storage_.read(kUnlockFile);
-    state.board_in_use = read_plain_int(doc, kUnlockSection, "biu", 0);
-    state.chips_in_use = read_plain_int(doc, kUnlockSection, "ciu", 0);
-    state.bg_in_use = read_plain_int(doc, kUnlockSection, "bgiu", 0);
+    // An equipped code outside its family (a damaged or hand-edited file) would name a
+    // picture that does not exist: it reads as the default item instead.
+    auto equipped = [&](const char* key, int last) {
+        const int code = read_plain_int(doc, kUnlockSection, key, 0);
+        return code >= 0 && code <= last ? code : 0;
+    };
+    state.board_in_use = equipped("biu", 9);
+    state.chips_in_use = equipped("ciu", 9);
+    state.bg_in_use = equipped("bgiu", 8);
     for_each_unlock(state, [&](const std::string& key, int& field, UnlockKind kind) {
         field = read_unlock(doc, key, kind);
     });

@@ -118,6 +118,8 @@ TEST_F(SaveFilesTest, ReadsEveryValueByItsOwnRule) {
         {"equipped chips with a fraction", "ciu=4.000000", "", [](auto& s) { return s.chips_in_use; }, 4,
          "ciu", "4.000000"},
         {"equipped background encoded", "bgiu=Mg==", "", [](auto& s) { return s.bg_in_use; }, 0},
+        {"equipped board beyond the catalogue", "biu=57", "", [](auto& s) { return s.board_in_use; }, 0},
+        {"equipped background below it", "bgiu=-1", "", [](auto& s) { return s.bg_in_use; }, 0},
         // Coins and best scores: only a missing key gives the starting value.
         {"coins encoded 0", "", "[stars]\nammount=MA==\n", [](auto& s) { return s.stars; }, 0},
         {"coins missing", "", "[stars]\n", [](auto& s) { return s.stars; }, 9},

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The save files as a player's device holds them, through the real game's start-up.
+set -euo pipefail
+game="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+printf 'frames 2\ndump\n' > "$work/s.txt"
+
+# A fresh install writes the whole unlock record with its first-run values.
+"$game" --headless --script "$work/s.txt" --data-dir "$work/fresh" > "$work/d.json"
+expected=$'[u]\nb0=MQ==\nb1=MA==\nb2=MA==\nb3=MA==\nb4=MA==\nb5=MA==\nb6=MA==\nb7=MA==\nb8=MQ==\nb9=MQ==\nc0=MQ==\nc1=MA==\nc2=MA==\nc3=MA==\nc4=MA==\nc5=MA==\nc6=MA==\nc7=MA==\nc8=MA==\nc9=MQ==\npuf=MA==\npup=MA==\npub=MA==\nbg0=MQ==\nbg1=MA==\nbg2=MA==\nbg3=MA==\nbg4=MA==\nbg5=MA==\nbg6=MA==\nbg7=MA==\nbg8=MA==\nUE=MQ=='
+[ "$(cat "$work/fresh/cu.ini")" = "$expected" ] || fail "fresh cu.ini: $(cat "$work/fresh/cu.ini")"
+[ ! -e "$work/fresh/tallyscore.ini" ] || fail "start-up wrote tallyscore.ini"
+python3 -c "import json,sys; s=json.load(open(sys.argv[1]))['state']; assert s['stars']==9 and s['sound']==1, s" "$work/d.json"
+
+# A saved timer best of 700 (base64 of "700") comes back as bestscore2.
+mkdir -p "$work/best"
+printf '[best]\nscore2=NzAw\n' > "$work/best/tallyscore.ini"
+"$game" --headless --script "$work/s.txt" --data-dir "$work/best" > "$work/d.json"
+python3 -c "import json,sys; s=json.load(open(sys.argv[1]))['state']; assert s['bestscore2']==700, s['bestscore2']" "$work/d.json"
+
+# Files of random bytes load as defaults, and the game still starts.
+mkdir -p "$work/junk"
+head -c 4096 /dev/urandom > "$work/junk/cu.ini"
+head -c 4096 /dev/urandom > "$work/junk/tallyscore.ini"
+"$game" --headless --script "$work/s.txt" --data-dir "$work/junk" > "$work/d.json"
+python3 -c "
+import json,sys; s=json.load(open(sys.argv[1]))['state']
+assert s['stars']==9 and s['bestscore2']==0 and s['board_in_use']==0 and s['u_b8']==1 and s['pu_freezer']==0, s" "$work/d.json"
+echo "save files script test passed"
