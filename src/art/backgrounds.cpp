@@ -23,7 +23,7 @@ std::string soft_shapes() {
     Scatter s(41);
     for (int i = 0; i < 34; ++i) {
         double x = s.range(-30, kW + 30), y = s.range(-30, kH + 30), size = s.range(26, 90);
-        double turn = s.range(0, 90), opacity = s.range(0.18, 0.4);
+        double turn = s.range(0, 90), opacity = s.range(0.24, 0.48);
         std::string fill = css(kTints[i % kTints.size()]);
         std::string extra = cat("opacity='", opacity, "' transform='rotate(", turn, " ", x, " ", y, ")'");
         switch (i % 3) {
@@ -65,9 +65,10 @@ std::string night_sky() {
     }
     // The crescent: a disc with a darker disc bitten out of it.
     std::string moon = d.define(
-        "<mask id='{id}'><rect width='640' height='1136' fill='#fff'/><circle cx='560' cy='166' r='44' fill='#000'/></mask>");
-    d.put(circle(535, 180, 80, d.radial({{0, rgb(0xfff2c4), 0.35}, {1, rgb(0xfff2c4), 0}})));
-    d.put(circle(535, 180, 46, d.linear({{0, rgb(0xfff7d6)}, {1, rgb(0xffdf8a)}}, 0, 0, 1, 1),
+        "<mask id='{id}'><rect width='640' height='1136' fill='#fff'/><circle cx='388' cy='180' r='28' fill='#000'/></mask>");
+    // Low in the band between the HUD and the board, clear of the clock's digits.
+    d.put(circle(372, 190, 60, d.radial({{0, rgb(0xfff2c4), 0.35}, {1, rgb(0xfff2c4), 0}})));
+    d.put(circle(372, 190, 30, d.linear({{0, rgb(0xfff7d6)}, {1, rgb(0xffdf8a)}}, 0, 0, 1, 1),
                  cat("mask='url(#", moon, ")'")));
     d.put(path("M0 1000C120 950 220 990 320 960S520 930 640 980V1136H0Z", "#241447", "opacity='0.9'"));
     d.put(path("M0 1060C140 1020 260 1070 380 1040S560 1020 640 1050V1136H0Z", "#160c30"));

@@ -25,6 +25,9 @@ std::string power_up(int) { return paint::power_up(Kind, Flash); }
 template <paint::Refusal Kind>
 std::string refusal(int) { return paint::refusal(Kind); }
 
+template <int Picture>
+std::string background(int) { return paint::background(Picture); }
+
 template <std::string (*Paint)()>
 std::string single(int) { return Paint(); }
 
@@ -62,9 +65,9 @@ constexpr std::array kEntries{
     Entry{{"spr_pu_popper_flash", 1, kButton, kButton, 0, 0}, power_up<PowerUp::popper, true>},
     Entry{{"spr_booster_burst", 1, 96, 96, 48, 48}, single<paint::booster_burst>},
     Entry{{"spr_sparkle", 1, 96, 96, 48, 48}, single<paint::sparkle>},
-    Entry{{"spr_bg_picture0", 1, 640, 1136, 0, 0}, [](int) { return paint::background(0); }},
-    Entry{{"spr_bg_picture1", 1, 640, 1136, 0, 0}, [](int) { return paint::background(1); }},
-    Entry{{"spr_bg_picture2", 1, 640, 1136, 0, 0}, [](int) { return paint::background(2); }},
+    Entry{{"spr_bg_picture0", 1, 640, 1136, 0, 0}, background<0>},
+    Entry{{"spr_bg_picture1", 1, 640, 1136, 0, 0}, background<1>},
+    Entry{{"spr_bg_picture2", 1, 640, 1136, 0, 0}, background<2>},
     Entry{{"spr_options_button", 1, 72, 72, 0, 0}, single<paint::options_button>},
     Entry{{"spr_icon", 1, 256, 256, 0, 0}, single<paint::icon>},
 };

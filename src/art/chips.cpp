@@ -66,7 +66,7 @@ void value(Doc& d, int level, Rgb ink, Rgb drop, double drop_opacity, double dy 
     d.put(text(kCx, mid_y, size, css(ink), v, stroke));
 }
 
-// ---- glossy: the rounded candy-free tile most sets are built on ----------------------
+// ---- glossy: the plain lit tile most sets are built on -----------------------------
 
 struct Glossy {
     Rgb face;
@@ -169,16 +169,22 @@ std::string neon(int level) {
     d.put(rect(kX, kY, kW, kLipH, kR, css(darken(glass, 0.4))));
     d.put(rect(kX, kY, kW, kFaceH + 4, kR,
                d.linear({{0, lighten(glass, 0.08)}, {1, darken(glass, 0.2)}})));
+    // 2048 is lit by a tube running through every colour of the set.
+    std::string glow_paint = css(tube), core_paint = css(lighten(tube, 0.35));
+    if (level == kTop) {
+        glow_paint = d.linear({{0, rgb(0xff2fa0)}, {0.35, rgb(0xffd84a)}, {0.7, rgb(0x00ff9d)}, {1, rgb(0x00eaff)}}, 0, 0, 1, 1);
+        core_paint = d.linear({{0, rgb(0xff8fd0)}, {0.35, rgb(0xfff0a0)}, {0.7, rgb(0x9dffd0)}, {1, rgb(0x9df6ff)}}, 0, 0, 1, 1);
+    }
     d.put(rect(kX + 5, kY + 5, kW - 10, kFaceH - 6, kR - 4, "none",
-               cat("stroke='", tube, "' stroke-width='5' opacity='0.8' filter='", glow, "'")));
+               cat("stroke='", glow_paint, "' stroke-width='5' opacity='0.8' filter='", glow, "'")));
     d.put(rect(kX + 5, kY + 5, kW - 10, kFaceH - 6, kR - 4, "none",
-               cat("stroke='", lighten(tube, 0.35), "' stroke-width='2.5'")));
+               cat("stroke='", core_paint, "' stroke-width='2.5'")));
     if (level == kTop) {
         d.put(rect(kX + 9, kY + 9, kW - 18, kFaceH - 14, kR - 7,
                    d.radial({{0, tube, 0.45}, {1, tube, 0}})));
     }
     std::string v = value_text(level);
-    double size = value_size(level);
+    double size = value_size(level) * (v.size() > 2 ? 0.9 : 1.0);  // clear of the tube
     d.put(text(kCx, kMidY + 1, size, css(tube), v,
                cat("stroke='", tube, "' stroke-width='4' filter='", glow, "'")));
     d.put(text(kCx, kMidY + 1, size, css(lighten(tube, 0.55)), v));
@@ -309,12 +315,15 @@ std::string retro(int level) {
 // Ice blocks tinted like an aurora: frosted faces, a snow cap and crystal glints.
 std::string ice(int level) {
     static constexpr std::array<std::uint32_t, 10> kFaces{
-        0xeefcff, 0xc9f3ff, 0xa3f0e4, 0x8fd8ff, 0xa9b8ff,
-        0xd0a8ff, 0xf0a6e0, 0x6f8cf0, 0x4aa6d8, 0x3b4fb8};
+        0xeefcff, 0xb8f5e0, 0xa6e4ff, 0xa9b8ff, 0xd0a8ff,
+        0xf0a6e0, 0x5c9ee8, 0x34b3c4, 0x5a6fe0, 0x3b3fa8};
     Doc d(80, 96);
     if (level == kTop) {
         gold_tile(d);
-        d.put(path("M3 14C12 8 20 16 30 10S50 14 58 9 72 12 77 10V16H3Z", "#ffffff", "opacity='0.85'"));
+        std::string cap = d.clip(rect(kX, kY, kW, kFaceH, kR, "#000"));
+        d.put("<g clip-path='", cap, "'>",
+              path("M0 2H80V14C70 20 64 12 56 17S42 14 34 19 18 13 10 19 2 15 0 17Z", "#ffffff", "opacity='0.85'"),
+              "</g>");
         gold_value(d, level);
         return d.finish();
     }

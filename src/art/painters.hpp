@@ -8,7 +8,6 @@ namespace art::paint {
 
 // Chips (chips.cpp): set 0..9, level 0..10 showing 2^(level+1).
 constexpr int kChipLevels = 11;
-constexpr int kChipSets = 10;
 std::string chip(int set, int level);
 
 // Boards (boards.cpp): the default board, and the board sheet frames 0..8.

@@ -25,7 +25,7 @@ struct Clip {
 
     // A tone starting at `start` s, sliding from f0 to f1 Hz over `length` s, with
     // `attack` s of rise and an exponential decay of time constant `decay`;
-    // `partials` add the 2nd and 3rd harmonics for a brighter, bell-like colour.
+    // `second` and `third` add those harmonics for a brighter, bell-like colour.
     void tone(double start, double length, double f0, double f1, double amp, double attack, double decay,
               double second = 0, double third = 0) {
         double phase = 0;
@@ -35,7 +35,9 @@ struct Clip {
             double t = double(i) / rate;
             double f = f0 * std::pow(f1 / f0, t / length);
             phase += kTau * f / rate;
-            double env = std::min(1.0, t / attack) * std::exp(-t / decay);
+            // The last 5 ms release the tone, so one that ends mid-clip does not click.
+            double release = std::min(1.0, (length - t) / 0.005);
+            double env = std::min(1.0, t / attack) * std::exp(-t / decay) * release;
             s[first + i] += amp * env *
                             (std::sin(phase) + second * std::sin(2 * phase) + third * std::sin(3 * phase));
         }
@@ -51,7 +53,8 @@ struct Clip {
         for (std::size_t i = 0; i < count && first + i < s.size(); ++i) {
             double t = double(i) / rate;
             low = smooth * low + (1 - smooth) * (rng.next() * 2 - 1);
-            double env = std::min(1.0, t / attack) * std::exp(-t / decay);
+            double release = std::min(1.0, (length - t) / 0.005);
+            double env = std::min(1.0, t / attack) * std::exp(-t / decay) * release;
             s[first + i] += amp * env * low;
         }
     }
