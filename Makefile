@@ -13,7 +13,7 @@ configure:
 deps:
 	scripts/install-deps
 
-run: all
+run: deps all
 	./$(BUILD)/stackwell
 
 test: deps all
