@@ -12,13 +12,6 @@
 
 #include "art/catalogue.hpp"
 
-// Fontconfig keeps the font cache that librsvg's text layout fills until the process
-// ends, and LeakSanitizer reports it as leaked. Weak, so a suppression list elsewhere
-// in the test binary wins.
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 namespace {
 
 struct HandleFree {
