@@ -15,7 +15,7 @@ void Screen::adopt(std::unique_ptr<Object> object, double x, double y) {
     o.x = x;
     o.y = y;
     objects_.push_back(std::move(object));
-    ++version_;
+    arrived(&o);
     o.on_create();
 }
 
@@ -23,7 +23,7 @@ void Screen::take(std::unique_ptr<Object> object) {
     object->screen_ = this;
     object->touch_inside_ = false;
     objects_.push_back(std::move(object));
-    ++version_;
+    arrived(objects_.back().get());
 }
 
 Object* Screen::find(ObjectId id) const {
@@ -33,8 +33,21 @@ Object* Screen::find(ObjectId id) const {
     return nullptr;
 }
 
+void Screen::arrived(Object* object) {
+    for (KindList& list : kinds_)
+        if (list.built && list.is(object)) list.objects.push_back(object);
+}
+
 void Screen::free_removed() {
-    if (std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o || o->removed_; }) > 0) ++version_;
+    bool moved_out = false;
+    const auto freed = std::erase_if(objects_, [&](const std::unique_ptr<Object>& o) {
+        moved_out |= !o;
+        return !o || o->removed_;
+    });
+    if (freed == 0) return;
+    if (moved_out) return forget_kinds();  // persistent objects left for another screen
+    for (KindList& list : kinds_)
+        if (list.built) std::erase_if(list.objects, [](const Object* o) { return o->removed_; });
 }
 
 std::size_t Screen::next_kind_slot() {

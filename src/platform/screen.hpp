@@ -108,11 +108,13 @@ private:
     void take(std::unique_ptr<Object> object);  // a persistent object arriving
     Object* find(ObjectId id) const;
     void free_removed();
+    void arrived(Object* object);
 
-    // Kind queries are answered from a list per kind, made from the class tree once and
-    // kept until an object arrives or is freed.
+    // Kind queries are answered from a list per kind, made from the class tree on the
+    // first query and then kept up to date as objects arrive and are freed.
     struct KindList {
-        std::uint64_t version = ~0ull;
+        bool built = false;
+        bool (*is)(const Object*) = nullptr;
         std::vector<Object*> objects;
     };
     static std::size_t next_kind_slot();
@@ -126,16 +128,17 @@ private:
         const std::size_t slot = kind_slot<T>();
         if (slot >= kinds_.size()) kinds_.resize(slot + 1);
         KindList& list = kinds_[slot];
-        if (list.version != version_) {
+        if (!list.built) {
+            list.is = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
             list.objects.clear();
             for (const auto& o : objects_)
-                if (dynamic_cast<T*>(o.get())) list.objects.push_back(o.get());
-            list.version = version_;
+                if (list.is(o.get())) list.objects.push_back(o.get());
+            list.built = true;
         }
         return list.objects;
     }
+    void forget_kinds() { for (auto& list : kinds_) list.built = false; }
     mutable std::vector<KindList> kinds_;
-    std::uint64_t version_ = 0;
 
     Runtime& runtime_;
     std::string kind_;
