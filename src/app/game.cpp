@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "app/restart_key.hpp"
 #include "app/save_files.hpp"
 #include "core/game_screen.hpp"
 #include "core/game_state.hpp"
@@ -55,7 +56,8 @@ bool set_field(GameState& state, std::string_view name, double value) {
     return found;
 }
 
-void empty_screen(Screen&) {}
+// Screens still to come: they hold only the restart key for now.
+void bare_screen(Screen& s) { s.create<RestartKey>(0, 0); }
 
 }  // namespace
 
@@ -76,8 +78,8 @@ Game make_game() {
     g.make_state = [] { return std::make_shared<GameState>(); };
     g.screens["InitScreen"] = [](Screen& s) { s.create<SaveLoader>(0, 0); };
     g.screens["GameScreen"] = build_game_screen;
-    g.screens["GameOverScreen"] = empty_screen;
-    g.screens["ShopScreen"] = empty_screen;
+    g.screens["GameOverScreen"] = bare_screen;
+    g.screens["ShopScreen"] = bare_screen;
     g.first_screen = "InitScreen";
     g.describe_state = describe_state;
     g.set_field = set_field;
