@@ -61,12 +61,12 @@ bool Screen::place_free(const Object& self, double dx, double dy) const {
     // The question the rules ask most: kept to plain compares on the hot path.
     for (const auto& up : objects_) {
         const Object& o = *up;
-        if (!o.solid || o.removed_ || &o == &self) continue;
+        if (!o.solid) continue;
         const double left = o.x + o.mask.left, right = o.x + o.mask.right;
         if (left >= b.right || b.left >= right) continue;
         const double top = o.y + o.mask.top, bottom = o.y + o.mask.bottom;
         if (top >= b.bottom || b.top >= bottom) continue;
-        if (left < right && top < bottom) return false;
+        if (left < right && top < bottom && !o.removed_ && &o != &self) return false;
     }
     return true;
 }
