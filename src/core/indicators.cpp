@@ -20,6 +20,8 @@ Box art_mask(std::string_view name) {
     return {};
 }
 constexpr int kHudDepth = -10;
+// Behind the Board, which draws the score and the moves over it.
+constexpr int kHudBarDepth = 110;
 constexpr int kEffectDepth = -20;
 constexpr int kBannerDepth = -50;
 }  // namespace
@@ -29,7 +31,7 @@ void HudBar::on_create() {
     sprite = "spr_hud_bar";
     frame = state().timermode == 1 ? 1 : 0;
     mask = art_mask(sprite);
-    depth = kHudDepth;
+    depth = kHudBarDepth;
 }
 
 void HudBar::on_draw(Canvas& canvas) {
