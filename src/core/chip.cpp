@@ -1,5 +1,7 @@
 #include "core/chip.hpp"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "build_settings.hpp"
@@ -15,7 +17,15 @@ namespace {
 constexpr double kOutOfPlayX = 99999;  // where a popped chip waits while its column settles
 constexpr double kCollapseStep = 5;
 constexpr int kCollapsePasses = 8;
-// Row tops of rows 1..7, as the Popper records the column.
+constexpr int kTopLevel = 10;  // 2048: a collapse never merges past it
+
+// A chip resting in one of the rows of a column. A chip still falling in (a refill, or a
+// chip of a board being dealt) lies in no row; popping it would leave the refill or the
+// builder waiting for it for ever.
+bool resting(const Chip& c) {
+    const auto& rows = geo::kRowTop;
+    return geo::column_of(c.x) >= 0 && std::find(rows.begin(), rows.end(), c.y) != rows.end();
+}
 }  // namespace
 
 int burst_colour(int level) {
@@ -48,7 +58,7 @@ void Chip::on_press(Vec2) {
     if (s.pop != 1) return;
     Board* board = screen().first<Board>();
     if (board && board->select == id()) return;  // the lifted chip cannot be popped
-    if (x == kOutOfPlayX) return;
+    if (!resting(*this)) return;
     if (runtime().game_services().available()) runtime().game_services().post_achievement(settings::kAchPowerUp, 100);
     s.pop = 2;
     s.pid = id();
@@ -77,7 +87,7 @@ void Chip::on_frame() {
                 continue;
             }
             Chip* below = s.touching<Chip>(*c, 0, kCollapseStep);
-            if (below && below->solid && below->level == c->level) {
+            if (below && below->solid && below->level == c->level && c->level < kTopLevel) {
                 c->level += 1;
                 s.create<Burst>(below->centre().x, below->centre().y, burst_colour(below->level));
                 below->remove();

@@ -1,5 +1,6 @@
 #include "core/game_screen.hpp"
 
+#include "assist/power_up_buttons.hpp"
 #include "core/board.hpp"
 #include "core/board_builder.hpp"
 #include "core/board_geometry.hpp"
@@ -29,6 +30,9 @@ void build_game_screen(Screen& screen) {
     screen.create<HudBar>(0, 0);
     screen.create<ClockDisplay>(geo::kClockX, geo::kClockY);
     screen.create<CoinCounter>(0, 0);
+    screen.create<FreezerButton>(power_ups::kFreezerX, power_ups::kButtonY);
+    screen.create<PopperButton>(power_ups::kPopperX, power_ups::kButtonY);
+    screen.create<BoosterButton>(power_ups::kBoosterX, power_ups::kButtonY);
     screen.create<BoardBuilder>(0, 0);
 }
 

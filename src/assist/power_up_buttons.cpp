@@ -1,0 +1,166 @@
+#include "assist/power_up_buttons.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/save_files.hpp"
+#include "art/catalogue.hpp"
+#include "assist/hint_finder.hpp"
+#include "assist/shop_redirect.hpp"
+#include "build_settings.hpp"
+#include "core/board_builder.hpp"
+#include "core/board_geometry.hpp"
+#include "core/chip.hpp"
+#include "core/game_state.hpp"
+#include "platform/json_ref.hpp"
+#include "platform/runtime.hpp"
+
+namespace {
+
+constexpr double kOverlayAlpha = 0.2;
+constexpr double kFreezeBarAlpha = 0.3;
+constexpr double kFreezeBarPerFrame = 0.71;  // the bar's right end is at 0.71 x freeze
+constexpr double kStockOffset = 66;          // the stock sits at the button's lower right
+constexpr double kStockTextSize = 26;
+constexpr Rgb kLightStock{255, 255, 255};
+constexpr Rgb kDarkStock{70, 69, 69};
+constexpr int kBoostSeconds = 5;
+constexpr int kMaxSeconds = 15;
+constexpr int kEffectDepth = -20;
+
+// The dark backgrounds (1, 2 and 7) take white numbers.
+Rgb stock_colour(int bg_in_use) {
+    return bg_in_use == 1 || bg_in_use == 2 || bg_in_use == 7 ? kLightStock : kDarkStock;
+}
+
+void save_stock(Object& button, SaveFiles::PowerUp which) {
+    SaveFiles(button.runtime().storage()).write_power_up(button.state(), which);
+}
+
+}  // namespace
+
+void PowerUpButton::on_create() {
+    if (state().timermode == 0) return remove();
+    mask = {0, 0, power_ups::kButtonSize, power_ups::kButtonSize};
+    depth = kButtonDepth;
+}
+
+bool PowerUpButton::accepts_press() const { return !screen().exists<BoardBuilder>(); }
+
+void PowerUpButton::on_press(Vec2) {
+    if (accepts_press()) draw = 1;
+}
+
+void PowerUpButton::on_release(Vec2) {
+    if (draw != 1) return;
+    draw = 0;
+    if (stock() > 0)
+        use();
+    else
+        screen().create<ShopRedirect>(0, 0);
+}
+
+void PowerUpButton::post_achievement() const {
+    GameServices& services = runtime().game_services();
+    if (services.available()) services.post_achievement(settings::kAchPowerUp, 100);
+}
+
+void PowerUpButton::on_draw(Canvas& canvas) {
+    draw_self(canvas);
+    draw_extra(canvas);
+    if (overlay_shown())
+        canvas.rect({x, y, x + power_ups::kButtonSize, y + power_ups::kButtonSize}, overlay_colour(),
+                    kOverlayAlpha * alpha);
+    canvas.text(std::to_string(stock()), x + kStockOffset, y + kStockOffset, kStockTextSize,
+                stock_colour(state().bg_in_use), alpha);
+}
+
+void PowerUpButton::describe(nlohmann::json& out) const {
+    out["draw"] = draw;
+    out["spin"] = spin;
+}
+
+// Freezer
+
+bool FreezerButton::accepts_press() const { return PowerUpButton::accepts_press() && state().freeze <= 0; }
+
+int FreezerButton::stock() const { return state().pu_freezer; }
+
+void FreezerButton::use() {
+    GameState& s = state();
+    post_achievement();
+    if (s.freeze < 1) s.freeze += 5 * settings::kFrameRate;
+    s.pu_freezer -= 1;
+    save_stock(*this, SaveFiles::PowerUp::freezer);
+}
+
+void FreezerButton::draw_extra(Canvas& canvas) const {
+    const double right = kFreezeBarPerFrame * state().freeze;
+    if (right > x) canvas.rect({x, y, right, y + power_ups::kButtonSize}, overlay_colour(), kFreezeBarAlpha * alpha);
+}
+
+// Booster
+
+int BoosterButton::stock() const { return state().pu_booster; }
+
+void BoosterButton::use() {
+    GameState& s = state();
+    post_achievement();
+    s.time = std::min(s.time + kBoostSeconds, kMaxSeconds);
+    screen().create<BoosterBurst>(geo::kSecondsX, geo::kSecondsY);
+    s.pu_booster -= 1;
+    save_stock(*this, SaveFiles::PowerUp::booster);
+}
+
+void BoosterBurst::on_create() {
+    sprite = "spr_booster_burst";
+    depth = kEffectDepth;
+}
+
+void BoosterBurst::on_end_frame() {
+    alpha -= 0.03;
+    xscale += 0.05;
+    yscale += 0.05;
+    const art::Sprite* art = art::find(sprite);
+    const double half_w = (art ? art->w : 0) * xscale / 2, half_h = (art ? art->h : 0) * yscale / 2;
+    const View& v = screen().view;
+    const Box drawn{x - half_w, y - half_h, x + half_w, y + half_h};
+    const bool in_view = drawn.overlaps({v.x, v.y, v.x + v.w, v.y + v.h});
+    if (alpha < 0.01 || !in_view) remove();
+}
+
+void BoosterBurst::describe(nlohmann::json& out) const { out["scale"] = json_number(xscale); }
+
+// Popper
+
+int PopperButton::stock() const { return state().pu_popper; }
+
+void PopperButton::use() {
+    GameState& s = state();
+    s.pop = s.pop == 0 ? 1 : 0;
+}
+
+bool PopperButton::overlay_shown() const { return draw == 1 || state().pop == 1; }
+
+void PopperButton::on_frame() {
+    if (state().pop != 1) return;
+    screen().remove_all<HintFinder>();  // no hint while the player picks a chip to pop
+    spin = (spin + 1) % 360;
+}
+
+// Depth is settled after every other handler of the frame, so a refill that the Board
+// starts in its end-of-frame step already sends the button back among the HUD.
+void PopperButton::on_end_frame() {
+    depth = state().pop == 1 && !screen().exists<BoardBuilder>() ? kArmedDepth : kButtonDepth;
+}
+
+void PopperButton::on_draw(Canvas& canvas) {
+    PowerUpButton::on_draw(canvas);
+    if (state().pop != 1) return;
+    screen().each<Chip>([&](Chip& chip) {
+        const Vec2 c = chip.centre();
+        canvas.sprite("spr_sparkle", 0, c.x, c.y, {1, 1, static_cast<double>(spin), alpha, false});
+    });
+}
