@@ -134,9 +134,13 @@ void Runtime::frame(Canvas& canvas) {
 
     phase([](Object& o) { o.on_begin_frame(); });
     phase([](Object& o) {
+        // Every alarm counts down first, so an alarm set by another's handler in this
+        // phase starts counting in the next one.
+        std::array<bool, Object::kAlarms> due{};
+        for (int a = 0; a < Object::kAlarms; ++a) due[a] = o.alarm[a] > 0 && --o.alarm[a] == 0;
         for (int a = 0; a < Object::kAlarms; ++a) {
             if (o.removed_) return;
-            if (o.alarm[a] > 0 && --o.alarm[a] == 0) {
+            if (due[a] && o.alarm[a] == 0) {  // not re-armed meanwhile
                 o.alarm[a] = -1;
                 o.on_alarm(a);
             }
@@ -180,6 +184,15 @@ void Runtime::frame(Canvas& canvas) {
         draw_order_[j] = o;
     }
     canvas.begin(s.view, s.background, s.window);
+    // The screen's background pictures, painted for the screen's size, lie behind every
+    // object and cover the view, so they stay still on the display while it scrolls.
+    static constexpr const char* kPictures[3] = {"spr_bg_picture0", "spr_bg_picture1", "spr_bg_picture2"};
+    for (int k = 0; k < 3; ++k) {
+        if (!s.picture_visible[k]) continue;
+        const double cover = std::max(s.view.w / s.width, s.view.h / s.height);
+        canvas.sprite(kPictures[k], 0, s.view.x + (s.view.w - s.width * cover) / 2,
+                      s.view.y + (s.view.h - s.height * cover) / 2, {cover, cover});
+    }
     for (Object* o : draw_order_)
         if (!o->removed_) o->on_draw(canvas);
     canvas.end();

@@ -39,15 +39,20 @@ void Screen::arrived(Object* object) {
 }
 
 void Screen::free_removed() {
-    bool moved_out = false;
-    const auto freed = std::erase_if(objects_, [&](const std::unique_ptr<Object>& o) {
+    bool moved_out = false, any = false;
+    for (const auto& o : objects_) {
         moved_out |= !o;
-        return !o || o->removed_;
-    });
-    if (freed == 0) return;
-    if (moved_out) return forget_kinds();  // persistent objects left for another screen
-    for (KindList& list : kinds_)
-        if (list.built) std::erase_if(list.objects, [](const Object* o) { return o->removed_; });
+        any |= !o || o->removed_;
+    }
+    if (!any) return;
+    // The kind lists let go of the objects before the objects go.
+    if (moved_out) {
+        forget_kinds();  // persistent objects left for another screen
+    } else {
+        for (KindList& list : kinds_)
+            if (list.built) std::erase_if(list.objects, [](const Object* o) { return o->removed_; });
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o || o->removed_; });
 }
 
 std::size_t Screen::next_kind_slot() {

@@ -234,3 +234,23 @@ TEST(Rng, SameSeedSameSequenceAndReseedStaysDeterministic) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RuntimeTest, AlarmSetByAnotherAlarmCountsFromTheNextPhase) {
+    struct Chain : Object {
+        std::vector<std::int64_t> second;
+        std::string_view kind() const override { return "Chain"; }
+        void on_create() override { alarm[0] = 1; }
+        void on_alarm(int a) override {
+            if (a == 0) alarm[1] = 2;
+            else second.push_back(runtime().frames());
+        }
+    };
+    Chain* c = nullptr;
+    start([&](Screen& s) { c = &s.create<Chain>(0, 0); });
+    runner->frames(4);
+    EXPECT_EQ(c->second, std::vector<std::int64_t>{3});
+}
+
+}  // namespace
