@@ -1,16 +1,204 @@
-// Placeholder until the SDL backend lands.
 #include "platform/sdl/desktop.hpp"
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
-int run_desktop(Game, const DesktopOptions&) {
-    std::fprintf(stderr, "stackwell: the desktop window is not built yet; use --headless\n");
+#include "build_settings.hpp"
+#include "core/game_state.hpp"
+#include "platform/file_storage.hpp"
+#include "platform/headless/headless_platform.hpp"
+#include "platform/sdl/art_textures.hpp"
+#include "platform/sdl/input_mapper.hpp"
+#include "platform/sdl/offscreen.hpp"
+#include "platform/sdl/sdl_audio.hpp"
+#include "platform/sdl/sdl_canvas.hpp"
+#include "platform/sdl/sdl_device.hpp"
+#include "platform/sdl/text_cache.hpp"
+
+namespace {
+
+// Every portrait screen's view spans the design space's full height, so the art is
+// first painted for that height on the window.
+constexpr double kDesignHeight = 1136;
+// A window on a display that reports no usable area.
+constexpr SDL_Rect kFallbackDisplay{0, 0, 1280, 1024};
+// The local service records are emptied this often (they only matter to the runner).
+constexpr int kServiceDrainFrames = 600;
+
+int cannot_open_window() {
+    std::fprintf(stderr, "stackwell: cannot open a window: %s; try --headless\n", SDL_GetError());
     return 1;
 }
 
-HeadlessRunner::ShotWriter software_shot_writer() { return nullptr; }
+struct SdlSession {
+    ~SdlSession() { SDL_Quit(); }
+};
+struct WindowCloser {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererCloser {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+
+SDL_Renderer* make_renderer(SDL_Window* window) {
+    // Vsync paces the loop only when the display runs at the game's own rate; otherwise
+    // the loop sleeps to its next frame time.
+    SDL_DisplayMode mode{};
+    const bool vsync = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 &&
+                       mode.refresh_rate == settings::kFrameRate;
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0)))
+        return r;
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+void set_window_icon(SDL_Window* window) {
+    const art::Sprite* icon = art::find("spr_icon");
+    if (!icon) return;
+    ArtRaster raster = rasterise(*icon, 0, 1);
+    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(raster.pixels.data(), raster.w, raster.h, 32, raster.w * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_SetWindowIcon(window, s);
+        SDL_FreeSurface(s);
+    }
+}
+
+double elapsed_ms(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+}  // namespace
+
+int run_desktop(Game game, const DesktopOptions& options) {
+    const auto launched = std::chrono::steady_clock::now();
+    if (!options.start_screen.empty() && !game.screens.contains(options.start_screen)) {
+        std::fprintf(stderr, "stackwell: no screen named %s (try --help)\n", options.start_screen.c_str());
+        return 2;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return cannot_open_window();
+    SdlSession session;
+
+    SDL_Rect usable = kFallbackDisplay;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) usable = kFallbackDisplay;
+    const SDL_Point size = SdlDevice::portrait_size(usable);
+    std::unique_ptr<SDL_Window, WindowCloser> window(SDL_CreateWindow(
+        "Stackwell", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window) return cannot_open_window();
+    std::unique_ptr<SDL_Renderer, RendererCloser> renderer(make_renderer(window.get()));
+    if (!renderer) return cannot_open_window();
+
+    Log log;
+    log.echo = true;
+    // The art starts painting in the background at once, while the game gets ready.
+    ArtTextures art(renderer.get(), log, ArtTextures::default_workers());
+    art.rasterise(SdlCanvas::output_size(renderer.get()).y / kDesignHeight);
+    TextCache texts(renderer.get(), log);
+    SdlCanvas canvas(renderer.get(), art, texts);
+
+    FileStorage storage(options.data_dir, log);
+    SdlAudio audio(log);
+    SdlDevice device(window.get());
+    ServiceRecord record;
+    ScriptedGameServices services(record);
+    RecordingAnalytics analytics(record);
+    Runtime rt(Platform{audio, &storage, device, services, analytics, log}, std::move(game), options.seed);
+    if (options.start_screen.empty()) {
+        rt.start(rt.game().first_screen);
+    } else {
+        if (rt.game().load_saves) rt.game().load_saves(rt);
+        if (options.mode >= 0) rt.state().timermode = options.mode;
+        rt.start(options.start_screen);
+    }
+
+    InputMapper mapper;
+    std::vector<InputEvent> inputs;
+    const Uint64 ticks_per_second = SDL_GetPerformanceFrequency();
+    const Uint64 period = ticks_per_second / settings::kFrameRate;
+    Uint64 next_frame = SDL_GetPerformanceCounter();
+    bool running = true, minimised = false, first = true;
+    int frames = 0;
+
+    auto handle = [&](const SDL_Event& e) {
+        if (e.type == SDL_QUIT) running = false;
+        if (e.type == SDL_WINDOWEVENT) {
+            const auto what = e.window.event;
+            if (what == SDL_WINDOWEVENT_MINIMIZED || what == SDL_WINDOWEVENT_HIDDEN) minimised = true;
+            if (what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN || what == SDL_WINDOWEVENT_EXPOSED ||
+                what == SDL_WINDOWEVENT_MAXIMIZED) {
+                if (minimised) next_frame = SDL_GetPerformanceCounter();
+                minimised = false;
+            }
+            return;
+        }
+        const SDL_Point out = SdlCanvas::output_size(renderer.get());
+        int window_w = 0, window_h = 0;
+        SDL_GetWindowSize(window.get(), &window_w, &window_h);
+        const double ratio = window_w > 0 ? static_cast<double>(out.x) / window_w : 1.0;
+        mapper.translate(e, PortMap::fit(rt.screen().view, out.x, out.y), ratio, inputs);
+    };
+
+    while (running) {
+        SDL_Event e;
+        if (minimised) {
+            // No frames run while the window is minimised: wait for the next event.
+            if (SDL_WaitEvent(&e)) handle(e);
+            continue;
+        }
+        while (SDL_PollEvent(&e)) handle(e);
+        if (!running) break;
+        for (InputEvent& i : inputs) rt.input(std::move(i));
+        inputs.clear();
+
+        rt.frame(canvas);
+        SDL_RenderPresent(renderer.get());
+        mapper.after_frame(inputs);
+        ++frames;
+        if (first) {
+            first = false;
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(renderer.get(), &info);
+            const SDL_Point out = SdlCanvas::output_size(renderer.get());
+            log.write("desktop: first frame after " + std::to_string(static_cast<int>(elapsed_ms(launched))) + " ms (" +
+                      (info.name ? info.name : "?") + " renderer, " + std::to_string(out.x) + "x" +
+                      std::to_string(out.y) + " pixels)");
+            audio.open();
+            set_window_icon(window.get());
+        }
+        if (frames % kServiceDrainFrames == 0) record.take();
+        if (options.frames > 0 && frames >= options.frames) break;
+
+        next_frame += period;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now > next_frame + 2 * period) {
+            next_frame = now;  // far behind (a stall, a debugger): start counting afresh
+        } else if (next_frame > now) {
+            SDL_Delay(static_cast<Uint32>((next_frame - now) * 1000 / ticks_per_second));
+        }
+    }
+    return 0;
+}
+
+HeadlessRunner::ShotWriter software_shot_writer() {
+    struct Shots {
+        Log log;
+        std::unique_ptr<OffscreenRenderer> renderer;  // made at the first shot, kept for the rest
+    };
+    auto shots = std::make_shared<Shots>();
+    shots->log.echo = true;
+    return [shots](const DisplayList& frame, const std::string& path, std::string& error) {
+        if (!shots->renderer) shots->renderer = std::make_unique<OffscreenRenderer>(shots->log);
+        if (!shots->renderer->ok()) {
+            error = shots->renderer->error();
+            return false;
+        }
+        shots->renderer->draw(frame);
+        return shots->renderer->write_png(path, error);
+    };
+}
 
 std::string default_data_dir() {
     char* path = SDL_GetPrefPath("Stackwell", "stackwell");

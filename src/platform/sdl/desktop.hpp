@@ -13,10 +13,12 @@ struct DesktopOptions {
     std::uint64_t seed = 0;
     std::string start_screen;  // empty: the game's own first screen
     int mode = -1;             // -1 unset, 0 classic, 1 timer (with start_screen)
+    int frames = 0;            // 0: until the player closes the window; else stop after so many
 };
 
 // Opens the window and plays until the player closes it. Returns the exit status; a
-// display that cannot be opened gives a one-line message on standard error and 1.
+// display that cannot be opened gives a one-line message on standard error and 1, an
+// unknown start screen 2.
 int run_desktop(Game game, const DesktopOptions& options);
 
 // Writes a PNG of a recorded frame, the size of its view, with the game's art and font.

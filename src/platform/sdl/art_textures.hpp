@@ -1,0 +1,106 @@
+// The art catalogue as textures of one SDL renderer. Every frame is rasterised with
+// librsvg at the renderer's own pixel scale, so pictures stay crisp at any window size
+// and on high-DPI screens: by worker threads in the background, or at once on the
+// drawing thread when a frame is drawn before the workers have reached it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL.h>
+
+#include "art/catalogue.hpp"
+#include "platform/log.hpp"
+
+// One rasterised frame: straight (not premultiplied) alpha, each pixel 0xAARRGGBB.
+struct ArtRaster {
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> pixels;
+    std::string error;  // why the frame could not be painted; the pixels are then clear
+};
+
+// Paints frame `frame` of `sprite` at `scale` pixels per design unit. The raster is the
+// frame's size times the scale, rounded up. Safe to call from several threads at once.
+ArtRaster rasterise(const art::Sprite& sprite, int frame, double scale);
+
+// The same raster as a solid white silhouette: every pixel white, the alpha kept.
+void whiten(ArtRaster& raster);
+
+class ArtTextures {
+public:
+    // `workers` threads rasterise in the background; with 0 every frame is painted when
+    // it is first drawn. Nothing is rasterised until rasterise() is called.
+    ArtTextures(SDL_Renderer* renderer, Log& log, int workers);
+    ~ArtTextures();
+    ArtTextures(const ArtTextures&) = delete;
+    ArtTextures& operator=(const ArtTextures&) = delete;
+
+    // A good number of background workers for this machine.
+    static int default_workers();
+
+    // Starts rasterising every frame at `scale` output pixels per design unit. Textures
+    // of an earlier scale are still drawn, stretched, until their new ones are ready.
+    void rasterise(double scale);
+    double scale() const { return scale_; }
+    // Called once a frame with the scale the output wants: a scale that stays different
+    // for a few frames (a window being resized settles first) is rasterised anew.
+    void follow(double scale);
+
+    struct Frame {
+        SDL_Texture* texture = nullptr;  // null for a name the catalogue lacks
+        const art::Sprite* sprite = nullptr;
+        int w = 0, h = 0;  // texture size in pixels
+        double scale = 1;  // texture pixels per design unit
+    };
+    // The texture of a frame (wrapped into the sprite's frame count), or its white
+    // silhouette. Blocks while the frame is painted if no texture of it exists yet.
+    Frame get(std::string_view name, int frame, bool white = false);
+
+    // Turns the rasters the workers have finished into textures; called once a frame.
+    void upload_ready();
+    // Waits until every frame of the current scale is a texture.
+    void finish();
+    // Whether every frame of the current scale is a texture.
+    bool complete() const { return complete_; }
+
+private:
+    struct Job {
+        const art::Sprite* sprite;
+        int frame;
+    };
+    struct Slot {
+        SDL_Texture* texture = nullptr;
+        double scale = 0;
+        int w = 0, h = 0;
+        SDL_Texture* white = nullptr;
+        double white_scale = 0;
+        int white_w = 0, white_h = 0;
+    };
+    class Batch;
+
+    void install(int job, const ArtRaster& raster, double scale);
+    SDL_Texture* make_texture(const ArtRaster& raster);
+    void note(const art::Sprite& sprite, int frame, const ArtRaster& raster);
+
+    SDL_Renderer* renderer_;
+    Log& log_;
+    int workers_;
+    std::vector<Job> jobs_;
+    std::vector<int> first_job_;  // per sprite of the catalogue
+    std::unordered_map<std::string_view, int> sprite_index_;
+    std::vector<std::string> unknown_names_;
+    std::vector<Slot> slots_;
+    double scale_ = 1;
+    double wanted_ = 0;
+    int settling_ = 0;
+    bool complete_ = false;
+    std::vector<int> finished_jobs_;
+    std::vector<ArtRaster> finished_rasters_;
+    // Declared last so that the batches, and their threads, end before the jobs they read.
+    std::shared_ptr<Batch> batch_;
+    std::vector<std::shared_ptr<Batch>> retiring_;
+};

@@ -1,0 +1,50 @@
+// The game's sounds through SDL_mixer: every clip synthesised once when the device
+// opens, played by role at the master volume. Without an audio device the game goes on
+// silently.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio.hpp"
+#include "platform/log.hpp"
+
+struct Mix_Chunk;
+
+class SdlAudio : public Audio {
+public:
+    static constexpr int kSampleRate = 44100;
+
+    explicit SdlAudio(Log& log);
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    // Opens the default audio device and makes the clips. Until then, and when no device
+    // opens (one line goes to the log), every play is silent.
+    bool open();
+    bool is_open() const { return open_; }
+
+    // Nothing at all is started while the master volume is 0, nor for an unknown role.
+    void play(std::string_view role) override;
+    void set_master_volume(double volume) override;
+    double master_volume() const override { return volume_; }
+
+    // Clips started so far.
+    int started() const { return started_; }
+
+private:
+    struct Clip {
+        std::string_view role;
+        std::vector<std::int16_t> samples;  // the chunk plays from these
+        Mix_Chunk* chunk = nullptr;
+    };
+
+    Log& log_;
+    std::vector<Clip> clips_;
+    double volume_ = 1;
+    bool open_ = false;
+    bool subsystem_ = false;
+    int started_ = 0;
+};

@@ -1,0 +1,89 @@
+// The catalogue as textures: every frame paints without an error at the size its scale
+// asks for, frames wrap, unknown names draw nothing, and a new output scale is painted
+// only once a resize has settled.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/sdl/art_textures.hpp"
+#include "platform/sdl/offscreen.hpp"
+
+namespace {
+
+std::uint32_t alpha(const ArtRaster& r, int x, int y) { return r.pixels[static_cast<std::size_t>(y) * r.w + x] >> 24; }
+
+TEST(Rasterise, PaintsAFrameAtItsScaleWithStraightAlpha) {
+    const art::Sprite& chip = *art::find("spr_chip_set0");
+    ArtRaster r = rasterise(chip, 0, 1.5);
+    EXPECT_TRUE(r.error.empty()) << r.error;
+    EXPECT_EQ(r.w, 120);
+    EXPECT_EQ(r.h, 144);
+    EXPECT_EQ(alpha(r, r.w / 2, r.h / 2), 255u);
+    EXPECT_EQ(r.pixels[0], 0u) << "the rounded corner is clear";
+
+    // Straight alpha: a half-covered edge pixel keeps its full colour, it is not darkened.
+    const art::Sprite& star = *art::find("spr_star");
+    ArtRaster s = rasterise(star, 0, 1);
+    bool found_edge = false;
+    for (std::uint32_t p : s.pixels) {
+        const std::uint32_t a = p >> 24, r8 = (p >> 16) & 255, g8 = (p >> 8) & 255;
+        if (a > 20 && a < 200 && std::max(r8, g8) > a + 30) found_edge = true;
+    }
+    EXPECT_TRUE(found_edge);
+
+    whiten(s);
+    for (std::uint32_t p : s.pixels) ASSERT_TRUE(p == 0 || (p & 0x00ffffffu) == 0x00ffffffu);
+
+    EXPECT_EQ(rasterise(chip, 99, 1).error.empty(), false) << "a frame the sprite lacks is an error, not a crash";
+}
+
+TEST(ArtTextures, EveryCatalogueFramePaintsInTheBackgroundAtTheRequestedScale) {
+    Log log;
+    OffscreenRenderer screen(log, 4);
+    ASSERT_TRUE(screen.ok());
+    ArtTextures& art = screen.art();
+    art.rasterise(0.5);
+    art.finish();
+    EXPECT_TRUE(art.complete());
+    for (const art::Sprite& s : art::sprites())
+        for (int f = 0; f < s.frames; ++f) {
+            const ArtTextures::Frame t = art.get(s.name, f);
+            ASSERT_NE(t.texture, nullptr) << s.name << " " << f;
+            EXPECT_EQ(t.w, static_cast<int>(std::ceil(s.w * 0.5))) << s.name;
+            EXPECT_EQ(t.h, static_cast<int>(std::ceil(s.h * 0.5))) << s.name;
+            EXPECT_DOUBLE_EQ(t.scale, 0.5);
+        }
+    EXPECT_TRUE(log.take().empty()) << "no frame failed to paint";
+}
+
+TEST(ArtTextures, FramesWrapAndUnknownNamesDrawNothingWithOneLogLine) {
+    Log log;
+    OffscreenRenderer screen(log);
+    ArtTextures& art = screen.art();
+    const int frames = art::find("spr_chip_set0")->frames;
+    EXPECT_EQ(art.get("spr_chip_set0", frames + 2).texture, art.get("spr_chip_set0", 2).texture);
+    EXPECT_EQ(art.get("spr_chip_set0", -1).texture, art.get("spr_chip_set0", frames - 1).texture);
+    EXPECT_EQ(art.get("spr_no_such_picture", 0).texture, nullptr);
+    EXPECT_EQ(art.get("spr_no_such_picture", 0).texture, nullptr);
+    EXPECT_EQ(log.take().size(), 1u);
+}
+
+TEST(ArtTextures, ANewScaleIsPaintedOnceTheOutputHasSettledOnIt) {
+    Log log;
+    OffscreenRenderer screen(log);
+    ArtTextures& art = screen.art();
+    EXPECT_DOUBLE_EQ(art.get("spr_clock", 0).scale, 1);
+    art.follow(1.004);  // within rounding of the current scale: nothing to do
+    for (int i = 0; i < 14; ++i) art.follow(0.8);
+    EXPECT_DOUBLE_EQ(art.scale(), 1);
+    art.follow(0.8);
+    EXPECT_DOUBLE_EQ(art.scale(), 0.8);
+    // Until the new frame is painted the old texture still draws.
+    EXPECT_DOUBLE_EQ(art.get("spr_clock", 0).scale, 1);
+    art.finish();
+    const ArtTextures::Frame after = art.get("spr_clock", 0);
+    EXPECT_DOUBLE_EQ(after.scale, 0.8);
+    EXPECT_EQ(after.w, static_cast<int>(std::ceil(64 * 0.8)));
+}
+
+}  // namespace
