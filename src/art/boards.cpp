@@ -134,7 +134,7 @@ std::string wood() {
         d.linear({{0, rgb(0x8c552b)}, {1, rgb(0x7a4824)}}),
         rgb(0x4e2c15), rgb(0xf0c48a)};
     frame_and_panel(b, look);
-    d.put(noise(d, 0, kPanelY, 600, kPanelH, 0.09, 0.004, 3, 7, rgb(0x5a2e12), 3.0, -1.0, false,
+    d.put(noise(d, 0, kPanelY, 600, kPanelH, 0.09, 0.004, 2, 7, rgb(0x5a2e12), 3.0, -1.0, false,
                 b.panel_clip));
     d.put(noise(d, 0, kPanelY, 600, kPanelH, 0.02, 0.0015, 2, 3, rgb(0xffe0b0), 1.8, -0.9, true,
                 b.panel_clip));
@@ -154,9 +154,9 @@ std::string marble() {
         d.linear({{0, rgb(0xdcd6cc)}, {1, rgb(0xcfc8bd)}}),
         rgb(0x8a8378), rgb(0xffffff)};
     frame_and_panel(b, look);
-    d.put(noise(d, 0, kPanelY, 600, kPanelH, 0.006, 0.009, 5, 11, rgb(0x8b8f99), -9, 1.1, true,
+    d.put(noise(d, 0, kPanelY, 600, kPanelH, 0.006, 0.009, 2, 11, rgb(0x8b8f99), -9, 1.1, true,
                 b.panel_clip));
-    d.put(noise(d, 0, kPanelY, 600, kPanelH, 0.012, 0.004, 4, 29, rgb(0xc9a86a), -14, 1.0, true,
+    d.put(noise(d, 0, kPanelY, 600, kPanelH, 0.012, 0.004, 2, 29, rgb(0xc9a86a), -14, 1.0, true,
                 b.panel_clip));
     wells_and_shelf(b, look);
     frame_light(b, 0.6);

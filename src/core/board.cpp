@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/save_files.hpp"
+#include "app/theme.hpp"
 #include "art/catalogue.hpp"
 #include "assist/hint_finder.hpp"
 #include "build_settings.hpp"
@@ -51,6 +52,12 @@ void Board::on_create() {
     s.moves = 0;
     s.multi = 1;
     take_look();
+}
+
+// Back from the shop or the options: the equipped board and background again.
+void Board::on_resume() {
+    take_look();
+    apply_theme(screen());
 }
 
 void Board::take_look() {

@@ -26,7 +26,7 @@ public:
     int a_10k = 0, a_50k = 0, a_100k = 0, a_150k = 0, a_300k = 0, a_750k = 0;
 
     void on_create() override;
-    void on_resume() override { take_look(); }
+    void on_resume() override;
     void on_screen_press(Vec2 at) override;
     void on_key(std::string_view name) override;
     void on_alarm(int index) override;

@@ -1,5 +1,7 @@
 #include "core/game_screen.hpp"
 
+#include "app/display_scaler.hpp"
+#include "app/theme.hpp"
 #include "assist/power_up_buttons.hpp"
 #include "core/board.hpp"
 #include "core/board_builder.hpp"
@@ -18,8 +20,10 @@ Floor::Floor() {
 
 void build_game_screen(Screen& screen) {
     GameState& s = screen.runtime().state();
+    screen.create<DisplayScaler>(0, 0);  // the view follows the device's shape
     screen.window = {0, 0, 0};
     s.moves2 = 0;
+    apply_theme(screen);
     // The board builder scrolls the view down from one screen height above.
     if (s.scroll == 0) screen.view.y = (screen.height - screen.view.h) - screen.height;
     s.score = 0;
