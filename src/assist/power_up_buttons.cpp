@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/save_files.hpp"
+#include "app/theme.hpp"
 #include "art/catalogue.hpp"
 #include "assist/hint_finder.hpp"
 #include "assist/shop_redirect.hpp"
@@ -24,15 +25,12 @@ constexpr double kFreezeBarAlpha = 0.3;
 constexpr double kFreezeBarPerFrame = 0.71;  // the bar's right end is at 0.71 x freeze
 constexpr double kStockOffset = 66;          // the stock sits at the button's lower right
 constexpr double kStockTextSize = 26;
-constexpr Rgb kLightStock{255, 255, 255};
-constexpr Rgb kDarkStock{70, 69, 69};
 constexpr int kBoostSeconds = 5;
 constexpr int kMaxSeconds = 15;
 constexpr int kEffectDepth = -20;
 
-// The dark backgrounds (1, 2 and 7) take white numbers.
 Rgb stock_colour(int bg_in_use) {
-    return bg_in_use == 1 || bg_in_use == 2 || bg_in_use == 7 ? kLightStock : kDarkStock;
+    return shows_white(ThemedText::power_up_stock, bg_in_use) ? Rgb{255, 255, 255} : kThemedTextColour;
 }
 
 void save_stock(Object& button, SaveFiles::PowerUp which) {

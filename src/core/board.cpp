@@ -37,7 +37,6 @@ constexpr ScoreAchievement kScoreAchievements[] = {
 
 constexpr Rgb kHudText{255, 255, 255};
 constexpr Rgb kFrozenText{0, 229, 255};
-constexpr Rgb kClockText{70, 69, 69};
 
 }  // namespace
 
@@ -287,7 +286,7 @@ void Board::on_draw(Canvas& canvas) {
     }
     canvas.text(std::to_string(s.bestscore2), geo::kSecondX, geo::kSecondY, geo::kHudTextSize, kHudText, alpha);
     // The seconds read like the power-up counts beside them: white on the dark looks.
-    const Rgb clock_text = shows_white(ThemedText::power_up_stock, s.bg_in_use) ? Rgb{255, 255, 255} : kClockText;
+    const Rgb clock_text = shows_white(ThemedText::power_up_stock, s.bg_in_use) ? Rgb{255, 255, 255} : kThemedTextColour;
     canvas.text(std::to_string(s.time), geo::kSecondsX, geo::kSecondsY, geo::kHudTextSize,
                 s.freeze > 0 ? kFrozenText : clock_text, alpha);
     if (s.freeze > 0) s.freeze -= 1;
