@@ -7,9 +7,7 @@ namespace {
 class GameWiringTest : public GameFixture {};
 
 TEST_F(GameWiringTest, LoadingScreenLoadsTheSavesAndOpensAGame) {
-    const auto dir = data_dir;
-    runner = std::make_unique<HeadlessRunner>(
-        make_game(), [dir](Log& log) { return std::make_unique<FileStorage>(dir, log); }, 3);
+    make_runner(3);
     rt().start(rt().game().first_screen);
     frames(1);
     EXPECT_EQ(screen().kind(), "GameScreen");

@@ -20,12 +20,7 @@ class DealTest : public GameFixture {};
 TEST_F(DealTest, DealtBoardsKeepTheirRulesOverManySeeds) {
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        const auto dir = data_dir;
-        runner = std::make_unique<HeadlessRunner>(
-            make_game(), [dir](Log& log) { return std::make_unique<FileStorage>(dir, log); }, seed);
-        load_saves(rt());
-        st().scroll = 1;
-        rt().start("GameScreen");
+        open_game_screen(seed);
         frames(1);  // the build happens in the builder's first frame
         if (!screen().exists<BoardBuilder>()) continue;  // restarted: no column fitted a chip
         // The opening drop takes the chips in creation order, one at a time.
@@ -56,12 +51,9 @@ TEST_F(DealTest, DealtBoardsKeepTheirRulesOverManySeeds) {
 }
 
 TEST_F(DealTest, ScrollInComesBeforeTheDeal) {
-    const auto dir = data_dir;
-    runner = std::make_unique<HeadlessRunner>(
-        make_game(), [dir](Log& log) { return std::make_unique<FileStorage>(dir, log); }, 5);
+    make_runner(5);
     load_saves(rt());
-    st().scroll = 0;
-    rt().start("GameScreen");
+    rt().start("GameScreen");  // scroll is 0, as after the title
     EXPECT_EQ(screen().view.y, -1136);
     frames(22);
     EXPECT_FALSE(screen().exists<Chip>());
@@ -74,12 +66,7 @@ TEST_F(DealTest, ScrollInComesBeforeTheDeal) {
 }
 
 TEST_F(DealTest, RKeyRestartsTheScreenWhileDealing) {
-    const auto dir = data_dir;
-    runner = std::make_unique<HeadlessRunner>(
-        make_game(), [dir](Log& log) { return std::make_unique<FileStorage>(dir, log); }, 5);
-    load_saves(rt());
-    st().scroll = 1;
-    rt().start("GameScreen");
+    open_game_screen(5);
     frames(3);
     const ObjectId old_board = board().id();
     rt().input(KeyPressed{"R"});

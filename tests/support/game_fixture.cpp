@@ -18,10 +18,21 @@ void GameFixture::TearDown() {
     std::filesystem::remove_all(data_dir, ec);
 }
 
-void GameFixture::start_game(int timermode, std::uint64_t seed) {
+void GameFixture::make_runner(std::uint64_t seed) {
     const auto dir = data_dir;
     runner = std::make_unique<HeadlessRunner>(
         make_game(), [dir](Log& log) { return std::make_unique<FileStorage>(dir, log); }, seed);
+}
+
+void GameFixture::open_game_screen(std::uint64_t seed) {
+    make_runner(seed);
+    load_saves(rt());
+    st().scroll = 1;
+    rt().start("GameScreen");
+}
+
+void GameFixture::start_game(int timermode, std::uint64_t seed) {
+    make_runner(seed);
     load_saves(rt());
     st().timermode = timermode;
     st().scroll = 1;

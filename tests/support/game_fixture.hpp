@@ -27,6 +27,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // A fresh run of the real game over this test's save folder; nothing opened yet.
+    void make_runner(std::uint64_t seed);
+    // Loads the saves and opens the game screen with no scroll-in, leaving the deal to run.
+    void open_game_screen(std::uint64_t seed);
     // Opens the game screen as the runner's --start does (saves loaded, no scroll-in) and
     // runs until the first board is dealt.
     void start_game(int timermode, std::uint64_t seed = 1);
