@@ -19,6 +19,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: stackwell [--data-dir DIR] [--seed N] [--start SCREEN] [--mode classic|timer]\n"
+    "       (--mode alone opens a game of that mode)\n"
     "       stackwell --headless --script FILE|- [--seed N] [--data-dir DIR] [--start SCREEN]\n"
     "                 [--mode classic|timer]\n"
     "       stackwell --help | --version\n";
@@ -70,7 +71,8 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
     }
     if (o.headless && o.script.empty()) return "--headless needs --script FILE (or - for standard input)";
     if (!o.headless && !o.script.empty()) return "--script goes with --headless";
-    if (o.mode >= 0 && o.start.empty()) return "--mode goes with --start";
+    // Until the title screen exists, a mode on its own opens a game of that mode.
+    if (o.mode >= 0 && o.start.empty()) o.start = "GameScreen";
     return std::nullopt;
 }
 
