@@ -34,20 +34,59 @@ struct BoardLook {
     Rgb socket_ring;
 };
 
-// A noise texture of `colour` over the rectangle, strength `opacity`; `fx`/`fy` set the
-// grain (a long thin grain for wood and brushed metal, round for stone).
-std::string noise(Doc& d, double x, double y, double w, double h, double fx, double fy,
-                  int octaves, int seed, Rgb colour, double gain, double bias,
-                  bool ridged, std::string_view clip) {
-    double r = colour.r / 255.0, g = colour.g / 255.0, b = colour.b / 255.0;
-    std::string id = d.define(cat(
-        "<filter id='{id}' x='0' y='0' width='1' height='1' filterUnits='objectBoundingBox'>"
-        "<feTurbulence type='", ridged ? "turbulence" : "fractalNoise", "' baseFrequency='", fx, " ",
-        fy, "' numOctaves='", octaves, "' seed='", seed, "' stitchTiles='stitch'/>"
-        "<feColorMatrix type='matrix' values='0 0 0 0 ", r, " 0 0 0 0 ", g, " 0 0 0 0 ", b, " ",
-        gain, " 0 0 0 ", bias, "'/></filter>"));
-    return cat("<g clip-path='", clip, "'>", rect(x, y, w, h, 0, "#ffffff", cat("filter='url(#", id, ")'")),
-               "</g>");
+// Grain drawn as strokes rather than a noise filter: a turbulence filter over the whole
+// panel takes librsvg hundreds of milliseconds, strokes take a few.
+struct Streaks {
+    int count;
+    bool vertical;        // along the panel's height (wood), else across it (brushed metal)
+    double sway;          // how far a streak wanders sideways over its length
+    double width_min, width_max;
+    double opacity_min, opacity_max;
+    Rgb colour;
+    unsigned seed;
+};
+
+std::string streaks(const Streaks& k, std::string_view clip) {
+    unsigned state = k.seed * 2654435761u + 1;
+    auto next = [&state] {  // a small fixed generator: the art is the same on every run
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) / 16777216.0;
+    };
+    std::string out = cat("<g clip-path='", clip, "' fill='none' stroke='", k.colour, "' stroke-linecap='round'>");
+    const double x0 = kPanelX, y0 = kPanelY, w = kPanelW, h = kPanelH;
+    for (int i = 0; i < k.count; ++i) {
+        const double at = next();
+        const double a = (next() - 0.5) * k.sway, b = (next() - 0.5) * k.sway, c = (next() - 0.5) * k.sway;
+        const double width = k.width_min + next() * (k.width_max - k.width_min);
+        const double opacity = k.opacity_min + next() * (k.opacity_max - k.opacity_min);
+        std::string d;
+        if (k.vertical) {
+            const double x = x0 + at * w;
+            d = cat("M", x, " ", y0, " C", x + a, " ", y0 + h / 3, " ", x + b, " ", y0 + 2 * h / 3, " ", x + c, " ",
+                    y0 + h);
+        } else {
+            const double y = y0 + at * h;
+            d = cat("M", x0, " ", y, " C", x0 + w / 3, " ", y + a, " ", x0 + 2 * w / 3, " ", y + b, " ", x0 + w, " ",
+                    y + c);
+        }
+        out += cat("<path d='", d, "' stroke-width='", width, "' stroke-opacity='", opacity, "'/>");
+    }
+    return out + "</g>";
+}
+
+// Fine speckle (stone): many tiny dots.
+std::string speckle(int count, Rgb colour, double opacity_max, unsigned seed, std::string_view clip) {
+    unsigned state = seed * 2654435761u + 7;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) / 16777216.0;
+    };
+    std::string out = cat("<g clip-path='", clip, "' fill='", colour, "'>");
+    for (int i = 0; i < count; ++i) {
+        const double x = kPanelX + next() * kPanelW, y = kPanelY + next() * kPanelH;
+        out += circle(x, y, 0.6 + next() * 1.2, cat(colour), cat("fill-opacity='", next() * opacity_max, "'"));
+    }
+    return out + "</g>";
 }
 
 struct Board {
@@ -58,8 +97,11 @@ struct Board {
 // Frame, panel, shelf and sockets; the wells come after any texture.
 void frame_and_panel(Board& b, const BoardLook& look) {
     Doc& d = b.doc;
-    d.put(rect(kPanelX, kPanelY, kPanelW, kPanelH, kPanelR, "#000000",
-               cat("filter='", d.shadow(0, 10, 10, kBlack, 0.3), "'")));
+    // A soft drop shadow from stacked translucent outlines: a blur filter over the whole
+    // board costs more to rasterise than the rest of the board together.
+    for (int k = 5; k >= 1; --k)
+        d.put(rect(kPanelX - k * 2 + 2, kPanelY + 6 + k, kPanelW + k * 4 - 4, kPanelH + k * 2, kPanelR + k * 2,
+                   "#000000", cat("opacity='", 0.06, "'")));
     d.put(rect(kPanelX, kPanelY, kPanelW, kPanelH, kPanelR, look.rim));
     b.panel_clip = d.clip(rect(kPanelX + kRim, kPanelY + kRim, kPanelW - 2 * kRim,
                                kPanelH - 2 * kRim, kPanelR - kRim, "#000"));
@@ -134,10 +176,8 @@ std::string wood() {
         d.linear({{0, rgb(0x8c552b)}, {1, rgb(0x7a4824)}}),
         rgb(0x4e2c15), rgb(0xf0c48a)};
     frame_and_panel(b, look);
-    d.put(noise(d, 0, kPanelY, 600, kPanelH, 0.09, 0.004, 2, 7, rgb(0x5a2e12), 3.0, -1.0, false,
-                b.panel_clip));
-    d.put(noise(d, 0, kPanelY, 600, kPanelH, 0.02, 0.0015, 2, 3, rgb(0xffe0b0), 1.8, -0.9, true,
-                b.panel_clip));
+    d.put(streaks({70, true, 14, 1, 4, 0.05, 0.25, rgb(0x5a2e12), 7}, b.panel_clip));
+    d.put(streaks({14, true, 40, 4, 10, 0.05, 0.12, rgb(0xffe0b0), 3}, b.panel_clip));
     wells_and_shelf(b, look);
     frame_light(b, 0.35);
     return d.finish();
@@ -154,10 +194,8 @@ std::string marble() {
         d.linear({{0, rgb(0xdcd6cc)}, {1, rgb(0xcfc8bd)}}),
         rgb(0x8a8378), rgb(0xffffff)};
     frame_and_panel(b, look);
-    d.put(noise(d, 0, kPanelY, 600, kPanelH, 0.006, 0.009, 2, 11, rgb(0x8b8f99), -9, 1.1, true,
-                b.panel_clip));
-    d.put(noise(d, 0, kPanelY, 600, kPanelH, 0.012, 0.004, 2, 29, rgb(0xc9a86a), -14, 1.0, true,
-                b.panel_clip));
+    d.put(streaks({9, false, 520, 1, 3, 0.18, 0.42, rgb(0x8b8f99), 11}, b.panel_clip));
+    d.put(streaks({6, false, 420, 1, 2, 0.2, 0.35, rgb(0xc9a86a), 29}, b.panel_clip));
     wells_and_shelf(b, look);
     frame_light(b, 0.6);
     return d.finish();
@@ -174,8 +212,7 @@ std::string dark_slate() {
         d.linear({{0, rgb(0x262b33)}, {1, rgb(0x20242b)}}),
         rgb(0x14171c), rgb(0x7fd3ff)};
     frame_and_panel(b, look);
-    d.put(noise(d, 0, kPanelY, 600, kPanelH, 0.7, 0.7, 2, 5, rgb(0xffffff), 0.6, -0.22, false,
-                b.panel_clip));
+    d.put(speckle(500, rgb(0xffffff), 0.12, 5, b.panel_clip));
     wells_and_shelf(b, look);
     frame_light(b, 0.25);
     return d.finish();
@@ -215,10 +252,8 @@ std::string metal() {
         d.linear({{0, rgb(0xa4abb5)}, {1, rgb(0x959ca7)}}),
         rgb(0x3a4048), rgb(0x9ad7ff)};
     frame_and_panel(b, look);
-    d.put(noise(d, 0, kPanelY, 600, kPanelH, 0.002, 0.6, 2, 9, rgb(0xffffff), 1.6, -0.55, false,
-                b.panel_clip));
-    d.put(noise(d, 0, kPanelY, 600, kPanelH, 0.003, 0.45, 2, 13, rgb(0x5a616b), 1.4, -0.6, false,
-                b.panel_clip));
+    d.put(streaks({160, false, 1.5, 0.5, 1.5, 0.04, 0.16, rgb(0xffffff), 9}, b.panel_clip));
+    d.put(streaks({90, false, 1.5, 0.5, 1.2, 0.04, 0.14, rgb(0x5a616b), 13}, b.panel_clip));
     wells_and_shelf(b, look);
     for (double x : {22.0, 578.0})
         for (double y : {104.0, 856.0}) {
@@ -293,8 +328,7 @@ std::string gold() {
         d.linear({{0, rgb(0xc0801a)}, {1, rgb(0xa86c10)}}),
         rgb(0x5c3300), rgb(0xffe680)};
     frame_and_panel(b, look);
-    d.put(noise(d, 0, kPanelY, 600, kPanelH, 0.004, 0.35, 2, 21, rgb(0xfff6cc), 1.5, -0.6, false,
-                b.panel_clip));
+    d.put(streaks({110, false, 2, 0.5, 1.5, 0.05, 0.2, rgb(0xfff6cc), 21}, b.panel_clip));
     // Light sweeping across: slanted bands from the foot to the top of the panel.
     auto gleams = [&](double opacity) {
         std::string out;
