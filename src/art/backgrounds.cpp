@@ -25,7 +25,7 @@ std::string soft_shapes() {
         double x = s.range(-30, kW + 30), y = s.range(-30, kH + 30), size = s.range(26, 90);
         double turn = s.range(0, 90), opacity = s.range(0.24, 0.48);
         std::string fill = css(kTints[i % kTints.size()]);
-        std::string extra = cat("opacity='", opacity, "' transform='rotate(", turn, " ", x, " ", y, ")'");
+        std::string extra = cat("fill-opacity='", opacity, "' transform='rotate(", turn, " ", x, " ", y, ")'");
         switch (i % 3) {
             case 0: d.put(circle(x, y, size / 2, fill, extra)); break;
             case 1: d.put(rect(x - size / 2, y - size / 2, size, size, size * 0.28, fill, extra)); break;
@@ -54,18 +54,20 @@ std::string night_sky() {
     std::string stars;
     for (int i = 0; i < 220; ++i) {
         double y = s.range(0, kH * 0.92);
+        // fill-opacity, not opacity: a group opacity costs a whole offscreen layer per star.
         stars += circle(s.range(0, kW), y, s.range(0.5, 1.9), "#ffffff",
-                        cat("opacity='", s.range(0.3, 1.0) * (1.1 - y / kH), "'"));
+                        cat("fill-opacity='", s.range(0.3, 1.0) * (1.1 - y / kH), "'"));
     }
     d.put(stars);
     for (int i = 0; i < 14; ++i) {
         double x = s.range(20, kW - 20), y = s.range(20, kH * 0.8), r = s.range(4, 9);
-        d.put(path(star_d(x, y, r, r * 0.22, 4), "#ffffff", cat("opacity='", s.range(0.6, 1.0), "'")));
+        d.put(path(star_d(x, y, r, r * 0.22, 4), "#ffffff", cat("fill-opacity='", s.range(0.6, 1.0), "'")));
         d.put(circle(x, y, r * 0.9, d.radial({{0, kWhite, 0.35}, {1, kWhite, 0}})));
     }
     // The crescent: a disc with a darker disc bitten out of it.
     std::string moon = d.define(
-        "<mask id='{id}'><rect width='640' height='1136' fill='#fff'/><circle cx='388' cy='180' r='28' fill='#000'/></mask>");
+        "<mask id='{id}' maskUnits='userSpaceOnUse' x='330' y='150' width='90' height='80'>"
+        "<rect x='330' y='150' width='90' height='80' fill='#fff'/><circle cx='388' cy='180' r='28' fill='#000'/></mask>");
     // Low in the band between the HUD and the board, clear of the clock's digits.
     d.put(circle(372, 190, 60, d.radial({{0, rgb(0xfff2c4), 0.35}, {1, rgb(0xfff2c4), 0}})));
     d.put(circle(372, 190, 30, d.linear({{0, rgb(0xfff7d6)}, {1, rgb(0xffdf8a)}}, 0, 0, 1, 1),

@@ -101,7 +101,7 @@ void frame_and_panel(Board& b, const BoardLook& look) {
     // board costs more to rasterise than the rest of the board together.
     for (int k = 5; k >= 1; --k)
         d.put(rect(kPanelX - k * 2 + 2, kPanelY + 6 + k, kPanelW + k * 4 - 4, kPanelH + k * 2, kPanelR + k * 2,
-                   "#000000", cat("opacity='", 0.06, "'")));
+                   "#000000", cat("fill-opacity='", 0.06, "'")));
     d.put(rect(kPanelX, kPanelY, kPanelW, kPanelH, kPanelR, look.rim));
     b.panel_clip = d.clip(rect(kPanelX + kRim, kPanelY + kRim, kPanelW - 2 * kRim,
                                kPanelH - 2 * kRim, kPanelR - kRim, "#000"));
@@ -119,7 +119,7 @@ void wells_and_shelf(Board& b, const BoardLook& look) {
         double x = column_x(k) - 1, w = 82;
         d.put(rect(x, kWellY + 1.5, w, kWellH, kWellR, css(look.well_edge), "opacity='0.6'"));
         d.put(rect(x, kWellY, w, kWellH, kWellR, look.well,
-                   cat("opacity='", look.well_opacity, "'")));
+                   cat("fill-opacity='", look.well_opacity, "'")));
         d.put(rect(x, kWellY, w, kWellH, kWellR, shade));
         d.put(rect(x, kWellY, w, kWellH, kWellR, side));
     }
@@ -306,7 +306,7 @@ std::string cosmic() {
     Scatter s(17);
     for (int i = 0; i < 90; ++i)
         stars += circle(s.range(14, 586), s.range(96, 866), s.range(0.6, 2.0), "#ffffff",
-                        cat("opacity='", s.range(0.4, 1.0), "'"));
+                        cat("fill-opacity='", s.range(0.4, 1.0), "'"));
     d.put("<g clip-path='", b.panel_clip, "'>", stars, "</g>");
     wells_and_shelf(b, look);
     frame_light(b, 0.4);
