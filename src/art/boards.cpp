@@ -43,15 +43,12 @@ struct Streaks {
     double width_min, width_max;
     double opacity_min, opacity_max;
     Rgb colour;
-    unsigned seed;
+    std::uint32_t seed;
 };
 
 std::string streaks(const Streaks& k, std::string_view clip) {
-    unsigned state = k.seed * 2654435761u + 1;
-    auto next = [&state] {  // a small fixed generator: the art is the same on every run
-        state = state * 1664525u + 1013904223u;
-        return (state >> 8) / 16777216.0;
-    };
+    Scatter scatter(k.seed);
+    auto next = [&scatter] { return scatter.next(); };
     std::string out = cat("<g clip-path='", clip, "' fill='none' stroke='", k.colour, "' stroke-linecap='round'>");
     const double x0 = kPanelX, y0 = kPanelY, w = kPanelW, h = kPanelH;
     for (int i = 0; i < k.count; ++i) {
@@ -75,12 +72,9 @@ std::string streaks(const Streaks& k, std::string_view clip) {
 }
 
 // Fine speckle (stone): many tiny dots.
-std::string speckle(int count, Rgb colour, double opacity_max, unsigned seed, std::string_view clip) {
-    unsigned state = seed * 2654435761u + 7;
-    auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return (state >> 8) / 16777216.0;
-    };
+std::string speckle(int count, Rgb colour, double opacity_max, std::uint32_t seed, std::string_view clip) {
+    Scatter scatter(seed);
+    auto next = [&scatter] { return scatter.next(); };
     std::string out = cat("<g clip-path='", clip, "' fill='", colour, "'>");
     for (int i = 0; i < count; ++i) {
         const double x = kPanelX + next() * kPanelW, y = kPanelY + next() * kPanelH;
