@@ -111,17 +111,21 @@ void gold_value(Doc& d, int level) {
     standard_twinkles(d);
 }
 
+// The 2048 that most sets share: a gold tile with its value.
+std::string gold_chip(int level) {
+    Doc d(80, 96);
+    gold_tile(d);
+    gold_value(d, level);
+    return d.finish();
+}
+
 std::string glossy_chip(int level, const std::array<std::uint32_t, 10>& faces, Rgb dark_ink,
                         bool diagonal = false) {
+    if (level == kTop) return gold_chip(level);
     Doc d(80, 96);
-    if (level == kTop) {
-        gold_tile(d);
-        gold_value(d, level);
-    } else {
-        Rgb face = rgb(faces[level]);
-        glossy_tile(d, {face, 0.42, diagonal});
-        glossy_value(d, level, face, dark_ink);
-    }
+    Rgb face = rgb(faces[level]);
+    glossy_tile(d, {face, 0.42, diagonal});
+    glossy_value(d, level, face, dark_ink);
     return d.finish();
 }
 
@@ -140,12 +144,8 @@ std::string ocean(int level) {
     static constexpr std::array<std::uint32_t, 10> kFaces{
         0xdaf6f3, 0xa7ebe2, 0x69d6cc, 0x33bccb, 0x229fdc,
         0x2f74e0, 0x5a4fd0, 0x158b83, 0x1d4f8f, 0x14284f};
+    if (level == kTop) return gold_chip(level);
     Doc d(80, 96);
-    if (level == kTop) {
-        gold_tile(d);
-        gold_value(d, level);
-        return d.finish();
-    }
     Rgb face = rgb(kFaces[level]);
     glossy_tile(d, {face});
     std::string ring = cat("stroke='#ffffff' stroke-width='1.5' stroke-opacity='0.5'");
@@ -198,12 +198,8 @@ std::string candy(int level) {
     static constexpr std::array<std::uint32_t, 10> kFaces{
         0xff9fcf, 0xffd23a, 0x4fdc8a, 0xff8a2e, 0xff3f77,
         0xa95cff, 0x2ebcff, 0xe8283c, 0x8fd916, 0x4a63ff};
+    if (level == kTop) return gold_chip(level);
     Doc d(80, 96);
-    if (level == kTop) {
-        gold_tile(d);
-        gold_value(d, level);
-        return d.finish();
-    }
     Rgb face = rgb(kFaces[level]);
     d.put(rect(kX + 1, kY + 4, kW - 2, kLipH - 1, kR + 4, "#000000", "opacity='0.16'"));
     d.put(rect(kX, kY, kW, kLipH, kR + 4, css(darken(face, 0.28))));
@@ -228,12 +224,8 @@ std::string forest(int level) {
     static constexpr std::array<std::uint32_t, 10> kFaces{
         0xedf3cf, 0xd2e69c, 0xa6d06c, 0x70b854, 0x3f9a52,
         0x237a5c, 0x1b5a52, 0x8b6a3e, 0xd08f2f, 0xb8472a};
+    if (level == kTop) return gold_chip(level);
     Doc d(80, 96);
-    if (level == kTop) {
-        gold_tile(d);
-        gold_value(d, level);
-        return d.finish();
-    }
     Rgb face = rgb(kFaces[level]);
     glossy_tile(d, {face, 0.35});
     Rgb leaf = wants_dark_ink(face) ? darken(face, 0.25) : lighten(face, 0.25);

@@ -79,10 +79,7 @@ void Board::on_screen_press(Vec2 at) {
         return;
     }
     if (at.y < geo::kBoardTop) return;
-    if (sc.exists<HintFinder>()) {
-        sc.remove_all<HintFinder>();
-        start_hint_finder(sc);
-    }
+    if (sc.exists<HintFinder>()) start_hint_finder(sc);  // the hint's wait starts over
     if (sc.exists<Star>() || sc.exists<TimerRefill>() || sc.exists<BoardClearer>() || sc.exists<RefusalBanner>() ||
         canpress == 0 || sc.exists<BoardBuilder>())
         return;

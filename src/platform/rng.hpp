@@ -30,8 +30,6 @@ public:
     void shuffle(std::vector<T>& v) {
         for (int i = static_cast<int>(v.size()) - 1; i > 0; --i) std::swap(v[i], v[range(0, i)]);
     }
-    // True with probability 1/n.
-    bool one_in(int n) { return range(1, n) == 1; }
 
 private:
     std::uint64_t base_ = 0;

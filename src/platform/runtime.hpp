@@ -71,7 +71,6 @@ public:
 
     // Opens the first screen of a kind at once (before any frame has run).
     void start(std::string_view kind);
-    bool has_screen(std::string_view kind) const { return game_.screens.contains(kind); }
 
     // Screen changes asked for during a frame happen at the end of that frame; asked for
     // between frames, at the end of the next one. Going to a kind that is kept resumes

@@ -50,13 +50,6 @@ void DisplayList::text(std::string_view text, double x, double y, double size, R
     c.align = align;
 }
 
-std::vector<const DrawCommand*> DisplayList::texts() const {
-    std::vector<const DrawCommand*> out;
-    for (const auto& c : commands())
-        if (c.type == DrawCommand::Type::Text) out.push_back(&c);
-    return out;
-}
-
 void replay(const DisplayList& list, Canvas& canvas) {
     canvas.begin(list.view, list.background, list.window);
     for (const auto& c : list.commands()) {

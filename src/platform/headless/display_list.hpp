@@ -37,9 +37,6 @@ public:
               Align align) override;
     void end() override {}
 
-    // The texts drawn this frame, in order (handy for tests of the HUD).
-    std::vector<const DrawCommand*> texts() const;
-
 private:
     DrawCommand& next(DrawCommand::Type type);
     std::vector<DrawCommand> store_;
