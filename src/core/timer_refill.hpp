@@ -14,7 +14,6 @@ public:
 
     void on_create() override;
     void on_frame() override;
-    void on_key(std::string_view) override {}
     void describe(nlohmann::json& out) const override;
 
 private:

@@ -61,6 +61,16 @@ TEST_F(TimerTest, RefillNeverMergesAndNeverFallsWhereTheLastChipLies) {
     }
 }
 
+TEST_F(TimerTest, RKeyRestartsTheGameScreenWhileARefillFalls) {
+    lay({{0}, {10}, {10}, {10}, {10}, {5, 4}});
+    move_chip(6, 6);
+    frames_until([&] { return screen().exists<TimerRefill>(); });
+    const ObjectId old_board = board().id();
+    rt().input(KeyPressed{"R"});
+    frames(1);
+    EXPECT_EQ(screen().get(old_board), nullptr);
+}
+
 TEST_F(TimerTest, RefillWithNoEligibleColumnDropsNothing) {
     lay({{10}, {10}, {10}, {10}, {10}, {5, 4}});
     move_chip(6, 6);
