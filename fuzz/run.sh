@@ -15,7 +15,7 @@ fi
 
 mkdir -p "$work/corpus"
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  -I"$src" "$here/ini_fuzz.cpp" "$src/platform/ini_doc.cpp" "$src/platform/base64.cpp" \
+  -I"$src" "$here/ini_fuzz.cpp" "$src/platform/ini_doc.cpp" "$src/platform/decimal.cpp" "$src/platform/base64.cpp" \
   "$src/app/save_files.cpp" -o "$work/ini_fuzz"
 
 # New inputs go to the first folder, so the seeds in the source tree stay as they are.

@@ -74,7 +74,7 @@ constexpr std::array kEntries{
 
 constexpr auto kSprites = [] {
     std::array<Sprite, kEntries.size()> out{};
-    std::ranges::transform(kEntries, out.begin(), &Entry::sprite);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = kEntries[i].sprite;
     return out;
 }();
 
@@ -83,12 +83,12 @@ constexpr auto kSprites = [] {
 std::span<const Sprite> sprites() { return kSprites; }
 
 const Sprite* find(std::string_view name) {
-    auto it = std::ranges::find(kSprites, name, &Sprite::name);
+    auto it = std::find_if(kSprites.begin(), kSprites.end(), [&](const Sprite& s) { return s.name == name; });
     return it == kSprites.end() ? nullptr : &*it;
 }
 
 std::string svg(const Sprite& s, int frame) {
-    auto it = std::ranges::find(kEntries, s.name, [](const Entry& e) { return e.sprite.name; });
+    auto it = std::find_if(kEntries.begin(), kEntries.end(), [&](const Entry& e) { return e.sprite.name == s.name; });
     if (it == kEntries.end()) throw std::out_of_range("art: no sprite named " + std::string(s.name));
     if (frame < 0 || frame >= it->sprite.frames)
         throw std::out_of_range("art: " + std::string(s.name) + " has no frame " +

@@ -14,6 +14,8 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
+#include "platform/decimal.hpp"
+
 struct IniDoc::Impl {
     CSimpleIniCaseA ini;
 
@@ -114,10 +116,8 @@ std::vector<std::string> IniDoc::keys(std::string_view section) const {
 std::optional<double> parse_decimal(std::string_view text) {
     if (text.starts_with('+')) text.remove_prefix(1);
     if (text.empty() || text.starts_with('+')) return std::nullopt;
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
+    const std::optional<double> value = read_double(text);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }
 
@@ -126,7 +126,7 @@ std::string format_decimal(double value) {
     char buffer[32];
     // Below 2^63 in size every whole double is an int64_t, written without a fraction.
     const bool whole = std::trunc(value) == value && std::fabs(value) < 0x1p63;
-    const auto result = whole ? std::to_chars(buffer, std::end(buffer), static_cast<std::int64_t>(value))
-                              : std::to_chars(buffer, std::end(buffer), value);
+    if (!whole) return shortest_text(value);
+    const auto result = std::to_chars(buffer, std::end(buffer), static_cast<std::int64_t>(value));
     return std::string(buffer, result.ptr);
 }

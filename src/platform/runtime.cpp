@@ -148,9 +148,9 @@ void Runtime::frame(Canvas& canvas) {
     });
     const std::size_t pending_events = events_.size();
     for (std::size_t e = 0; e < pending_events; ++e) {
-        auto [source, data] = std::move(events_.front());
+        const auto event = std::move(events_.front());
         events_.pop_front();
-        phase([&](Object& o) { o.on_event(source, data); });
+        phase([&](Object& o) { o.on_event(event.first, event.second); });
     }
     const std::size_t pending_inputs = inputs_.size();
     for (std::size_t k = 0; k < pending_inputs; ++k) {

@@ -1,15 +1,16 @@
 #include "platform/headless/script.hpp"
 
-#include <charconv>
 #include <set>
 #include <sstream>
+
+#include "platform/decimal.hpp"
 
 namespace {
 
 bool parse_number(const std::string& word, double& out) {
-    const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, out);
-    return ec == std::errc{} && ptr == end;
+    const std::optional<double> value = read_double(word);
+    if (value) out = *value;
+    return value.has_value();
 }
 
 bool parse_whole(const std::string& word, double& out) {
