@@ -81,8 +81,7 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands, std::ostream
     return 0;
 }
 
-nlohmann::json HeadlessRunner::dump() {
-    Runtime& rt = *runtime_;
+nlohmann::json describe_run(const Runtime& rt) {
     const Screen& s = rt.screen();
     nlohmann::json j;
     j["frame"] = rt.frames();
@@ -108,6 +107,11 @@ nlohmann::json HeadlessRunner::dump() {
         objects.push_back(std::move(e));
     }
     j["objects"] = std::move(objects);
+    return j;
+}
+
+nlohmann::json HeadlessRunner::dump() {
+    nlohmann::json j = describe_run(*runtime_);
     j["sounds"] = audio_.take();
     j["log"] = log_.take();
     j["services"] = record_.take();

@@ -14,6 +14,10 @@
 #include "platform/headless/script.hpp"
 #include "platform/runtime.hpp"
 
+// The dump's view of a run: frame, screen, kept screens, view, state and objects. The
+// backend adds what it recorded: sounds, log and services.
+nlohmann::json describe_run(const Runtime& rt);
+
 class HeadlessRunner {
 public:
     // Writes a PNG of a recorded frame; null when this build has no renderer.

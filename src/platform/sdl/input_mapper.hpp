@@ -10,7 +10,7 @@
 #include <SDL.h>
 
 #include "platform/input.hpp"
-#include "platform/sdl/port_map.hpp"
+#include "platform/port_map.hpp"
 
 class InputMapper {
 public:

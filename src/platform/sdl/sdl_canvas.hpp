@@ -7,7 +7,7 @@
 
 #include "platform/canvas.hpp"
 #include "platform/sdl/art_textures.hpp"
-#include "platform/sdl/port_map.hpp"
+#include "platform/port_map.hpp"
 #include "platform/sdl/text_cache.hpp"
 
 class SdlCanvas : public Canvas {

@@ -1,0 +1,117 @@
+#include "command_line.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "app/game.hpp"
+#include "build_settings.hpp"
+#include "core/game_state.hpp"
+#include "platform/file_storage.hpp"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: stackwell [--data-dir DIR] [--seed N] [--start SCREEN] [--mode classic|timer]\n"
+    "       (--mode alone opens a game of that mode)\n"
+    "       stackwell --headless --script FILE|- [--seed N] [--data-dir DIR] [--start SCREEN]\n"
+    "                 [--mode classic|timer]\n"
+    "       stackwell --help | --version\n";
+
+}  // namespace
+
+int bad_usage(const std::string& message) {
+    std::fprintf(stderr, "stackwell: %s (try --help)\n", message.c_str());
+    return 2;
+}
+
+std::optional<std::string> parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc) return std::nullopt;
+            return std::string(argv[++i]);
+        };
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--script" || arg == "--data-dir" || arg == "--start" || arg == "--seed" ||
+                   arg == "--mode") {
+            auto v = value();
+            if (!v) return arg + " needs a value";
+            if (arg == "--script") o.script = *v;
+            if (arg == "--data-dir") o.data_dir = *v;
+            if (arg == "--start") o.start = *v;
+            if (arg == "--seed") {
+                char* end = nullptr;
+                const unsigned long long n = std::strtoull(v->c_str(), &end, 10);
+                if (v->empty() || *end != '\0' || (*v)[0] == '-') return "--seed needs a whole number, not " + *v;
+                o.seed = n;
+            }
+            if (arg == "--mode") {
+                if (*v == "classic") o.mode = 0;
+                else if (*v == "timer") o.mode = 1;
+                else return "--mode is classic or timer, not " + *v;
+            }
+        } else {
+            return "unknown option " + arg;
+        }
+    }
+    if (o.headless && o.script.empty()) return "--headless needs --script FILE (or - for standard input)";
+    if (!o.headless && !o.script.empty()) return "--script goes with --headless";
+    // Until the title screen exists, a mode on its own opens a game of that mode.
+    if (o.mode >= 0 && o.start.empty()) o.start = "GameScreen";
+    return std::nullopt;
+}
+
+StartChoice start_choice(const Options& o) {
+    StartChoice start{o.start, {}};
+    if (o.mode >= 0) start.prepare = [mode = o.mode](Runtime& rt) { rt.state().timermode = mode; };
+    return start;
+}
+
+std::uint64_t clock_seed() {
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+int run_headless(const Options& o, HeadlessRunner::ShotWriter shots, const std::string& default_dir) {
+    std::string text;
+    if (o.script == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), {});
+    } else {
+        std::ifstream in(o.script);
+        if (!in) return bad_usage("cannot read script " + o.script);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string data_dir = o.data_dir.empty() ? default_dir : o.data_dir;
+    auto storage = [&](Log& log) { return std::make_unique<FileStorage>(data_dir, log); };
+    Game game = make_game();
+    const StartChoice start = start_choice(o);
+    if (!can_start(game, start)) return bad_usage("no screen named " + o.start);
+    HeadlessRunner runner(std::move(game), storage, o.seed.value_or(clock_seed()), std::move(shots));
+    auto parsed = parse_script(text, runner.checks());
+    if (auto* error = std::get_if<ScriptError>(&parsed)) {
+        std::fprintf(stderr, "%s\n", error->text().c_str());
+        return 2;
+    }
+    open_start(runner.runtime(), start);
+    return runner.run(std::get<std::vector<ScriptCommand>>(parsed), std::cout, std::cerr);
+}
+
+
+bool answered_help_or_version(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return true;
+        }
+        if (arg == "--version") {
+            std::printf("stackwell %s\n", settings::kVersion);
+            return true;
+        }
+    }
+    return false;
+}
