@@ -1,8 +1,12 @@
-# The two commands a player or contributor needs: `make run` and `make test`.
+# The two commands a player or contributor needs: `make run` and `make test`; the
+# third, `make run-web`, serves the browser build.
 BUILD ?= build
+WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
+# Debian's emscripten finds its node modules here.
+export NODE_PATH := /usr/share/nodejs
 
-.PHONY: all run test bench deps configure clean
+.PHONY: all run test bench deps configure clean web run-web
 
 all: configure
 	cmake --build $(BUILD) -j$(JOBS)
@@ -22,5 +26,13 @@ test: deps all
 bench: all
 	@for b in $(BUILD)/*_bench; do echo "== $$b"; $$b; done
 
+# The browser build: the site in $(WEB_BUILD)/site, and the node runner beside it.
+web: deps
+	@test -f $(WEB_BUILD)/CMakeCache.txt || emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(WEB_BUILD) -j$(JOBS)
+
+run-web: web
+	python3 scripts/serve-web $(WEB_BUILD)/site
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD)

@@ -1,0 +1,60 @@
+# The browser build (`make web`, with Debian's emscripten): the same game library
+# compiled by em++, the browser backend in src/platform/web/, and the static site in
+# build-web/site/. Beside it, the headless runner for node, so that tests can compare
+# its dumps with the native runner's.
+
+# nlohmann-json and SimpleIni are header-only Debian packages: their headers are
+# reached through links, so the rest of /usr/include stays out of the wasm build.
+set(WEB_INCLUDE ${CMAKE_CURRENT_BINARY_DIR}/host-headers)
+file(MAKE_DIRECTORY ${WEB_INCLUDE})
+foreach(header nlohmann SimpleIni.h)
+  if(NOT EXISTS /usr/include/${header})
+    message(FATAL_ERROR "/usr/include/${header} is missing: run scripts/install-deps")
+  endif()
+  file(CREATE_LINK /usr/include/${header} ${WEB_INCLUDE}/${header} SYMBOLIC)
+endforeach()
+
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+
+add_library(stackwell_game STATIC ${GAME_SOURCES})
+target_include_directories(stackwell_game PUBLIC src ${CMAKE_CURRENT_BINARY_DIR}/generated)
+target_include_directories(stackwell_game SYSTEM PUBLIC ${WEB_INCLUDE})
+
+# The headless runner under node, reading and writing the real file system.
+add_executable(stackwell_node src/node_main.cpp src/command_line.cpp)
+target_link_libraries(stackwell_node PRIVATE stackwell_game)
+target_link_options(stackwell_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+set_target_properties(stackwell_node PROPERTIES SUFFIX ".js")
+
+add_executable(web_icon tools/web_icon.cpp)
+target_link_libraries(web_icon PRIVATE stackwell_game)
+target_link_options(web_icon PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+set_target_properties(web_icon PROPERTIES SUFFIX ".js")
+
+# The page's game.
+file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
+set(WEB_LIBRARY ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web/library.js)
+add_executable(stackwell src/web_main.cpp src/command_line.cpp ${WEB_SOURCES})
+target_link_libraries(stackwell PRIVATE stackwell_game)
+target_link_options(stackwell PRIVATE
+  --js-library ${WEB_LIBRARY}
+  -sENVIRONMENT=web
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sw_dump,_sw_pointer,_sw_key,_sw_audio_started
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+  -sMODULARIZE=0
+  -sFILESYSTEM=0)
+set_target_properties(stackwell PROPERTIES SUFFIX ".js" LINK_DEPENDS ${WEB_LIBRARY})
+
+# The site: the page, its manifest, service worker, icon and subset typeface.
+set(SITE ${CMAKE_CURRENT_BINARY_DIR}/site)
+file(GLOB SITE_FILES CONFIGURE_DEPENDS src/platform/web/site/*)
+add_custom_command(OUTPUT ${SITE}/index.html
+  COMMAND node --no-experimental-fetch $<TARGET_FILE:web_icon> ${CMAKE_CURRENT_BINARY_DIR}/icon.svg
+  COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/scripts/make-site
+          --out ${SITE} --pages ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web/site
+          --game $<TARGET_FILE_DIR:stackwell> --icon ${CMAKE_CURRENT_BINARY_DIR}/icon.svg
+          --font /usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Black.ttf
+  DEPENDS stackwell web_icon ${SITE_FILES} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/make-site
+  COMMENT "Putting the site together in ${SITE}")
+add_custom_target(site ALL DEPENDS ${SITE}/index.html)

@@ -1,0 +1,35 @@
+// The page's side of the browser backend (library.js): drawing on the 2D canvas, the
+// art as images, WebAudio, localStorage and the device. Strings pass as UTF-8 pointers.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+// Canvas: the backing store is the canvas's CSS size times the device-pixel ratio.
+int sw_canvas_width();
+int sw_canvas_height();
+void sw_begin(int window_rgb, int background_rgb, double left, double top, double width, double height, int fills);
+void sw_end();
+void sw_rect(double x, double y, double w, double h, int rgb, double alpha);
+void sw_gradient(double x, double y, double w, double h, int top_rgb, int bottom_rgb, double alpha);
+void sw_text(const char* text, double x, double y, double pixels, int rgb, double alpha, int align);
+// Art: image `job` is one frame; it is rasterised at `scale` output pixels per unit.
+void sw_art_add(int job, const char* svg, int w, int h);
+void sw_art_scale(double scale);
+int sw_art_pending();
+void sw_sprite(int job, double x, double y, double ox, double oy, double w, double h, double xscale, double yscale,
+               double angle, double alpha, int white);
+// Sound: clips arrive once the page's audio has started (on the first touch).
+void sw_audio_clip(int clip, const std::int16_t* samples, int count, int rate);
+void sw_audio_play(int clip, double volume);
+// Storage: a value is malloc'd (the caller frees it), or null when missing.
+char* sw_storage_get(const char* key);
+int sw_storage_set(const char* key, const char* value);
+// Device.
+double sw_display_width();
+double sw_display_height();
+int sw_online();
+void sw_open_url(const char* url);
+void sw_message(const char* text);
+void sw_first_frame();
+}

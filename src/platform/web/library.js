@@ -1,0 +1,245 @@
+// The page's half of the browser backend, linked into stackwell.js by em++ (--js-library).
+// The game's C++ calls these functions; pointer and key events call back into it.
+var StackwellPage = {
+  $SW: {
+    canvas: null,
+    ctx: null,
+    ratio: 1,
+    art: [],        // per frame: {svg, w, h, image, raster, white, scale}
+    scale: 0,
+    pending: 0,
+    audio: null,    // the AudioContext, made on the first touch
+    clips: [],
+    colour: function (rgb) {
+      return '#' + (0x1000000 + rgb).toString(16).slice(1);
+    },
+    setup: function () {
+      if (SW.canvas) return;
+      SW.canvas = document.getElementById('game');
+      SW.ctx = SW.canvas.getContext('2d', { alpha: false });
+      var c = SW.canvas;
+      var pointer = null;  // one touch at a time, as on the phone
+      function at(e) {
+        var r = c.getBoundingClientRect();
+        return [(e.clientX - r.left) * c.width / r.width, (e.clientY - r.top) * c.height / r.height];
+      }
+      function send(kind, e) {
+        var p = at(e);
+        Module['_sw_pointer'](kind, p[0], p[1]);
+      }
+      c.addEventListener('pointerdown', function (e) {
+        SW.startAudio();
+        if (pointer !== null || e.button > 0) return;
+        pointer = e.pointerId;
+        try { c.setPointerCapture(e.pointerId); } catch (err) {}
+        send(0, e);
+        e.preventDefault();
+      });
+      c.addEventListener('pointermove', function (e) {
+        if (e.pointerId === pointer) send(1, e);
+      });
+      function up(e) {
+        if (e.pointerId !== pointer) return;
+        pointer = null;
+        send(2, e);
+      }
+      c.addEventListener('pointerup', up);
+      c.addEventListener('pointercancel', up);
+      c.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+      window.addEventListener('keydown', function (e) {
+        SW.startAudio();
+        if (e.repeat || e.ctrlKey || e.metaKey || e.altKey) return;
+        var name = e.key === 'ArrowUp' ? 'Up' : e.key.length === 1 ? e.key.toUpperCase() : '';
+        if (!name) return;
+        var bytes = lengthBytesUTF8(name) + 1, p = _malloc(bytes);
+        stringToUTF8(name, p, bytes);
+        Module['_sw_key'](p);
+        _free(p);
+      });
+    },
+    fit: function () {
+      SW.setup();
+      var c = SW.canvas, ratio = window.devicePixelRatio || 1;
+      var w = Math.max(1, Math.round(c.clientWidth * ratio)), h = Math.max(1, Math.round(c.clientHeight * ratio));
+      if (c.width !== w || c.height !== h) {
+        c.width = w;
+        c.height = h;
+      }
+    },
+    paint: function (frame) {
+      // One raster per frame at the current scale, from the image the browser decoded.
+      var f = SW.art[frame];
+      if (!f.image || f.scale === SW.scale) return;
+      var w = Math.max(1, Math.ceil(f.w * SW.scale - 1e-6)), h = Math.max(1, Math.ceil(f.h * SW.scale - 1e-6));
+      var r = document.createElement('canvas');
+      r.width = w;
+      r.height = h;
+      r.getContext('2d').drawImage(f.image, 0, 0, w, h);
+      f.raster = r;
+      f.white = null;
+      f.scale = SW.scale;
+    },
+    whiteOf: function (f) {
+      if (!f.white) {
+        var r = document.createElement('canvas');
+        r.width = f.raster.width;
+        r.height = f.raster.height;
+        var x = r.getContext('2d');
+        x.drawImage(f.raster, 0, 0);
+        x.globalCompositeOperation = 'source-in';
+        x.fillStyle = '#fff';
+        x.fillRect(0, 0, r.width, r.height);
+        f.white = r;
+      }
+      return f.white;
+    },
+    startAudio: function () {
+      if (SW.audio) {
+        if (SW.audio.state === 'suspended') SW.audio.resume();
+        return;
+      }
+      var Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      try { SW.audio = new Context(); } catch (err) { return; }
+      Module['_sw_audio_started'](SW.audio.sampleRate);
+    },
+  },
+
+  sw_canvas_width: function () { SW.fit(); return SW.canvas.width; },
+  sw_canvas_height: function () { SW.fit(); return SW.canvas.height; },
+
+  sw_begin: function (window_rgb, background_rgb, left, top, width, height, fills) {
+    var x = SW.ctx;
+    x.setTransform(1, 0, 0, 1, 0, 0);
+    x.globalAlpha = 1;
+    x.fillStyle = SW.colour(fills ? background_rgb : window_rgb);
+    x.fillRect(0, 0, SW.canvas.width, SW.canvas.height);
+    x.save();
+    if (!fills) {
+      x.fillStyle = SW.colour(background_rgb);
+      x.fillRect(Math.round(left), Math.round(top), Math.round(width), Math.round(height));
+      x.beginPath();
+      x.rect(Math.round(left), Math.round(top), Math.round(width), Math.round(height));
+      x.clip();
+    }
+  },
+  sw_end: function () { SW.ctx.restore(); },
+
+  sw_rect: function (x, y, w, h, rgb, alpha) {
+    var c = SW.ctx;
+    c.globalAlpha = alpha;
+    c.fillStyle = SW.colour(rgb);
+    c.fillRect(x, y, w, h);
+    c.globalAlpha = 1;
+  },
+  sw_gradient: function (x, y, w, h, top_rgb, bottom_rgb, alpha) {
+    var c = SW.ctx, g = c.createLinearGradient(0, y, 0, y + h);
+    g.addColorStop(0, SW.colour(top_rgb));
+    g.addColorStop(1, SW.colour(bottom_rgb));
+    c.globalAlpha = alpha;
+    c.fillStyle = g;
+    c.fillRect(x, y, w, h);
+    c.globalAlpha = 1;
+  },
+  sw_text: function (text, x, y, pixels, rgb, alpha, align) {
+    var c = SW.ctx;
+    c.globalAlpha = alpha;
+    c.fillStyle = SW.colour(rgb);
+    c.font = '900 ' + pixels + 'px StackwellRoboto, sans-serif';
+    c.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
+    c.textBaseline = 'alphabetic';
+    // Centred on y by its capital letters, as on the desktop (Roboto's caps are 0.711 em).
+    c.fillText(UTF8ToString(text), x, y + pixels * 0.711 / 2);
+    c.globalAlpha = 1;
+  },
+
+  sw_art_add: function (job, svg, w, h) {
+    var f = { w: w, h: h, image: null, raster: null, white: null, scale: 0 };
+    SW.art[job] = f;
+    SW.pending++;
+    var url = URL.createObjectURL(new Blob([UTF8ToString(svg)], { type: 'image/svg+xml' }));
+    var image = new Image();
+    image.onload = function () {
+      f.image = image;
+      URL.revokeObjectURL(url);
+      SW.pending--;
+    };
+    image.onerror = function () {
+      console.warn('stackwell: art frame ' + job + ' could not be decoded');
+      URL.revokeObjectURL(url);
+      SW.pending--;
+    };
+    image.src = url;
+  },
+  sw_art_scale: function (scale) { SW.scale = scale; },
+  sw_art_pending: function () { return SW.pending; },
+  sw_sprite: function (job, x, y, ox, oy, w, h, xscale, yscale, angle, alpha, white) {
+    var f = SW.art[job];
+    if (!f || !f.image) return;
+    SW.paint(job);
+    var c = SW.ctx;
+    c.save();
+    c.globalAlpha = alpha;
+    c.translate(x, y);
+    if (angle) c.rotate(-angle * Math.PI / 180);
+    if (xscale !== 1 || yscale !== 1) c.scale(xscale, yscale);
+    c.drawImage(white ? SW.whiteOf(f) : f.raster, -ox, -oy, w, h);
+    c.restore();
+  },
+
+  sw_audio_clip: function (clip, samples, count, rate) {
+    if (!SW.audio) return;
+    var buffer = SW.audio.createBuffer(1, Math.max(1, count), rate);
+    var data = buffer.getChannelData(0);
+    for (var i = 0; i < count; i++) data[i] = HEAP16[(samples >> 1) + i] / 32768;
+    SW.clips[clip] = buffer;
+  },
+  sw_audio_play: function (clip, volume) {
+    if (!SW.audio || !SW.clips[clip] || volume <= 0) return;
+    var source = SW.audio.createBufferSource(), gain = SW.audio.createGain();
+    source.buffer = SW.clips[clip];
+    gain.gain.value = volume;
+    source.connect(gain);
+    gain.connect(SW.audio.destination);
+    source.start();
+  },
+
+  sw_storage_get: function (key) {
+    var value = null;
+    try { value = window.localStorage.getItem(UTF8ToString(key)); } catch (err) {}
+    if (value === null) return 0;
+    var bytes = lengthBytesUTF8(value) + 1, p = _malloc(bytes);
+    stringToUTF8(value, p, bytes);
+    return p;
+  },
+  sw_storage_set: function (key, value) {
+    // setItem replaces the value whole or throws (a full quota): never half a save.
+    try {
+      window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+      return 1;
+    } catch (err) {
+      return 0;
+    }
+  },
+
+  sw_display_width: function () { return window.innerWidth; },
+  sw_display_height: function () { return window.innerHeight; },
+  sw_online: function () { return navigator.onLine ? 1 : 0; },
+  sw_open_url: function (url) { window.open(UTF8ToString(url), '_blank', 'noopener'); },
+  sw_message: function (text) {
+    var box = document.getElementById('message');
+    if (!box) return;
+    box.querySelector('p').textContent = UTF8ToString(text);
+    box.hidden = false;
+  },
+  sw_first_frame: function () {
+    var loading = document.getElementById('loading');
+    if (loading) loading.remove();
+    window.stackwell = window.stackwell || {};
+    window.stackwell.firstFrameMs = performance.now();
+  },
+};
+for (var name in StackwellPage) {
+  if (name.indexOf('sw_') === 0) StackwellPage[name + '__deps'] = ['$SW'];
+}
+mergeInto(LibraryManager.library, StackwellPage);

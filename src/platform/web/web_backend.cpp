@@ -1,0 +1,128 @@
+#include "platform/web/web_backend.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/web/js_bridge.hpp"
+
+namespace {
+
+int rgb(Rgb c) { return (c.r << 16) | (c.g << 8) | c.b; }
+
+// The most landscape a page gets: a wider window shows the portrait game letterboxed.
+constexpr double kWidestAspect = 3.0 / 4.0;
+
+}  // namespace
+
+WebCanvas::WebCanvas(SpriteCatalogue sprites, Log& log) : sprites_(std::move(sprites)), log_(log) {
+    int job = 0;
+    for (const Sprite& s : sprites_.sprites) {
+        first_job_.emplace(s.name, job);
+        for (int f = 0; f < s.frames; ++f, ++job) {
+            std::string svg;
+            try {
+                svg = sprites_.svg(s, f);
+            } catch (const std::exception& e) {
+                log_.write("art: " + std::string(s.name) + " frame " + std::to_string(f) + ": " + e.what());
+            }
+            sw_art_add(job, svg.c_str(), s.w, s.h);
+        }
+    }
+}
+
+int WebCanvas::art_pending() const { return sw_art_pending(); }
+
+void WebCanvas::begin(const View& view, Rgb background, Rgb window) {
+    port_ = PortMap::fit(view, sw_canvas_width(), sw_canvas_height());
+    if (port_.scale != scale_) {
+        scale_ = port_.scale;
+        sw_art_scale(scale_);
+    }
+    sw_begin(rgb(window), rgb(background), port_.left, port_.top, view.w * port_.scale, view.h * port_.scale,
+             port_.fills_output() ? 1 : 0);
+}
+
+void WebCanvas::end() { sw_end(); }
+
+void WebCanvas::sprite(std::string_view name, int frame, double x, double y, const SpriteDraw& how) {
+    if (how.alpha <= 0 || how.xscale == 0 || how.yscale == 0) return;
+    auto it = first_job_.find(name);
+    const Sprite* s = it == first_job_.end() ? nullptr : sprites_.find(name);
+    if (!s) {
+        if (std::find(unknown_names_.begin(), unknown_names_.end(), name) == unknown_names_.end()) {
+            unknown_names_.emplace_back(name);
+            log_.write("art: no picture named " + std::string(name));
+        }
+        return;
+    }
+    const int f = ((frame % s->frames) + s->frames) % s->frames;
+    const double k = port_.scale;
+    const Vec2 at = port_.to_output({x, y});
+    sw_sprite(it->second + f, at.x, at.y, s->ox * k, s->oy * k, s->w * k, s->h * k, how.xscale, how.yscale, how.angle,
+              std::min(how.alpha, 1.0), how.white ? 1 : 0);
+}
+
+void WebCanvas::rect(const Box& box, Rgb colour, double alpha) {
+    if (alpha <= 0 || box.empty()) return;
+    const Vec2 a = port_.to_output({box.left, box.top});
+    const Vec2 b = port_.to_output({box.right, box.bottom});
+    sw_rect(a.x, a.y, b.x - a.x, b.y - a.y, rgb(colour), std::min(alpha, 1.0));
+}
+
+void WebCanvas::gradient(const Box& box, Rgb top, Rgb bottom, double alpha) {
+    if (alpha <= 0 || box.empty()) return;
+    const Vec2 a = port_.to_output({box.left, box.top});
+    const Vec2 b = port_.to_output({box.right, box.bottom});
+    sw_gradient(a.x, a.y, b.x - a.x, b.y - a.y, rgb(top), rgb(bottom), std::min(alpha, 1.0));
+}
+
+void WebCanvas::text(std::string_view text, double x, double y, double size, Rgb colour, double alpha, Align align) {
+    if (alpha <= 0 || size <= 0) return;
+    const Vec2 at = port_.to_output({x, y});
+    const int a = align == Align::Left ? 0 : align == Align::Right ? 2 : 1;
+    sw_text(std::string(text).c_str(), at.x, at.y, std::round(size * port_.scale), rgb(colour), std::min(alpha, 1.0), a);
+}
+
+void WebAudio::started(int sample_rate) {
+    if (started_) return;
+    started_ = true;
+    int clip = 0;
+    for (std::string_view role : sounds_.roles) {
+        const std::vector<std::int16_t> samples = sounds_.synthesise(role, sample_rate);
+        sw_audio_clip(clip++, samples.data(), static_cast<int>(samples.size()), sample_rate);
+    }
+}
+
+void WebAudio::play(std::string_view role) {
+    recorded_.play(role);
+    const double volume = recorded_.master_volume();
+    if (volume <= 0) return;
+    auto it = std::find(sounds_.roles.begin(), sounds_.roles.end(), role);
+    if (it != sounds_.roles.end()) sw_audio_play(static_cast<int>(it - sounds_.roles.begin()), volume);
+}
+
+void WebAudio::set_master_volume(double volume) { recorded_.set_master_volume(std::clamp(volume, 0.0, 1.0)); }
+
+IniDoc WebStorage::read(const std::string& name) {
+    char* value = sw_storage_get(("stackwell/" + name).c_str());
+    if (!value) return IniDoc{};
+    IniDoc doc = IniDoc::parse(value);
+    std::free(value);
+    return doc;
+}
+
+bool WebStorage::write(const std::string& name, const IniDoc& doc) {
+    if (sw_storage_set(("stackwell/" + name).c_str(), doc.to_bytes().c_str())) return true;
+    log_.write("storage: cannot save " + name + ": the browser refused it (storage full or disabled)");
+    return false;
+}
+
+Vec2 WebDevice::display_size() const {
+    const double h = std::max(1.0, sw_display_height());
+    return {std::clamp(sw_display_width(), 1.0, h * kWidestAspect), h};
+}
+
+bool WebDevice::network_available() const { return sw_online() != 0; }
+void WebDevice::open_url(std::string_view url) { sw_open_url(std::string(url).c_str()); }
+void WebDevice::show_message(std::string_view text) { sw_message(std::string(text).c_str()); }

@@ -1,0 +1,127 @@
+#include "platform/web/web_page.hpp"
+
+#include <emscripten/emscripten.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "build_settings.hpp"
+#include "platform/headless/runner.hpp"
+#include "platform/web/js_bridge.hpp"
+#include "platform/web/web_backend.hpp"
+
+namespace {
+
+// Where a number key touches the board, as on the desktop: the middle of its column.
+constexpr double kKeyColumnX = 80, kKeyColumnStep = 96, kKeyY = 700;
+
+struct Page {
+    explicit Page(WebOptions& o) : canvas(std::move(o.sprites), log), audio(std::move(o.sounds)), storage(log) {}
+
+    Log log;
+    WebCanvas canvas;
+    WebAudio audio;
+    WebStorage storage;
+    WebDevice device;
+    ServiceRecord record;
+    ScriptedGameServices services{record};
+    RecordingAnalytics analytics{record};
+    std::unique_ptr<Runtime> runtime;
+    StartChoice start;
+    bool started = false;
+    bool drawn = false;
+    double next_frame = 0;
+    std::optional<Vec2> key_release;
+    bool touching = false;
+    std::string dump;
+};
+
+Page* page = nullptr;
+
+constexpr double kPeriod = 1000.0 / settings::kFrameRate;
+
+void loop() {
+    Page& p = *page;
+    // The art's images decode in the background; the game starts once all are ready,
+    // so its first frame shows every picture.
+    if (!p.started) {
+        if (p.canvas.art_pending() > 0) return;
+        p.started = true;
+        open_start(*p.runtime, p.start);
+        p.next_frame = emscripten_get_now();
+    }
+    // The browser calls at its display's rate; the game moves at its own 60 a second.
+    const double now = emscripten_get_now();
+    if (now + 1 < p.next_frame) return;
+    p.next_frame += kPeriod;
+    if (now > p.next_frame + 2 * kPeriod) p.next_frame = now + kPeriod;  // far behind: a hidden tab
+    p.runtime->frame(p.canvas);
+    if (p.key_release) {
+        p.runtime->input(TouchEnded{*p.key_release});
+        p.key_release.reset();
+    }
+    if (!p.drawn) {
+        p.drawn = true;
+        sw_first_frame();
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void sw_pointer(int kind, double x, double y) {
+    if (!page || !page->started) return;
+    const Vec2 at = page->canvas.port().to_design({x, y});
+    if (kind == 0) page->touching = true;
+    if (kind == 2) page->touching = false;
+    if (kind == 0) page->runtime->input(TouchBegan{at});
+    if (kind == 1) page->runtime->input(TouchMoved{at});
+    if (kind == 2) page->runtime->input(TouchEnded{at});
+}
+
+EMSCRIPTEN_KEEPALIVE void sw_key(const char* name) {
+    if (!page || !page->started) return;
+    const std::string key = name;
+    if (key == "R" || key == "Up") page->runtime->input(KeyPressed{key});
+    // The number keys press and release the board in their column, as on the desktop.
+    if (key.size() == 1 && key[0] >= '1' && key[0] <= '6' && !page->key_release && !page->touching) {
+        const Vec2 at{kKeyColumnX + kKeyColumnStep * (key[0] - '1'), kKeyY};
+        page->runtime->input(TouchBegan{at});
+        page->key_release = at;
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void sw_audio_started(int sample_rate) {
+    if (page) page->audio.started(sample_rate);
+}
+
+// The runner's dump of the running game; sounds, log lines and service calls since
+// the previous dump.
+EMSCRIPTEN_KEEPALIVE const char* sw_dump() {
+    if (!page) return "{}";
+    nlohmann::json j = describe_run(*page->runtime);
+    j["sounds"] = page->audio.take();
+    j["log"] = page->log.take();
+    j["services"] = page->record.take();
+    page->dump = j.dump(2);
+    return page->dump.c_str();
+}
+
+}  // extern "C"
+
+int run_web(Game game, WebOptions options) {
+    if (!can_start(game, options.start)) {
+        emscripten_log(EM_LOG_ERROR, "stackwell: no screen named %s", options.start.screen.c_str());
+        return 2;
+    }
+    page = new Page(options);  // lives as long as the page
+    page->log.echo = true;
+    page->start = std::move(options.start);
+    page->runtime = std::make_unique<Runtime>(
+        Platform{page->audio, &page->storage, page->device, page->services, page->analytics, page->log}, std::move(game),
+        options.seed);
+    emscripten_set_main_loop(loop, 0, false);
+    return 0;
+}

@@ -1,0 +1,18 @@
+// The page's entry: the address's ?seed=N&start=SCREEN&mode=classic|timer arrive as the
+// command line's options, and the game runs in the browser backend.
+#include "app/game.hpp"
+#include "art/catalogue.hpp"
+#include "art/sounds.hpp"
+#include "command_line.hpp"
+#include "platform/web/web_page.hpp"
+
+int main(int argc, char** argv) {
+    Options o;
+    if (auto error = parse(argc, argv, o)) return bad_usage(*error);
+    WebOptions w;
+    w.seed = o.seed.value_or(clock_seed());
+    w.start = start_choice(o);
+    w.sprites = art::catalogue();
+    w.sounds = art::sound_catalogue();
+    return run_web(make_game(), std::move(w));
+}
