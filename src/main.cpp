@@ -7,8 +7,10 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/game.hpp"
+#include "app/title_screen.hpp"
 #include "build_settings.hpp"
 #include "core/game_state.hpp"
 #include "platform/file_storage.hpp"
@@ -19,7 +21,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: stackwell [--data-dir DIR] [--seed N] [--start SCREEN] [--mode classic|timer]\n"
-    "       (--mode alone opens a game of that mode)\n"
+    "       (--mode alone slides from the title straight into a game of that mode)\n"
     "       stackwell --headless --script FILE|- [--seed N] [--data-dir DIR] [--start SCREEN]\n"
     "                 [--mode classic|timer]\n"
     "       stackwell --help | --version\n";
@@ -71,9 +73,20 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
     }
     if (o.headless && o.script.empty()) return "--headless needs --script FILE (or - for standard input)";
     if (!o.headless && !o.script.empty()) return "--script goes with --headless";
-    // Until the title screen exists, a mode on its own opens a game of that mode.
-    if (o.mode >= 0 && o.start.empty()) o.start = "GameScreen";
     return std::nullopt;
+}
+
+// A mode on its own opens the title already sliding into a game of that mode; the
+// title of a later restart is the ordinary one.
+void open_through_title(Game& game, Options& o) {
+    if (o.mode < 0 || !o.start.empty()) return;
+    o.start = "TitleScreen";
+    auto build = game.screens.at("TitleScreen");
+    auto first = std::make_shared<bool>(true);
+    game.screens["TitleScreen"] = [build, first, mode = o.mode](Screen& s) {
+        build(s);
+        if (std::exchange(*first, false)) start_play_scroll(s, mode);
+    };
 }
 
 std::uint64_t clock_seed() {
@@ -93,6 +106,8 @@ int run_headless(const Options& o) {
     auto storage = [&](Log& log) { return std::make_unique<FileStorage>(data_dir, log); };
     Game game = make_game();
     if (!o.start.empty() && !game.screens.contains(o.start)) return bad_usage("no screen named " + o.start);
+    Options opened = o;
+    open_through_title(game, opened);
     HeadlessRunner runner(std::move(game), storage, o.seed.value_or(clock_seed()), software_shot_writer());
     auto parsed = parse_script(text, runner.checks());
     if (auto* error = std::get_if<ScriptError>(&parsed)) {
@@ -100,12 +115,12 @@ int run_headless(const Options& o) {
         return 2;
     }
     Runtime& rt = runner.runtime();
-    if (o.start.empty()) {
+    if (opened.start.empty()) {
         rt.start(rt.game().first_screen);
     } else {
         if (rt.game().load_saves) rt.game().load_saves(rt);
-        if (o.mode >= 0) rt.state().timermode = o.mode;
-        rt.start(o.start);
+        if (opened.mode >= 0) rt.state().timermode = opened.mode;
+        rt.start(opened.start);
     }
     return runner.run(std::get<std::vector<ScriptCommand>>(parsed), std::cout, std::cerr);
 }
@@ -127,10 +142,12 @@ int main(int argc, char** argv) {
     Options o;
     if (auto error = parse(argc, argv, o)) return bad_usage(*error);
     if (o.headless) return run_headless(o);
+    Game game = make_game();
+    open_through_title(game, o);
     DesktopOptions d;
     d.data_dir = o.data_dir.empty() ? default_data_dir() : o.data_dir;
     d.seed = o.seed.value_or(clock_seed());
     d.start_screen = o.start;
     d.mode = o.mode;
-    return run_desktop(make_game(), d);
+    return run_desktop(std::move(game), d);
 }
