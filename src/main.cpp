@@ -11,10 +11,13 @@
 
 #include "app/game.hpp"
 #include "app/title_screen.hpp"
+#include "art/catalogue.hpp"
+#include "art/sounds.hpp"
 #include "build_settings.hpp"
 #include "core/game_state.hpp"
 #include "platform/file_storage.hpp"
 #include "platform/headless/runner.hpp"
+#include "platform/start.hpp"
 #include "platform/sdl/desktop.hpp"
 
 namespace {
@@ -89,11 +92,18 @@ void open_through_title(Game& game, Options& o) {
     };
 }
 
+// The start screen and mode of the command line, as every backend opens them.
+StartChoice start_choice(const Options& o) {
+    StartChoice start{o.start, {}};
+    if (o.mode >= 0) start.prepare = [mode = o.mode](Runtime& rt) { rt.state().timermode = mode; };
+    return start;
+}
+
 std::uint64_t clock_seed() {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-int run_headless(const Options& o) {
+int run_headless(Options o) {
     std::string text;
     if (o.script == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), {});
@@ -105,23 +115,16 @@ int run_headless(const Options& o) {
     const std::string data_dir = o.data_dir.empty() ? default_data_dir() : o.data_dir;
     auto storage = [&](Log& log) { return std::make_unique<FileStorage>(data_dir, log); };
     Game game = make_game();
-    if (!o.start.empty() && !game.screens.contains(o.start)) return bad_usage("no screen named " + o.start);
-    Options opened = o;
-    open_through_title(game, opened);
-    HeadlessRunner runner(std::move(game), storage, o.seed.value_or(clock_seed()), software_shot_writer());
+    open_through_title(game, o);
+    const StartChoice start = start_choice(o);
+    if (!can_start(game, start)) return bad_usage("no screen named " + o.start);
+    HeadlessRunner runner(std::move(game), storage, o.seed.value_or(clock_seed()), software_shot_writer(art::catalogue()));
     auto parsed = parse_script(text, runner.checks());
     if (auto* error = std::get_if<ScriptError>(&parsed)) {
         std::fprintf(stderr, "%s\n", error->text().c_str());
         return 2;
     }
-    Runtime& rt = runner.runtime();
-    if (opened.start.empty()) {
-        rt.start(rt.game().first_screen);
-    } else {
-        if (rt.game().load_saves) rt.game().load_saves(rt);
-        if (opened.mode >= 0) rt.state().timermode = opened.mode;
-        rt.start(opened.start);
-    }
+    open_start(runner.runtime(), start);
     return runner.run(std::get<std::vector<ScriptCommand>>(parsed), std::cout, std::cerr);
 }
 
@@ -147,7 +150,8 @@ int main(int argc, char** argv) {
     DesktopOptions d;
     d.data_dir = o.data_dir.empty() ? default_data_dir() : o.data_dir;
     d.seed = o.seed.value_or(clock_seed());
-    d.start_screen = o.start;
-    d.mode = o.mode;
+    d.start = start_choice(o);
+    d.sprites = art::catalogue();
+    d.sounds = art::sound_catalogue();
     return run_desktop(std::move(game), d);
 }

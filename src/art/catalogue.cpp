@@ -104,4 +104,6 @@ std::string svg(const Sprite& s, int frame) {
     return it->paint(frame);
 }
 
+SpriteCatalogue catalogue() { return {sprites(), svg}; }
+
 }  // namespace art

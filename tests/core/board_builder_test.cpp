@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "core/board_geometry.hpp"
+#include "core/timer_refill.hpp"
 #include "support/game_fixture.hpp"
 
 namespace {
@@ -63,6 +64,34 @@ TEST_F(DealTest, ScrollInComesBeforeTheDeal) {
     EXPECT_EQ(st().scroll, 1);
     frames(1);
     EXPECT_TRUE(screen().exists<Chip>());
+}
+
+// A chip that a builder is waiting for can go (a Popper, a test's hand): the builder
+// then stops waiting for it instead of holding the board, the presses and the clock.
+TEST_F(DealTest, BuilderNeverWaitsOnAChipThatHasGone) {
+    open_game_screen(5);
+    st().timermode = 1;
+    st().tut = 1;
+    frames(2);  // the deal, and the first chip starts to fall
+    const BoardBuilder& builder = *screen().first<BoardBuilder>();
+    Chip* first = screen().get<Chip>(builder.drops);
+    ASSERT_NE(first, nullptr);
+    first->pop = 1;
+    first->remove();
+    frames_until([&] { return !screen().exists<BoardBuilder>(); }, 400);
+
+    // A refill whose chip goes while it falls ends too, and play goes on.
+    lay({{0}, {10}, {10}, {10}, {10}, {5, 4}});
+    move_chip(6, 6);
+    const TimerRefill* refill = screen().first<TimerRefill>();
+    frames_until([&] { refill = screen().first<TimerRefill>(); return refill && !refill->chip.is_zero(); });
+    ASSERT_NE(refill, nullptr);
+    screen().get<Chip>(refill->chip)->pop = 1;
+    screen().get<Chip>(refill->chip)->remove();
+    frames_until([&] { return !screen().exists<BoardBuilder>(); }, 10);
+    const ObjectId bottom = chip_at(1, 1)->id();
+    tap_column(1);
+    EXPECT_EQ(board().select, bottom) << "the board takes presses again";
 }
 
 TEST_F(DealTest, RKeyRestartsTheScreenWhileDealing) {
