@@ -138,6 +138,32 @@ TEST_F(PowerUpTest, FallingRefillCannotBePopped) {
     EXPECT_EQ(st().pu_popper, 3);
 }
 
+// An armed Popper stays armed through a 2048 into the next deal. A chip of that deal
+// that happens to pass a row's position at the end of a frame is still falling: a
+// press on it pops nothing, and the deal goes on to the end.
+TEST_F(PowerUpTest, ChipOfANewDealCannotBePoppedWhileItFalls) {
+    tap_button<PopperButton>();
+    lay({});
+    screen().create<BoardBuilder>(0, 0);
+    frames(1);  // the deal
+    const BoardBuilder& builder = *screen().first<BoardBuilder>();
+    Chip* falling = nullptr;
+    frames_until([&] {
+        falling = screen().get<Chip>(builder.drops);
+        return falling && std::find(geo::kRowTop.begin(), geo::kRowTop.end(), falling->y) != geo::kRowTop.end();
+    });
+    ASSERT_NE(falling, nullptr);
+    const ObjectId id = falling->id();
+    tap(falling->centre().x, falling->centre().y);
+    EXPECT_NE(screen().get<Chip>(id), nullptr);
+    frames_until([&] { return !screen().exists<BoardBuilder>(); }, 400);
+    EXPECT_EQ(st().pop, 1);
+    EXPECT_EQ(st().pu_popper, 3);
+    long long sum = 0;
+    screen().each<Chip>([&](Chip& c) { sum += 1LL << (c.level + 1); });
+    EXPECT_EQ(sum, 2048);
+}
+
 TEST_F(PowerUpTest, FreezerStopsTheClockForFiveSecondsAndIsRefusedWhileFrozen) {
     st().time = 12;
     const Vec2 at = button<FreezerButton>().centre();

@@ -87,6 +87,32 @@ TEST_F(DealTest, ScrollInComesBeforeTheDeal) {
     EXPECT_TRUE(screen().exists<Chip>());
 }
 
+// A chip that a builder is waiting for can go (a Popper, a test's hand): the builder
+// then stops waiting for it instead of holding the board, the presses and the clock.
+TEST_F(DealTest, BuilderNeverWaitsOnAChipThatHasGone) {
+    open_game_screen(5);
+    st().timermode = 1;
+    frames(2);  // the deal, and the first chip starts to fall
+    const BoardBuilder& builder = *screen().first<BoardBuilder>();
+    Chip* first = screen().get<Chip>(builder.drops);
+    ASSERT_NE(first, nullptr);
+    first->pop = 1;
+    first->remove();
+    frames_until([&] { return !screen().exists<BoardBuilder>(); }, 400);
+
+    // A refill whose chip goes while it falls ends too, and play goes on.
+    owe_refill_into_column_one({0});
+    const TimerRefill* refill = screen().first<TimerRefill>();
+    frames_until([&] { refill = screen().first<TimerRefill>(); return refill && !refill->chip.is_zero(); });
+    ASSERT_NE(refill, nullptr);
+    screen().get<Chip>(refill->chip)->pop = 1;
+    screen().get<Chip>(refill->chip)->remove();
+    frames_until([&] { return !screen().exists<BoardBuilder>(); }, 10);
+    const ObjectId bottom = chip_at(1, 1)->id();
+    tap_column(1);
+    EXPECT_EQ(board().select, bottom) << "the board takes presses again";
+}
+
 // A refill is a board builder too: R restarts the game screen while either is at work.
 TEST_F(DealTest, RKeyRestartsTheGameScreenWhileABoardBuilderWorks) {
     struct Case {

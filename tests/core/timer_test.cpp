@@ -33,6 +33,37 @@ TEST_F(TimerTest, ClockRunsOutOnTheSixteenthTick) {
     EXPECT_EQ(st().dead, 1);
 }
 
+// About one deal in a hundred finds no column for some chip. After a 2048 that deal is
+// made again from a new preset within the same game: the score, the 2048s and the clock
+// carry on. (With seed 24 the second deal of the run is such a deal.)
+TEST_F(TimerTest, FailedDealAfterA2048DealsAgainInTheSameGame) {
+    start_game(1, 24);
+    lay({{9}, {9}});
+    st().time = 7;
+    const ObjectId board_id = board().id();
+    move_chip(1, 2);
+    const long long score = st().score;
+    const int time = st().time;
+    ASSERT_GT(score, 0);
+    frames_until([&] { return screen().exists<BoardBuilder>(); });
+    frames_until([&] { return !screen().exists<BoardBuilder>(); });
+    ASSERT_EQ(screen().kind(), "GameScreen");
+    EXPECT_EQ(board().id(), board_id) << "the game screen was not restarted";
+    EXPECT_EQ(st().score, score);
+    EXPECT_EQ(st().twozerofoureight, 1);
+    EXPECT_EQ(st().time, time);
+    long long sum = 0;
+    int chips = 0;
+    screen().each<Chip>([&](Chip& c) {
+        sum += 1LL << (c.level + 1);
+        chips += 1;
+    });
+    EXPECT_EQ(sum, 2048) << "one whole board, nothing left of the failed deal";
+    int resting = 0;
+    for (int column = 1; column <= 6; ++column) resting += static_cast<int>(column_levels(column).size());
+    EXPECT_EQ(resting, chips);
+}
+
 TEST_F(TimerTest, TimeGainsStopAtFifteen) {
     lay({{1}, {1}, {10}, {10}, {10}, {10}});
     st().time = 14;
