@@ -12,6 +12,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/temp_dir.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -19,9 +21,7 @@ namespace fs = std::filesystem;
 class FileStorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path() / "stackwell-tests" / info->test_suite_name() / info->name();
-        fs::remove_all(folder_);
+        folder_ = make_temp_dir("stackwell-storage");
     }
     void TearDown() override { fs::remove_all(folder_); }
 

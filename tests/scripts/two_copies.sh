@@ -38,7 +38,7 @@ kill -9 "$first"
 wait "$first" 2>/dev/null || true
 first=
 # Nothing was lost, and with the first copy gone the folder is free again.
-"$game" --headless --script "$work/short.txt" --data-dir "$work/data" > "$work/d.json"
+"$game" --headless --script "$work/short.txt" --data-dir "$work/data" --start GameScreen > "$work/d.json"
 python3 - "$work/d.json" <<'PY'
 import json, sys
 s = json.load(open(sys.argv[1]))["state"]

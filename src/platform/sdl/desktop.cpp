@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "build_settings.hpp"
-#include "core/game_state.hpp"
 #include "platform/file_storage.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "platform/sdl/art_textures.hpp"
@@ -55,10 +54,10 @@ SDL_Renderer* make_renderer(SDL_Window* window) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
-void set_window_icon(SDL_Window* window) {
-    const art::Sprite* icon = art::find("spr_icon");
+void set_window_icon(SDL_Window* window, const SpriteCatalogue& sprites) {
+    const Sprite* icon = sprites.find("spr_icon");
     if (!icon) return;
-    ArtRaster raster = rasterise(*icon, 0, 1);
+    ArtRaster raster = rasterise(sprites, *icon, 0, 1);
     if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(raster.pixels.data(), raster.w, raster.h, 32, raster.w * 4,
                                                             SDL_PIXELFORMAT_ARGB8888)) {
         SDL_SetWindowIcon(window, s);
@@ -74,8 +73,8 @@ double elapsed_ms(std::chrono::steady_clock::time_point since) {
 
 int run_desktop(Game game, const DesktopOptions& options) {
     const auto launched = std::chrono::steady_clock::now();
-    if (!options.start_screen.empty() && !game.screens.contains(options.start_screen)) {
-        std::fprintf(stderr, "stackwell: no screen named %s (try --help)\n", options.start_screen.c_str());
+    if (!can_start(game, options.start)) {
+        std::fprintf(stderr, "stackwell: no screen named %s (try --help)\n", options.start.screen.c_str());
         return 2;
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return cannot_open_window();
@@ -94,32 +93,29 @@ int run_desktop(Game game, const DesktopOptions& options) {
     Log log;
     log.echo = true;
     // The art starts painting in the background at once, while the game gets ready.
-    ArtTextures art(renderer.get(), log, ArtTextures::default_workers());
+    ArtTextures art(renderer.get(), options.sprites, log, ArtTextures::default_workers());
     art.rasterise(SdlCanvas::output_size(renderer.get()).y / kDesignHeight);
     TextCache texts(renderer.get(), log);
     SdlCanvas canvas(renderer.get(), art, texts);
 
     FileStorage storage(options.data_dir, log);
-    SdlAudio audio(log);
+    SdlAudio audio(options.sounds, log);
     SdlDevice device(window.get());
     ServiceRecord record;
     ScriptedGameServices services(record);
     RecordingAnalytics analytics(record);
-    Runtime rt(Platform{audio, &storage, device, services, analytics, log}, std::move(game), options.seed);
-    if (options.start_screen.empty()) {
-        rt.start(rt.game().first_screen);
-    } else {
-        if (rt.game().load_saves) rt.game().load_saves(rt);
-        if (options.mode >= 0) rt.state().timermode = options.mode;
-        rt.start(options.start_screen);
-    }
+    RecordingInterstitial interstitial(record);
+    Runtime rt(Platform{audio, &storage, device, services, analytics, log, &interstitial}, std::move(game), options.seed);
+    open_start(rt, options.start);
 
     InputMapper mapper;
     std::vector<InputEvent> inputs;
     const Uint64 ticks_per_second = SDL_GetPerformanceFrequency();
     const Uint64 period = ticks_per_second / settings::kFrameRate;
     Uint64 next_frame = SDL_GetPerformanceCounter();
-    bool running = true, minimised = false, first = true;
+    // A phone suspends a game it no longer shows: no frames run while the window is
+    // minimised or has lost the focus, so a timer game never runs down behind another window.
+    bool running = true, minimised = false, unfocused = false, first = true;
     int frames = 0;
 
     auto handle = [&](const SDL_Event& e) {
@@ -127,6 +123,11 @@ int run_desktop(Game game, const DesktopOptions& options) {
         if (e.type == SDL_WINDOWEVENT) {
             const auto what = e.window.event;
             if (what == SDL_WINDOWEVENT_MINIMIZED || what == SDL_WINDOWEVENT_HIDDEN) minimised = true;
+            if (what == SDL_WINDOWEVENT_FOCUS_LOST) unfocused = true;
+            if (what == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                if (unfocused) next_frame = SDL_GetPerformanceCounter();
+                unfocused = false;
+            }
             if (what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN || what == SDL_WINDOWEVENT_EXPOSED ||
                 what == SDL_WINDOWEVENT_MAXIMIZED) {
                 if (minimised) next_frame = SDL_GetPerformanceCounter();
@@ -143,8 +144,8 @@ int run_desktop(Game game, const DesktopOptions& options) {
 
     while (running) {
         SDL_Event e;
-        if (minimised) {
-            // No frames run while the window is minimised: wait for the next event.
+        if (minimised || unfocused) {
+            // Suspended: wait for the next event.
             if (SDL_WaitEvent(&e)) handle(e);
             continue;
         }
@@ -166,7 +167,7 @@ int run_desktop(Game game, const DesktopOptions& options) {
                       (info.name ? info.name : "?") + " renderer, " + std::to_string(out.x) + "x" +
                       std::to_string(out.y) + " pixels)");
             audio.open();
-            set_window_icon(window.get());
+            set_window_icon(window.get(), options.sprites);
         }
         if (frames % kServiceDrainFrames == 0) record.take();
         if (options.frames > 0 && frames >= options.frames) break;
@@ -182,15 +183,17 @@ int run_desktop(Game game, const DesktopOptions& options) {
     return 0;
 }
 
-HeadlessRunner::ShotWriter software_shot_writer() {
+HeadlessRunner::ShotWriter software_shot_writer(SpriteCatalogue sprites) {
     struct Shots {
+        SpriteCatalogue sprites;
         Log log;
         std::unique_ptr<OffscreenRenderer> renderer;  // made at the first shot, kept for the rest
     };
     auto shots = std::make_shared<Shots>();
+    shots->sprites = std::move(sprites);
     shots->log.echo = true;
     return [shots](const DisplayList& frame, const std::string& path, std::string& error) {
-        if (!shots->renderer) shots->renderer = std::make_unique<OffscreenRenderer>(shots->log);
+        if (!shots->renderer) shots->renderer = std::make_unique<OffscreenRenderer>(shots->sprites, shots->log);
         if (!shots->renderer->ok()) {
             error = shots->renderer->error();
             return false;
