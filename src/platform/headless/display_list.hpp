@@ -19,6 +19,7 @@ struct DrawCommand {
     double alpha = 1;
     double size = 0;
     Align align = Align::Centre;
+    friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
 class DisplayList : public Canvas {
@@ -37,6 +38,9 @@ public:
               Align align) override;
     void end() override {}
 
+    // Two frames are equal when they would put the same picture on the display.
+    friend bool operator==(const DisplayList& a, const DisplayList& b);
+
 private:
     DrawCommand& next(DrawCommand::Type type);
     std::vector<DrawCommand> store_;
@@ -45,3 +49,22 @@ private:
 
 // Replays a recorded frame on another canvas.
 void replay(const DisplayList& list, Canvas& canvas);
+
+// What a window backend keeps so that it draws only when the picture changes: the game
+// runs every frame into `next()`, and the backend draws and presents it only when
+// `changed()` says so. A board that nobody touches then costs the frame's rules alone.
+class PresentedFrames {
+public:
+    // The list the coming frame is recorded into.
+    DisplayList& next() { return next_; }
+    // Whether the frame just recorded must be drawn: it differs from the last one that
+    // was, or the display lost its picture since. When true, it counts as presented.
+    bool changed();
+    // The display needs the whole picture again (a resize, an expose, a lost context).
+    void invalidate() { stale_ = true; }
+    const DisplayList& presented() const { return shown_; }
+
+private:
+    DisplayList next_, shown_;
+    bool stale_ = true;
+};
