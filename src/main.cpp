@@ -7,8 +7,10 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/game.hpp"
+#include "app/title_screen.hpp"
 #include "art/catalogue.hpp"
 #include "art/sounds.hpp"
 #include "build_settings.hpp"
@@ -22,7 +24,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: stackwell [--data-dir DIR] [--seed N] [--start SCREEN] [--mode classic|timer]\n"
-    "       (--mode alone opens a game of that mode)\n"
+    "       (--mode alone slides from the title straight into a game of that mode)\n"
     "       stackwell --headless --script FILE|- [--seed N] [--data-dir DIR] [--start SCREEN]\n"
     "                 [--mode classic|timer]\n"
     "       stackwell --help | --version\n";
@@ -74,9 +76,20 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
     }
     if (o.headless && o.script.empty()) return "--headless needs --script FILE (or - for standard input)";
     if (!o.headless && !o.script.empty()) return "--script goes with --headless";
-    // Until the title screen exists, a mode on its own opens a game of that mode.
-    if (o.mode >= 0 && o.start.empty()) o.start = "GameScreen";
     return std::nullopt;
+}
+
+// A mode on its own opens the title already sliding into a game of that mode; the
+// title of a later restart is the ordinary one.
+void open_through_title(Game& game, Options& o) {
+    if (o.mode < 0 || !o.start.empty()) return;
+    o.start = "TitleScreen";
+    auto build = game.screens.at("TitleScreen");
+    auto first = std::make_shared<bool>(true);
+    game.screens["TitleScreen"] = [build, first, mode = o.mode](Screen& s) {
+        build(s);
+        if (std::exchange(*first, false)) start_play_scroll(s, mode);
+    };
 }
 
 // The start screen and mode of the command line, as every backend opens them.
@@ -90,7 +103,7 @@ std::uint64_t clock_seed() {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-int run_headless(const Options& o) {
+int run_headless(Options o) {
     std::string text;
     if (o.script == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), {});
@@ -102,6 +115,7 @@ int run_headless(const Options& o) {
     const std::string data_dir = o.data_dir.empty() ? default_data_dir() : o.data_dir;
     auto storage = [&](Log& log) { return std::make_unique<FileStorage>(data_dir, log); };
     Game game = make_game();
+    open_through_title(game, o);
     const StartChoice start = start_choice(o);
     if (!can_start(game, start)) return bad_usage("no screen named " + o.start);
     HeadlessRunner runner(std::move(game), storage, o.seed.value_or(clock_seed()), software_shot_writer(art::catalogue()));
@@ -131,11 +145,13 @@ int main(int argc, char** argv) {
     Options o;
     if (auto error = parse(argc, argv, o)) return bad_usage(*error);
     if (o.headless) return run_headless(o);
+    Game game = make_game();
+    open_through_title(game, o);
     DesktopOptions d;
     d.data_dir = o.data_dir.empty() ? default_data_dir() : o.data_dir;
     d.seed = o.seed.value_or(clock_seed());
     d.start = start_choice(o);
     d.sprites = art::catalogue();
     d.sounds = art::sound_catalogue();
-    return run_desktop(make_game(), d);
+    return run_desktop(std::move(game), d);
 }

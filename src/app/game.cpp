@@ -2,23 +2,18 @@
 
 #include <type_traits>
 
+#include "app/display_scaler.hpp"
+#include "app/options.hpp"
 #include "app/restart_key.hpp"
+#include "app/startup.hpp"
+#include "app/theme.hpp"
+#include "app/title_screen.hpp"
 #include "app/save_files.hpp"
 #include "core/game_screen.hpp"
 #include "core/game_state.hpp"
 #include "platform/json_ref.hpp"
 
 namespace {
-
-// The loading screen's one object: load the saves, then move on in the same frame.
-class SaveLoader : public Object {
-public:
-    std::string_view kind() const override { return "SaveLoader"; }
-    void on_create() override {
-        load_saves(runtime());
-        runtime().goto_screen("GameScreen");
-    }
-};
 
 nlohmann::json describe_state(const Runtime& rt) {
     nlohmann::json out = nlohmann::json::object();
@@ -56,8 +51,13 @@ bool set_field(GameState& state, std::string_view name, double value) {
     return found;
 }
 
-// Screens still to come: they hold only the restart key for now.
-void bare_screen(Screen& s) { s.create<RestartKey>(0, 0); }
+// Screens still to come: a way back and the restart key for now.
+void bare_screen(Screen& s) {
+    s.create<DisplayScaler>(0, 0);
+    apply_theme(s);
+    s.create<BackButton>(0, 0);
+    s.create<RestartKey>(0, 0);
+}
 
 }  // namespace
 
@@ -76,11 +76,16 @@ void load_saves(Runtime& rt) {
 Game make_game() {
     Game g;
     g.make_state = [] { return std::make_shared<GameState>(); };
-    g.screens["InitScreen"] = [](Screen& s) { s.create<SaveLoader>(0, 0); };
+    g.screens["SplashScreen"] = build_splash_screen;
+    g.screens["LoginScreen"] = build_login_screen;
+    g.screens["InitScreen"] = build_init_screen;
+    g.screens["TitleScreen"] = build_title_screen;
+    g.screens["OptionsScreen"] = build_options_screen;
+    g.screens["TitleOptionsScreen"] = build_title_options_screen;
     g.screens["GameScreen"] = build_game_screen;
     g.screens["GameOverScreen"] = bare_screen;
     g.screens["ShopScreen"] = bare_screen;
-    g.first_screen = "InitScreen";
+    g.first_screen = "SplashScreen";
     g.describe_state = describe_state;
     g.set_field = set_field;
     g.place = [](Runtime& rt, int column, const std::vector<int>& levels) {

@@ -32,6 +32,7 @@ struct Platform {
     GameServices& game_services;
     Analytics& analytics;
     Log& log;
+    InterstitialAds* interstitial = nullptr;  // null: the run has no such network
 };
 
 // What the game brings: its record, its screens, and how its record is dumped and set.
@@ -68,6 +69,7 @@ public:
     GameServices& game_services() { return platform_.game_services; }
     Analytics& analytics() { return platform_.analytics; }
     Log& log() { return platform_.log; }
+    InterstitialAds& interstitial() { return platform_.interstitial ? *platform_.interstitial : no_interstitial_; }
 
     // Opens the first screen of a kind at once (before any frame has run).
     void start(std::string_view kind);
@@ -77,6 +79,7 @@ public:
     // it where it was; any other kind is built afresh. With `keep`, the screen being
     // left is kept (suspended): its objects and their alarms stand still until resumed.
     // A screen left without `keep` ends with its objects (no removal handlers run).
+    // A kind the game has no screen for is refused with a line in the log.
     void goto_screen(std::string_view kind, bool keep = false);
     void restart_screen();
     // Starts the whole program over: a fresh record, no screens, the first screen.
@@ -100,7 +103,11 @@ private:
     std::unique_ptr<Screen> build(std::string_view kind);
     void carry_persistent(Screen& from, Screen& to);
 
+    struct NoInterstitial : InterstitialAds {
+        void show() override {}
+    };
     Platform platform_;
+    NoInterstitial no_interstitial_;
     Game game_;
     std::shared_ptr<GameState> state_;
     Rng rng_;

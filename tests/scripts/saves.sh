@@ -5,7 +5,7 @@ game="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-printf 'frames 2\ndump\n' > "$work/s.txt"
+printf 'frames 185\ndump\n' > "$work/s.txt"
 
 # A fresh install writes the whole unlock record with its first-run values.
 "$game" --headless --script "$work/s.txt" --data-dir "$work/fresh" > "$work/d.json"

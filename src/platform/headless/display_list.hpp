@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/canvas.hpp"
@@ -62,6 +63,9 @@ public:
     bool changed();
     // The display needs the whole picture again (a resize, an expose, a lost context).
     void invalidate() { stale_ = true; }
+    // Whether the display lost its picture since the last draw, for a backend that draws
+    // `presented()` again while no frames run; clears the mark.
+    bool take_lost() { return std::exchange(stale_, false); }
     const DisplayList& presented() const { return shown_; }
 
 private:

@@ -7,7 +7,7 @@
 
 HeadlessRunner::HeadlessRunner(Game game, const StorageFactory& storage, std::uint64_t seed, ShotWriter shot)
     : storage_(storage ? storage(log_) : nullptr), shot_(std::move(shot)) {
-    runtime_ = std::make_unique<Runtime>(Platform{audio_, storage_.get(), device_, services_, analytics_, log_},
+    runtime_ = std::make_unique<Runtime>(Platform{audio_, storage_.get(), device_, services_, analytics_, log_, &interstitial_},
                                          std::move(game), seed);
 }
 

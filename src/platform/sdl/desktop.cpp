@@ -104,7 +104,8 @@ int run_desktop(Game game, const DesktopOptions& options) {
     ServiceRecord record;
     ScriptedGameServices services(record);
     RecordingAnalytics analytics(record);
-    Runtime rt(Platform{audio, &storage, device, services, analytics, log}, std::move(game), options.seed);
+    RecordingInterstitial interstitial(record);
+    Runtime rt(Platform{audio, &storage, device, services, analytics, log, &interstitial}, std::move(game), options.seed);
     open_start(rt, options.start);
 
     InputMapper mapper;
@@ -112,7 +113,9 @@ int run_desktop(Game game, const DesktopOptions& options) {
     const Uint64 ticks_per_second = SDL_GetPerformanceFrequency();
     const Uint64 period = ticks_per_second / settings::kFrameRate;
     Uint64 next_frame = SDL_GetPerformanceCounter();
-    bool running = true, minimised = false, first = true;
+    // A phone suspends a game it no longer shows: no frames run while the window is
+    // minimised or has lost the focus, so a timer game never runs down behind another window.
+    bool running = true, minimised = false, unfocused = false, first = true;
     int frames = 0, drawn = 0;
     // Frames run at the game's rate, since its rules count them, but one is drawn only
     // when its picture differs from the one on the display, or the window lost it.
@@ -124,6 +127,11 @@ int run_desktop(Game game, const DesktopOptions& options) {
         if (e.type == SDL_WINDOWEVENT) {
             const auto what = e.window.event;
             if (what == SDL_WINDOWEVENT_MINIMIZED || what == SDL_WINDOWEVENT_HIDDEN) minimised = true;
+            if (what == SDL_WINDOWEVENT_FOCUS_LOST) unfocused = true;
+            if (what == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                if (unfocused) next_frame = SDL_GetPerformanceCounter();
+                unfocused = false;
+            }
             if (what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN || what == SDL_WINDOWEVENT_EXPOSED ||
                 what == SDL_WINDOWEVENT_MAXIMIZED) {
                 if (minimised) next_frame = SDL_GetPerformanceCounter();
@@ -143,9 +151,14 @@ int run_desktop(Game game, const DesktopOptions& options) {
 
     while (running) {
         SDL_Event e;
-        if (minimised) {
-            // No frames run while the window is minimised: wait for the next event.
+        if (minimised || unfocused) {
+            // Suspended: wait for the next event, and show the last picture again if
+            // the window lost it meanwhile.
             if (SDL_WaitEvent(&e)) handle(e);
+            if (!minimised && frames > 0 && shown.take_lost()) {
+                replay(shown.presented(), canvas);
+                SDL_RenderPresent(renderer.get());
+            }
             continue;
         }
         while (SDL_PollEvent(&e)) handle(e);
