@@ -1,22 +1,30 @@
 #include "command_line.hpp"
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "app/game.hpp"
+#include "app/title_screen.hpp"
 #include "build_settings.hpp"
 #include "core/game_state.hpp"
 #include "platform/file_storage.hpp"
+#include "platform/headless/runner.hpp"
+#include "platform/start.hpp"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: stackwell [--data-dir DIR] [--seed N] [--start SCREEN] [--mode classic|timer]\n"
-    "       (--mode alone opens a game of that mode)\n"
+    "       (--mode alone slides from the title straight into a game of that mode)\n"
     "       stackwell --headless --script FILE|- [--seed N] [--data-dir DIR] [--start SCREEN]\n"
     "                 [--mode classic|timer]\n"
     "       stackwell --help | --version\n";
@@ -24,7 +32,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int bad_usage(const std::string& message) {
-    std::fprintf(stderr, "stackwell: %s (try --help)\n", message.c_str());
+    std::fprintf(stderr, "stackwell: %s (try --help)\n", printable(message).c_str());
     return 2;
 }
 
@@ -44,10 +52,13 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
             if (arg == "--script") o.script = *v;
             if (arg == "--data-dir") o.data_dir = *v;
             if (arg == "--start") o.start = *v;
+            if (arg == "--data-dir" && v->empty()) return "--data-dir needs a folder, not an empty name";
             if (arg == "--seed") {
-                char* end = nullptr;
-                const unsigned long long n = std::strtoull(v->c_str(), &end, 10);
-                if (v->empty() || *end != '\0' || (*v)[0] == '-') return "--seed needs a whole number, not " + *v;
+                std::uint64_t n = 0;
+                const char* end = v->data() + v->size();
+                const auto [stop, error] = std::from_chars(v->data(), end, n);
+                if (v->empty() || error != std::errc{} || stop != end)
+                    return "--seed needs a whole number from 0 to 18446744073709551615, not '" + *v + "'";
                 o.seed = n;
             }
             if (arg == "--mode") {
@@ -61,9 +72,22 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
     }
     if (o.headless && o.script.empty()) return "--headless needs --script FILE (or - for standard input)";
     if (!o.headless && !o.script.empty()) return "--script goes with --headless";
-    // Until the title screen exists, a mode on its own opens a game of that mode.
-    if (o.mode >= 0 && o.start.empty()) o.start = "GameScreen";
+    std::error_code error;
+    if (o.headless && o.script != "-" && std::filesystem::is_directory(o.script, error))
+        return "--script needs a file, and " + o.script + " is a folder";
     return std::nullopt;
+}
+
+// The title of a later restart is the ordinary one.
+void open_through_title(Game& game, Options& o) {
+    if (o.mode < 0 || !o.start.empty()) return;
+    o.start = "TitleScreen";
+    auto build = game.screens.at("TitleScreen");
+    auto first = std::make_shared<bool>(true);
+    game.screens["TitleScreen"] = [build, first, mode = o.mode](Screen& s) {
+        build(s);
+        if (std::exchange(*first, false)) start_play_scroll(s, mode);
+    };
 }
 
 StartChoice start_choice(const Options& o) {
@@ -76,21 +100,26 @@ std::uint64_t clock_seed() {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-int run_headless(const Options& o, HeadlessRunner::ShotWriter shots, const std::string& default_dir) {
+static int run_headless(Options o, const Backends& backends) {
     std::string text;
     if (o.script == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), {});
     } else {
         std::ifstream in(o.script);
         if (!in) return bad_usage("cannot read script " + o.script);
-        text.assign(std::istreambuf_iterator<char>(in), {});
+        try {
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        } catch (const std::exception& e) {  // the stream reports a failed read by throwing
+            return bad_usage("cannot read script " + o.script + ": " + e.what());
+        }
     }
-    const std::string data_dir = o.data_dir.empty() ? default_dir : o.data_dir;
+    const std::string data_dir = o.data_dir.value_or(backends.default_data_dir);
     auto storage = [&](Log& log) { return std::make_unique<FileStorage>(data_dir, log); };
     Game game = make_game();
+    open_through_title(game, o);
     const StartChoice start = start_choice(o);
     if (!can_start(game, start)) return bad_usage("no screen named " + o.start);
-    HeadlessRunner runner(std::move(game), storage, o.seed.value_or(clock_seed()), std::move(shots));
+    HeadlessRunner runner(std::move(game), storage, o.seed.value_or(clock_seed()), backends.shots);
     auto parsed = parse_script(text, runner.checks());
     if (auto* error = std::get_if<ScriptError>(&parsed)) {
         std::fprintf(stderr, "%s\n", error->text().c_str());
@@ -100,18 +129,35 @@ int run_headless(const Options& o, HeadlessRunner::ShotWriter shots, const std::
     return runner.run(std::get<std::vector<ScriptCommand>>(parsed), std::cout, std::cerr);
 }
 
-
-bool answered_help_or_version(int argc, char** argv) {
+int run_command_line(int argc, char** argv, const Backends& backends) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
-            return true;
+            return 0;
         }
         if (arg == "--version") {
             std::printf("stackwell %s\n", settings::kVersion);
-            return true;
+            return 0;
         }
     }
-    return false;
+    Options o;
+    if (auto error = parse(argc, argv, o)) return bad_usage(*error);
+    // One copy of the game at a time on a data folder, the runner included, so that two
+    // never save over each other.
+    if (!o.data_dir) o.data_dir = backends.default_data_dir;
+    const FolderLock lock(*o.data_dir);
+    if (lock.busy()) {
+        std::fprintf(stderr, "stackwell: Stackwell is already running with the data folder %s\n",
+                     printable(*o.data_dir).c_str());
+        return 1;
+    }
+    if (!lock.held()) std::fprintf(stderr, "stackwell: playing without the folder lock: %s\n", printable(lock.error()).c_str());
+    if (o.headless) return run_headless(o, backends);
+    if (!backends.window) return bad_usage("this build plays --headless only");
+    Game game = make_game();
+    open_through_title(game, o);
+    const StartChoice start = start_choice(o);
+    if (!can_start(game, start)) return bad_usage("no screen named " + o.start);
+    return backends.window(std::move(game), o, start);
 }

@@ -3,9 +3,7 @@
 #include "command_line.hpp"
 
 int main(int argc, char** argv) {
-    if (answered_help_or_version(argc, argv)) return 0;
-    Options o;
-    if (auto error = parse(argc, argv, o)) return bad_usage(*error);
-    if (!o.headless) return bad_usage("this build runs --headless only");
-    return run_headless(o, nullptr, "stackwell-data");
+    Backends b;
+    b.default_data_dir = "stackwell-data";
+    return run_command_line(argc, argv, b);
 }

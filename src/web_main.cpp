@@ -9,10 +9,12 @@
 int main(int argc, char** argv) {
     Options o;
     if (auto error = parse(argc, argv, o)) return bad_usage(*error);
+    Game game = make_game();
+    open_through_title(game, o);
     WebOptions w;
     w.seed = o.seed.value_or(clock_seed());
     w.start = start_choice(o);
     w.sprites = art::catalogue();
     w.sounds = art::sound_catalogue();
-    return run_web(make_game(), std::move(w));
+    return run_web(std::move(game), std::move(w));
 }

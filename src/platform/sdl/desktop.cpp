@@ -104,7 +104,8 @@ int run_desktop(Game game, const DesktopOptions& options) {
     ServiceRecord record;
     ScriptedGameServices services(record);
     RecordingAnalytics analytics(record);
-    Runtime rt(Platform{audio, &storage, device, services, analytics, log}, std::move(game), options.seed);
+    RecordingInterstitial interstitial(record);
+    Runtime rt(Platform{audio, &storage, device, services, analytics, log, &interstitial}, std::move(game), options.seed);
     open_start(rt, options.start);
 
     InputMapper mapper;
@@ -112,19 +113,33 @@ int run_desktop(Game game, const DesktopOptions& options) {
     const Uint64 ticks_per_second = SDL_GetPerformanceFrequency();
     const Uint64 period = ticks_per_second / settings::kFrameRate;
     Uint64 next_frame = SDL_GetPerformanceCounter();
-    bool running = true, minimised = false, first = true;
-    int frames = 0;
+    // A phone suspends a game it no longer shows: no frames run while the window is
+    // minimised or has lost the focus, so a timer game never runs down behind another window.
+    bool running = true, minimised = false, unfocused = false, first = true;
+    int frames = 0, drawn = 0;
+    // Frames run at the game's rate, since its rules count them, but one is drawn only
+    // when its picture differs from the one on the display, or the window lost it.
+    PresentedFrames shown;
 
     auto handle = [&](const SDL_Event& e) {
         if (e.type == SDL_QUIT) running = false;
+        if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) shown.invalidate();
         if (e.type == SDL_WINDOWEVENT) {
             const auto what = e.window.event;
             if (what == SDL_WINDOWEVENT_MINIMIZED || what == SDL_WINDOWEVENT_HIDDEN) minimised = true;
+            if (what == SDL_WINDOWEVENT_FOCUS_LOST) unfocused = true;
+            if (what == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                if (unfocused) next_frame = SDL_GetPerformanceCounter();
+                unfocused = false;
+            }
             if (what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN || what == SDL_WINDOWEVENT_EXPOSED ||
                 what == SDL_WINDOWEVENT_MAXIMIZED) {
                 if (minimised) next_frame = SDL_GetPerformanceCounter();
                 minimised = false;
             }
+            if (what == SDL_WINDOWEVENT_EXPOSED || what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_SHOWN ||
+                what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_MAXIMIZED)
+                shown.invalidate();  // the window lost its picture or changed its size: draw it again
             return;
         }
         const SDL_Point out = SdlCanvas::output_size(renderer.get());
@@ -136,9 +151,14 @@ int run_desktop(Game game, const DesktopOptions& options) {
 
     while (running) {
         SDL_Event e;
-        if (minimised) {
-            // No frames run while the window is minimised: wait for the next event.
+        if (minimised || unfocused) {
+            // Suspended: wait for the next event, and show the last picture again if
+            // the window lost it meanwhile.
             if (SDL_WaitEvent(&e)) handle(e);
+            if (!minimised && frames > 0 && shown.take_lost()) {
+                replay(shown.presented(), canvas);
+                SDL_RenderPresent(renderer.get());
+            }
             continue;
         }
         while (SDL_PollEvent(&e)) handle(e);
@@ -146,8 +166,12 @@ int run_desktop(Game game, const DesktopOptions& options) {
         for (InputEvent& i : inputs) rt.input(std::move(i));
         inputs.clear();
 
-        rt.frame(canvas);
-        SDL_RenderPresent(renderer.get());
+        rt.frame(shown.next());
+        if (shown.changed() || art.busy()) {
+            replay(shown.presented(), canvas);
+            SDL_RenderPresent(renderer.get());
+            ++drawn;
+        }
         mapper.after_frame(inputs);
         ++frames;
         if (first) {
@@ -172,6 +196,7 @@ int run_desktop(Game game, const DesktopOptions& options) {
             SDL_Delay(static_cast<Uint32>((next_frame - now) * 1000 / ticks_per_second));
         }
     }
+    log.write("desktop: " + std::to_string(frames) + " frames run, " + std::to_string(drawn) + " drawn");
     return 0;
 }
 

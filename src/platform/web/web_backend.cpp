@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/web/js_bridge.hpp"
 
@@ -104,17 +105,36 @@ void WebAudio::play(std::string_view role) {
 
 void WebAudio::set_master_volume(double volume) { recorded_.set_master_volume(std::clamp(volume, 0.0, 1.0)); }
 
-IniDoc WebStorage::read(const std::string& name) {
-    char* value = sw_storage_get(("stackwell/" + name).c_str());
-    if (!value) return IniDoc{};
-    IniDoc doc = IniDoc::parse(value);
+namespace {
+
+std::string key_of(const std::string& name) { return "stackwell/" + name; }
+
+// The stored text of `name`, or nothing when there is none.
+std::optional<std::string> stored(const std::string& name) {
+    char* value = sw_storage_get(key_of(name).c_str());
+    if (!value) return std::nullopt;
+    std::string text = value;
     std::free(value);
-    return doc;
+    return text;
 }
 
-bool WebStorage::write(const std::string& name, const IniDoc& doc) {
-    if (sw_storage_set(("stackwell/" + name).c_str(), doc.to_bytes().c_str())) return true;
-    log_.write("storage: cannot save " + name + ": the browser refused it (storage full or disabled)");
+}  // namespace
+
+IniDoc WebStorage::read(const std::string& name) {
+    const std::optional<std::string> text = stored(name);
+    return text ? IniDoc::parse(*text) : IniDoc{};
+}
+
+bool WebStorage::write(const std::string& name, const IniDoc& doc) { return put(name, doc.to_bytes()); }
+
+bool WebStorage::back_up(const std::string& name) {
+    const std::optional<std::string> text = stored(name);
+    return !text || put(name + ".bak", *text);
+}
+
+bool WebStorage::put(const std::string& name, const std::string& value) {
+    if (sw_storage_set(key_of(name).c_str(), value.c_str())) return true;
+    log_.write("storage: cannot save " + name + ": the browser refused it (storage full or turned off)");
     return false;
 }
 

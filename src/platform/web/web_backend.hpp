@@ -71,8 +71,10 @@ public:
     explicit WebStorage(Log& log) : log_(log) {}
     IniDoc read(const std::string& name) override;
     bool write(const std::string& name, const IniDoc& doc) override;
+    bool back_up(const std::string& name) override;
 
 private:
+    bool put(const std::string& name, const std::string& value);
     Log& log_;
 };
 
