@@ -12,7 +12,7 @@ CONFIG_STAMP := $(BUILD)/configured-with
 # Debian's emscripten finds its node modules here.
 export NODE_PATH := /usr/share/nodejs
 
-.PHONY: all run test bench deps configure clean web run-web
+.PHONY: all run test test-web bench deps configure clean web run-web
 
 all: configure
 	cmake --build $(BUILD) -j$(JOBS)
@@ -31,6 +31,19 @@ run: deps all
 
 test: deps all
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	@if [ "$(WEB_TEST)" = 1 ]; then $(MAKE) --no-print-directory test-web; fi
+
+# The browser build's tests, run by `make test` on the default build only (the
+# sanitizer build's run of the suite has nothing to add to them): the node runner
+# against the native one on the runner scripts, the page in headless Chromium, and
+# the size of the first download.
+WEB_TEST ?= $(if $(filter build,$(BUILD)),1,0)
+test-web: web all
+	bash tests/web/same_game.sh $(BUILD)/stackwell $(WEB_BUILD)/stackwell_node.js
+	@test -d tests/web/node_modules/playwright-core || \
+	  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
+	node --test tests/web/
+	/usr/bin/python3 scripts/web-size $(WEB_BUILD)/site
 
 bench: all
 	@for b in $(BUILD)/*_bench; do echo "== $$b"; $$b; done

@@ -16,7 +16,8 @@ void sw_text(const char* text, double x, double y, double pixels, int rgb, doubl
 // Art: image `job` is one frame; it is rasterised at `scale` output pixels per unit.
 void sw_art_add(int job, const char* svg, int w, int h);
 void sw_art_scale(double scale);
-int sw_art_pending();
+// Whether the frame just drawn had every picture (a picture not decoded yet is skipped).
+int sw_frame_complete();
 void sw_sprite(int job, double x, double y, double ox, double oy, double w, double h, double xscale, double yscale,
                double angle, double alpha, int white);
 // Sound: clips arrive once the page's audio has started (on the first touch).

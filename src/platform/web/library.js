@@ -7,7 +7,36 @@ var StackwellPage = {
     ratio: 1,
     art: [],        // per frame: {svg, w, h, image, raster, white, scale}
     scale: 0,
-    pending: 0,
+    queue: [],      // frames still to decode, in catalogue order
+    loading: 0,     // frames being decoded
+    missing: false, // the frame being drawn lacks a picture not decoded yet
+    load: function (job) {
+      // Each SVG frame becomes an image that the browser decodes off the game's loop.
+      var f = SW.art[job];
+      if (f.loading || f.image) return;
+      f.loading = true;
+      SW.loading++;
+      var url = URL.createObjectURL(new Blob([f.svg], { type: 'image/svg+xml' }));
+      var image = new Image();
+      var done = function (ok) {
+        URL.revokeObjectURL(url);
+        SW.loading--;
+        if (ok) {
+          f.image = image;
+          f.svg = null;
+        } else {
+          console.warn('stackwell: art frame ' + job + ' could not be decoded');
+        }
+        SW.pump();
+      };
+      image.onload = function () { done(true); };
+      image.onerror = function () { done(false); };
+      image.src = url;
+    },
+    pump: function () {
+      // The rest decode in the background, a few at a time, so frames asked for jump the queue.
+      while (SW.loading < 4 && SW.queue.length) SW.load(SW.queue.shift());
+    },
     audio: null,    // the AudioContext, made on the first touch
     clips: [],
     colour: function (rgb) {
@@ -110,6 +139,7 @@ var StackwellPage = {
 
   sw_begin: function (window_rgb, background_rgb, left, top, width, height, fills) {
     var x = SW.ctx;
+    SW.missing = false;
     x.setTransform(1, 0, 0, 1, 0, 0);
     x.globalAlpha = 1;
     x.fillStyle = SW.colour(fills ? background_rgb : window_rgb);
@@ -154,28 +184,21 @@ var StackwellPage = {
   },
 
   sw_art_add: function (job, svg, w, h) {
-    var f = { w: w, h: h, image: null, raster: null, white: null, scale: 0 };
-    SW.art[job] = f;
-    SW.pending++;
-    var url = URL.createObjectURL(new Blob([UTF8ToString(svg)], { type: 'image/svg+xml' }));
-    var image = new Image();
-    image.onload = function () {
-      f.image = image;
-      URL.revokeObjectURL(url);
-      SW.pending--;
-    };
-    image.onerror = function () {
-      console.warn('stackwell: art frame ' + job + ' could not be decoded');
-      URL.revokeObjectURL(url);
-      SW.pending--;
-    };
-    image.src = url;
+    SW.art[job] = { svg: UTF8ToString(svg), w: w, h: h, image: null, loading: false, raster: null, white: null, scale: 0 };
+    SW.queue.push(job);
+    SW.pump();
   },
   sw_art_scale: function (scale) { SW.scale = scale; },
-  sw_art_pending: function () { return SW.pending; },
+  sw_frame_complete: function () { return SW.missing ? 0 : 1; },
   sw_sprite: function (job, x, y, ox, oy, w, h, xscale, yscale, angle, alpha, white) {
     var f = SW.art[job];
-    if (!f || !f.image) return;
+    if (!f) return;
+    if (!f.image) {
+      // Not decoded yet: asked for first, and the frame is not the whole picture.
+      SW.load(job);
+      SW.missing = true;
+      return;
+    }
     SW.paint(job);
     var c = SW.ctx;
     c.save();

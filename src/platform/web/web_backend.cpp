@@ -32,7 +32,7 @@ WebCanvas::WebCanvas(SpriteCatalogue sprites, Log& log) : sprites_(std::move(spr
     }
 }
 
-int WebCanvas::art_pending() const { return sw_art_pending(); }
+bool WebCanvas::frame_complete() const { return sw_frame_complete() != 0; }
 
 void WebCanvas::begin(const View& view, Rgb background, Rgb window) {
     port_ = PortMap::fit(view, sw_canvas_width(), sw_canvas_height());

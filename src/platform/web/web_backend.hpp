@@ -18,14 +18,16 @@
 #include "platform/headless/headless_platform.hpp"
 
 // Draws on the page's canvas through the same view-and-port arithmetic as the desktop.
-// Every frame of the catalogue is handed to the browser as an SVG image at start; the
-// page rasterises each at the current output scale and again when the scale changes.
+// Every frame of the catalogue is handed to the browser as an SVG image at start (those
+// drawn first are decoded first); the page rasterises each at the current output scale,
+// and again when the scale changes.
 class WebCanvas : public Canvas {
 public:
     WebCanvas(SpriteCatalogue sprites, Log& log);
 
-    // Frames whose images the browser has not decoded yet.
-    int art_pending() const;
+    // Whether the frame just drawn showed every picture: the browser decodes the art in
+    // the background, and a picture it has not decoded yet is left out until it has.
+    bool frame_complete() const;
 
     void begin(const View& view, Rgb background, Rgb window) override;
     void sprite(std::string_view name, int frame, double x, double y, const SpriteDraw& how = {}) override;

@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -34,6 +35,7 @@ struct Page {
     double next_frame = 0;
     std::optional<Vec2> key_release;
     bool touching = false;
+    std::deque<InputEvent> inputs;  // handed to the game frame by frame
     std::string dump;
 };
 
@@ -43,10 +45,7 @@ constexpr double kPeriod = 1000.0 / settings::kFrameRate;
 
 void loop() {
     Page& p = *page;
-    // The art's images decode in the background; the game starts once all are ready,
-    // so its first frame shows every picture.
     if (!p.started) {
-        if (p.canvas.art_pending() > 0) return;
         p.started = true;
         open_start(*p.runtime, p.start);
         p.next_frame = emscripten_get_now();
@@ -56,12 +55,21 @@ void loop() {
     if (now + 1 < p.next_frame) return;
     p.next_frame += kPeriod;
     if (now > p.next_frame + 2 * kPeriod) p.next_frame = now + kPeriod;  // far behind: a hidden tab
+    // A press and its release reach the game in different frames, however quick the
+    // click, as a finger's would.
+    for (bool pressed = false; !p.inputs.empty(); p.inputs.pop_front()) {
+        const InputEvent& e = p.inputs.front();
+        if (pressed && std::holds_alternative<TouchEnded>(e)) break;
+        pressed = pressed || std::holds_alternative<TouchBegan>(e);
+        p.runtime->input(e);
+    }
     p.runtime->frame(p.canvas);
     if (p.key_release) {
-        p.runtime->input(TouchEnded{*p.key_release});
+        p.inputs.push_back(TouchEnded{*p.key_release});
         p.key_release.reset();
     }
-    if (!p.drawn) {
+    // The loading indicator stays until a frame shows every picture it draws.
+    if (!p.drawn && p.canvas.frame_complete()) {
         p.drawn = true;
         sw_first_frame();
     }
@@ -76,19 +84,19 @@ EMSCRIPTEN_KEEPALIVE void sw_pointer(int kind, double x, double y) {
     const Vec2 at = page->canvas.port().to_design({x, y});
     if (kind == 0) page->touching = true;
     if (kind == 2) page->touching = false;
-    if (kind == 0) page->runtime->input(TouchBegan{at});
-    if (kind == 1) page->runtime->input(TouchMoved{at});
-    if (kind == 2) page->runtime->input(TouchEnded{at});
+    if (kind == 0) page->inputs.push_back(TouchBegan{at});
+    if (kind == 1) page->inputs.push_back(TouchMoved{at});
+    if (kind == 2) page->inputs.push_back(TouchEnded{at});
 }
 
 EMSCRIPTEN_KEEPALIVE void sw_key(const char* name) {
     if (!page || !page->started) return;
     const std::string key = name;
-    if (key == "R" || key == "Up") page->runtime->input(KeyPressed{key});
+    if (key == "R" || key == "Up") page->inputs.push_back(KeyPressed{key});
     // The number keys press and release the board in their column, as on the desktop.
     if (key.size() == 1 && key[0] >= '1' && key[0] <= '6' && !page->key_release && !page->touching) {
         const Vec2 at{kKeyColumnX + kKeyColumnStep * (key[0] - '1'), kKeyY};
-        page->runtime->input(TouchBegan{at});
+        page->inputs.push_back(TouchBegan{at});
         page->key_release = at;
     }
 }

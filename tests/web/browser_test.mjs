@@ -1,0 +1,159 @@
+// The web build in a real browser: Playwright drives Debian's Chromium, headless,
+// against the site served on 127.0.0.1. The game is read through window.stackwell.dump(),
+// the runner's dump, and played by clicks on the canvas.
+// node --test tests/web/  (SITE=build-web/site by default)
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const site = process.env.SITE || path.join(root, 'build-web/site');
+const browserPath = process.env.CHROMIUM || '/usr/bin/chromium';
+
+let server, base, browser;
+
+before(async () => {
+  server = spawn('python3', [path.join(root, 'scripts/serve-web'), site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const [line] = await once(server.stdout, 'data');
+  base = String(line).match(/http:\/\/[^ ]+\//)[0];
+  browser = await chromium.launch({ executablePath: browserPath, args: ['--no-sandbox'] });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.kill();
+});
+
+// A phone-shaped page that collects its console errors.
+async function phone(context) {
+  const ctx = context || (await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: false }));
+  const page = await ctx.newPage();
+  page.errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  return page;
+}
+
+async function open(page, query = '') {
+  await page.goto(base + query);
+  await page.waitForFunction(() => window.stackwell && window.stackwell.firstFrameMs > 0, null, { timeout: 30000 });
+}
+
+const dump = async (page) => JSON.parse(await page.evaluate(() => window.stackwell.dump()));
+
+async function until(page, what, check, timeout = 30000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const d = await dump(page);
+    if (check(d)) return d;
+    if (Date.now() > end) assert.fail(`${what}: not by frame ${d.frame} (screen ${d.screen})`);
+    await page.waitForTimeout(50);
+  }
+}
+
+// Clicks the design point (x, y) of the current view, as a player's finger would.
+async function tap(page, x, y) {
+  const d = await dump(page);
+  const box = await page.locator('#game').boundingBox();
+  const v = d.view, k = Math.min(box.width / v.w, box.height / v.h);
+  const left = box.x + (box.width - v.w * k) / 2, top = box.y + (box.height - v.h * k) / 2;
+  await page.mouse.click(left + (x - v.x) * k, top + (y - v.y) * k);
+}
+
+async function tapObject(page, kind) {
+  const o = (await dump(page)).objects.find((e) => e.kind === kind);
+  assert.ok(o, `no ${kind} on the screen`);
+  const [l, t, r, b] = o.bbox;
+  await tap(page, (l + r) / 2, (t + b) / 2);
+}
+
+const board = (d) => d.objects.find((o) => o.kind === 'Board');
+// The game takes touches once it has scrolled in and dealt.
+const ready = (d) =>
+  d.screen === 'GameScreen' && d.view.y === 0 && board(d)?.canpress === 1 && !d.objects.some((o) => o.kind === 'BoardBuilder');
+
+test('the page loads with no console error and shows its first frame', async () => {
+  const page = await phone();
+  await open(page, '?seed=7');
+  const d = await until(page, 'frames running', (e) => e.frame > 30);
+  assert.deepEqual(page.errors, []);
+  assert.equal(await page.locator('#loading').count(), 0, 'the loading indicator is gone');
+  const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+  assert.equal(manifest.orientation, 'portrait');
+  assert.ok(d.log.every((line) => !line.startsWith('art:')), d.log.join('\n'));
+  console.log(`first frame ${Math.round(await page.evaluate(() => window.stackwell.firstFrameMs))} ms after navigation`);
+  await page.context().close();
+});
+
+test('a click on a column lifts its chip and a second click puts it back', async () => {
+  const page = await phone();
+  await open(page, '?seed=7&start=GameScreen');
+  const before_ = await until(page, 'the deal', ready);
+  assert.equal(board(before_).select, 0, 'no chip is lifted');
+  await tap(page, 80, 700);
+  const lifted = await until(page, 'a lifted chip', (d) => board(d).select !== 0);
+  assert.ok(lifted.sounds.some((s) => s.name === 'lift'), JSON.stringify(lifted.sounds));
+  await tap(page, 80, 700);
+  const back = await until(page, 'the chip put back', (d) => board(d).select === 0 && board(d).canpress === 1);
+  assert.equal(back.state.moves, before_.state.moves, 'putting a chip back is no move');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('a reload keeps a saved value', async () => {
+  const page = await phone();
+  await open(page, '?seed=1&start=TitleOptionsScreen');
+  const first = await until(page, 'the sound toggle', (d) => d.objects.some((o) => o.kind === 'SoundToggle'));
+  const sound = first.state.sound;
+  await tapObject(page, 'SoundToggle');
+  await until(page, 'the sound flipped', (d) => d.state.sound === 1 - sound);
+  await page.reload();
+  await page.waitForFunction(() => window.stackwell && window.stackwell.firstFrameMs > 0);
+  const again = await until(page, 'the options again', (d) => d.objects.some((o) => o.kind === 'SoundToggle'));
+  assert.equal(again.state.sound, 1 - sound, 'the sound setting came back from localStorage');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('a second visit with the network cut still plays', async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+  const page = await phone(context);
+  await open(page, '?seed=5&start=GameScreen');
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+  });
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null || true);
+  await context.setOffline(true);
+  const second = await context.newPage();
+  await open(second, '?seed=5&start=GameScreen');
+  const d = await until(second, 'a game offline', ready);
+  assert.equal(d.screen, 'GameScreen');
+  await context.close();
+});
+
+test('a timer game plays from the first frame to its game over by clicks alone', async () => {
+  const page = await phone();
+  await open(page, '?seed=11');
+  await until(page, 'the title', (d) => d.objects.some((o) => o.kind === 'TimerPlayButton'));
+  await tapObject(page, 'TimerPlayButton');
+  let d = await until(page, 'a timer game', (e) => ready(e) && e.state.timermode === 1);
+  // Lift from one column and drop on the next until the clock runs out.
+  let moves = 0;
+  for (let from = 0; d.screen === 'GameScreen'; from = (from + 1) % 6) {
+    if (ready(d)) {
+      await tap(page, 80 + 96 * from, 700);
+      await tap(page, 80 + 96 * ((from + 1) % 6), 700);
+      moves++;
+    }
+    await page.waitForTimeout(150);
+    d = await dump(page);
+  }
+  assert.equal(d.screen, 'GameOverScreen');
+  assert.ok(moves > 0 && d.state.moves2 > 0, `moves clicked ${moves}, made ${d.state.moves2}`);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
