@@ -36,7 +36,7 @@ inline constexpr double kHudTextSize = 40;
 inline constexpr double kHudSmallTextSize = 26;
 inline constexpr double kClockX = 470, kClockY = 158;
 inline constexpr double kSecondsX = 575, kSecondsY = 190;
-inline constexpr double kNewBestX = 460, kNewBestY = 30;  // over the "BEST" label
+inline constexpr double kNewBestX = 460, kNewBestY = 21;  // above the "BEST" label, clear of it
 
 // The column (0..5) whose tap band holds x, or -1: column 1 is 39 < x <= 135, each band
 // 96 wide, and column 6 stops short of 600.
