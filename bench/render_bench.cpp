@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "art/catalogue.hpp"
 #include "platform/sdl/offscreen.hpp"
 
 namespace {
@@ -26,7 +27,7 @@ DisplayList full_board(int score) {
 
 void BM_SoftwareFrameFullBoard(benchmark::State& state) {
     Log log;
-    OffscreenRenderer screen(log);
+    OffscreenRenderer screen(art::catalogue(), log);
     const DisplayList list = full_board(1024);
     screen.draw(list);  // rasterises what the frame shows
     for (auto _ : state) {
@@ -39,7 +40,7 @@ BENCHMARK(BM_SoftwareFrameFullBoard)->Unit(benchmark::kMillisecond);
 // The same frame with a new score every frame: one string is rendered anew each time.
 void BM_SoftwareFrameFullBoardNewScore(benchmark::State& state) {
     Log log;
-    OffscreenRenderer screen(log);
+    OffscreenRenderer screen(art::catalogue(), log);
     screen.draw(full_board(0));
     std::vector<DisplayList> frames;
     for (int i = 0; i < 200; ++i) frames.push_back(full_board(1000 + 2 * i));

@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "art/catalogue.hpp"
 #include "app/game.hpp"
 #include "core/game_state.hpp"
 #include "platform/file_storage.hpp"
@@ -36,7 +37,7 @@ struct Desk {
     std::unique_ptr<Runtime> rt;
 
     explicit Desk(const std::filesystem::path& data) {
-        screen = std::make_unique<OffscreenRenderer>(log, ArtTextures::default_workers());
+        screen = std::make_unique<OffscreenRenderer>(art::catalogue(), log, ArtTextures::default_workers());
         storage = std::make_unique<FileStorage>(data, log);
         rt = std::make_unique<Runtime>(Platform{audio, storage.get(), device, services, analytics, log}, make_game(), 1);
         load_saves(*rt);

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const int size = argc > 2 ? std::atoi(argv[2]) : icon->w;
-    ArtRaster raster = rasterise(*icon, 0, static_cast<double>(size) / icon->w);
+    ArtRaster raster = rasterise(art::catalogue(), *icon, 0, static_cast<double>(size) / icon->w);
     if (!raster.error.empty()) {
         std::fprintf(stderr, "make_icon: %s\n", raster.error.c_str());
         return 1;

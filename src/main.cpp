@@ -1,25 +1,32 @@
 // The command line: the game in a window, or headless under a script.
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/game.hpp"
+#include "app/title_screen.hpp"
+#include "art/catalogue.hpp"
+#include "art/sounds.hpp"
 #include "build_settings.hpp"
 #include "core/game_state.hpp"
 #include "platform/file_storage.hpp"
 #include "platform/headless/runner.hpp"
+#include "platform/start.hpp"
 #include "platform/sdl/desktop.hpp"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: stackwell [--data-dir DIR] [--seed N] [--start SCREEN] [--mode classic|timer]\n"
-    "       (--mode alone opens a game of that mode)\n"
+    "       (--mode alone slides from the title straight into a game of that mode)\n"
     "       stackwell --headless --script FILE|- [--seed N] [--data-dir DIR] [--start SCREEN]\n"
     "                 [--mode classic|timer]\n"
     "       stackwell --help | --version\n";
@@ -28,13 +35,13 @@ struct Options {
     bool headless = false;
     std::string script;
     std::optional<std::uint64_t> seed;
-    std::string data_dir;
+    std::optional<std::string> data_dir;
     std::string start;
     int mode = -1;
 };
 
 int bad_usage(const std::string& message) {
-    std::fprintf(stderr, "stackwell: %s (try --help)\n", message.c_str());
+    std::fprintf(stderr, "stackwell: %s (try --help)\n", printable(message).c_str());
     return 2;
 }
 
@@ -54,10 +61,13 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
             if (arg == "--script") o.script = *v;
             if (arg == "--data-dir") o.data_dir = *v;
             if (arg == "--start") o.start = *v;
+            if (arg == "--data-dir" && v->empty()) return "--data-dir needs a folder, not an empty name";
             if (arg == "--seed") {
-                char* end = nullptr;
-                const unsigned long long n = std::strtoull(v->c_str(), &end, 10);
-                if (v->empty() || *end != '\0' || (*v)[0] == '-') return "--seed needs a whole number, not " + *v;
+                std::uint64_t n = 0;
+                const char* end = v->data() + v->size();
+                const auto [stop, error] = std::from_chars(v->data(), end, n);
+                if (v->empty() || error != std::errc{} || stop != end)
+                    return "--seed needs a whole number from 0 to 18446744073709551615, not '" + *v + "'";
                 o.seed = n;
             }
             if (arg == "--mode") {
@@ -71,42 +81,62 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
     }
     if (o.headless && o.script.empty()) return "--headless needs --script FILE (or - for standard input)";
     if (!o.headless && !o.script.empty()) return "--script goes with --headless";
-    // Until the title screen exists, a mode on its own opens a game of that mode.
-    if (o.mode >= 0 && o.start.empty()) o.start = "GameScreen";
+    std::error_code error;
+    if (o.headless && o.script != "-" && std::filesystem::is_directory(o.script, error))
+        return "--script needs a file, and " + o.script + " is a folder";
     return std::nullopt;
+}
+
+// A mode on its own opens the title already sliding into a game of that mode; the
+// title of a later restart is the ordinary one.
+void open_through_title(Game& game, Options& o) {
+    if (o.mode < 0 || !o.start.empty()) return;
+    o.start = "TitleScreen";
+    auto build = game.screens.at("TitleScreen");
+    auto first = std::make_shared<bool>(true);
+    game.screens["TitleScreen"] = [build, first, mode = o.mode](Screen& s) {
+        build(s);
+        if (std::exchange(*first, false)) start_play_scroll(s, mode);
+    };
+}
+
+// The start screen and mode of the command line, as every backend opens them.
+StartChoice start_choice(const Options& o) {
+    StartChoice start{o.start, {}};
+    if (o.mode >= 0) start.prepare = [mode = o.mode](Runtime& rt) { rt.state().timermode = mode; };
+    return start;
 }
 
 std::uint64_t clock_seed() {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-int run_headless(const Options& o) {
+int run_headless(Options o) {
     std::string text;
     if (o.script == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), {});
     } else {
         std::ifstream in(o.script);
         if (!in) return bad_usage("cannot read script " + o.script);
-        text.assign(std::istreambuf_iterator<char>(in), {});
+        try {
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        } catch (const std::exception& e) {  // the stream reports a failed read by throwing
+            return bad_usage("cannot read script " + o.script + ": " + e.what());
+        }
     }
-    const std::string data_dir = o.data_dir.empty() ? default_data_dir() : o.data_dir;
+    const std::string data_dir = o.data_dir.value_or(default_data_dir());
     auto storage = [&](Log& log) { return std::make_unique<FileStorage>(data_dir, log); };
     Game game = make_game();
-    if (!o.start.empty() && !game.screens.contains(o.start)) return bad_usage("no screen named " + o.start);
-    HeadlessRunner runner(std::move(game), storage, o.seed.value_or(clock_seed()), software_shot_writer());
+    open_through_title(game, o);
+    const StartChoice start = start_choice(o);
+    if (!can_start(game, start)) return bad_usage("no screen named " + o.start);
+    HeadlessRunner runner(std::move(game), storage, o.seed.value_or(clock_seed()), software_shot_writer(art::catalogue()));
     auto parsed = parse_script(text, runner.checks());
     if (auto* error = std::get_if<ScriptError>(&parsed)) {
         std::fprintf(stderr, "%s\n", error->text().c_str());
         return 2;
     }
-    Runtime& rt = runner.runtime();
-    if (o.start.empty()) {
-        rt.start(rt.game().first_screen);
-    } else {
-        if (rt.game().load_saves) rt.game().load_saves(rt);
-        if (o.mode >= 0) rt.state().timermode = o.mode;
-        rt.start(o.start);
-    }
+    open_start(runner.runtime(), start);
     return runner.run(std::get<std::vector<ScriptCommand>>(parsed), std::cout, std::cerr);
 }
 
@@ -126,11 +156,25 @@ int main(int argc, char** argv) {
     }
     Options o;
     if (auto error = parse(argc, argv, o)) return bad_usage(*error);
+    // One copy of the game at a time on a data folder, the runner included, so that two
+    // never save over each other.
+    if (!o.data_dir) o.data_dir = default_data_dir();
+    const FolderLock lock(*o.data_dir);
+    if (lock.busy()) {
+        std::fprintf(stderr, "stackwell: Stackwell is already running with the data folder %s\n",
+                     printable(*o.data_dir).c_str());
+        return 1;
+    }
+    if (!lock.held()) std::fprintf(stderr, "stackwell: playing without the folder lock: %s\n", printable(lock.error()).c_str());
     if (o.headless) return run_headless(o);
+    Game game = make_game();
+    open_through_title(game, o);
     DesktopOptions d;
-    d.data_dir = o.data_dir.empty() ? default_data_dir() : o.data_dir;
+    d.data_dir = *o.data_dir;
     d.seed = o.seed.value_or(clock_seed());
-    d.start_screen = o.start;
-    d.mode = o.mode;
-    return run_desktop(make_game(), d);
+    d.start = start_choice(o);
+    if (!can_start(game, d.start)) return bad_usage("no screen named " + o.start);
+    d.sprites = art::catalogue();
+    d.sounds = art::sound_catalogue();
+    return run_desktop(std::move(game), d);
 }

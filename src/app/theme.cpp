@@ -66,6 +66,7 @@ bool shows_white(ThemedText element, int bg) {
     switch (element) {
         case ThemedText::best_score:
         case ThemedText::game_over_header:
+        case ThemedText::options_heading:
         case ThemedText::tutorial_done: return dark || bg == 3;
         case ThemedText::end_reason:
         case ThemedText::power_up_stock: return dark;

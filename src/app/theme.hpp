@@ -35,6 +35,7 @@ void apply_theme(Screen& screen);
 enum class ThemedText {
     best_score,        // "best score: " of the timer play button
     game_over_header,
+    options_heading,   // "OPTIONS" / "PAUSED" over the options screens
     tutorial_done,     // the tutorial-done text and the coin notice's label
     end_reason,        // the banner saying why the game ended
     power_up_stock,    // the numbers on the power-up buttons

@@ -68,7 +68,15 @@ constexpr std::array kEntries{
     Entry{{"spr_bg_picture0", 1, 640, 1136, 0, 0}, background<0>},
     Entry{{"spr_bg_picture1", 1, 640, 1136, 0, 0}, background<1>},
     Entry{{"spr_bg_picture2", 1, 640, 1136, 0, 0}, background<2>},
-    Entry{{"spr_options_button", 1, 72, 72, 0, 0}, single<paint::options_button>},
+    Entry{{"spr_options_button", 1, 72, 72, 36, 36}, single<paint::options_button>},
+    Entry{{"spr_splash_logo", 1, 420, 380, 210, 190}, single<paint::splash_logo>},
+    Entry{{"spr_splash_mark", 2, 150, 150, 75, 75}, paint::splash_mark},
+    Entry{{"spr_title_logo", 1, 580, 300, 290, 150}, single<paint::title_logo>},
+    Entry{{"spr_play_button", 2, 460, 136, 230, 61}, paint::play_button},
+    Entry{{"spr_round_button", 3, 120, 120, 60, 56}, paint::round_button},
+    Entry{{"spr_back_button", 1, 72, 72, 36, 35}, single<paint::back_button>},
+    Entry{{"spr_sound_toggle", 2, 72, 72, 36, 35}, paint::sound_toggle},
+    Entry{{"spr_option_buttons", 4, 460, 104, 230, 47}, paint::option_button},
     Entry{{"spr_icon", 1, 256, 256, 0, 0}, single<paint::icon>},
     Entry{{"spr_gold_glow", 1, 220, 220, 110, 110}, single<paint::gold_glow>},
     Entry{{"spr_hint_arrow", paint::kHintArrowFrames, 64, 64, 32, 32}, paint::hint_arrow},
@@ -100,5 +108,7 @@ std::string svg(const Sprite& s, int frame) {
                                 std::to_string(frame));
     return it->paint(frame);
 }
+
+SpriteCatalogue catalogue() { return {sprites(), svg}; }
 
 }  // namespace art

@@ -8,15 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sprites.hpp"
+
 namespace art {
 
 // One named picture with a fixed number of frames, all of the same size.
-struct Sprite {
-    std::string_view name;
-    int frames;  // frame count
-    int w, h;    // size of every frame in design units (1 unit = 1 pixel at 640 wide)
-    int ox, oy;  // origin: the point of the frame drawn at the object's (x, y)
-};
+using ::Sprite;
 
 // The whole catalogue, in a fixed order; names are unique.
 std::span<const Sprite> sprites();
@@ -27,6 +24,9 @@ const Sprite* find(std::string_view name);
 // A complete SVG document of s.w x s.h painting frame `frame` of s.
 // Throws std::out_of_range when s is not in the catalogue or frame is not in 0..frames-1.
 std::string svg(const Sprite& s, int frame);
+
+// The catalogue as the backends take it.
+SpriteCatalogue catalogue();
 
 struct Rgb {
     std::uint8_t r, g, b;

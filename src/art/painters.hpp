@@ -52,4 +52,14 @@ constexpr int kBackgroundPictures = 3;
 std::string background(int picture);
 std::string icon();
 
+// The screens around a game (screens.cpp).
+std::string splash_logo();
+std::string splash_mark(int frame);
+std::string title_logo();
+std::string play_button(int frame);
+std::string round_button(int frame);
+std::string back_button();
+std::string sound_toggle(int frame);
+std::string option_button(int frame);
+
 }  // namespace art::paint

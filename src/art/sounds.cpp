@@ -169,4 +169,6 @@ std::vector<std::int16_t> synthesise(std::string_view role, int sample_rate) {
     return {};
 }
 
+SoundCatalogue sound_catalogue() { return {sound_roles(), synthesise}; }
+
 }  // namespace art

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/audio.hpp"
+
 namespace art {
 
 // The roles a clip can be asked for: "tap", "lift", "drop", "merge" (and "merge2" to
@@ -21,5 +23,8 @@ std::string_view merge_sound(long long multiplier);
 // near -3 dBFS, starting and ending at silence. Empty for an unknown role or a
 // sample rate below 8000.
 std::vector<std::int16_t> synthesise(std::string_view role, int sample_rate);
+
+// The clips as the backends take them.
+SoundCatalogue sound_catalogue();
 
 }  // namespace art

@@ -94,7 +94,7 @@ void FreezerButton::use() {
     GameState& s = state();
     post_achievement();
     if (s.freeze < 1) s.freeze += 5 * settings::kFrameRate;
-    s.pu_freezer -= 1;
+    s.pu_freezer = add_count(s.pu_freezer, -1);
     save_stock(*this, SaveFiles::PowerUp::freezer);
 }
 
@@ -116,7 +116,7 @@ void BoosterButton::use() {
     post_achievement();
     s.time = std::min(s.time + kBoostSeconds, kMaxSeconds);
     screen().create<BoosterBurst>(geo::kSecondsX, geo::kSecondsY);
-    s.pu_booster -= 1;
+    s.pu_booster = add_count(s.pu_booster, -1);
     save_stock(*this, SaveFiles::PowerUp::booster);
 }
 

@@ -78,7 +78,7 @@ void Board::on_screen_press(Vec2 at) {
     GameState& s = state();
     Screen& sc = screen();
     if (s.pop == 2) {  // this press has just popped a chip: spend the Popper
-        s.pu_popper -= 1;
+        s.pu_popper = add_count(s.pu_popper, -1);
         SaveFiles(runtime().storage()).write_power_up(s, SaveFiles::PowerUp::popper);
         s.pop = 0;
         return;

@@ -1,5 +1,7 @@
 #include "core/board_builder.hpp"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "assist/hint_finder.hpp"
@@ -36,6 +38,19 @@ std::vector<int> levels(int p) {
 
 void end_board_builders(Screen& screen) { screen.remove_all<BoardBuilder>(); }
 
+bool falling_in(const Screen& screen, ObjectId chip) {
+    bool falling = false;
+    screen.each<BoardBuilder>([&](const BoardBuilder& b) { falling = falling || b.still_falling(chip); });
+    return falling;
+}
+
+bool BoardBuilder::still_falling(ObjectId chip) const {
+    if (move != kOpeningDrop) return false;
+    // ids[0 .. landed) have come to rest; the one falling now and those after it have not.
+    const int landed = count - 1 - (drops.is_zero() ? 0 : 1);
+    return std::find(ids.begin() + std::clamp(landed, 0, size), ids.end(), chip) != ids.end();
+}
+
 void BoardBuilder::on_create() {
     Screen& s = screen();
     if (!s.exists<GameLengthTimer>()) s.create<GameLengthTimer>(0, 0);
@@ -67,6 +82,29 @@ void BoardBuilder::scroll_in() {
 }
 
 void BoardBuilder::build() {
+    while (!deal()) {
+        if (!deal_again_in_place) {
+            runtime().restart_screen();
+            move = 0;
+            return;
+        }
+    }
+    Screen& s = screen();
+    list.clear();
+    ids.clear();
+    s.each<Chip>([&](Chip& chip) {
+        chip.y -= kLiftedBy;
+        ids.push_back(chip.id());
+    });
+    size = static_cast<int>(ids.size());
+    count = 1;
+    drops = ObjectId{};
+    move = kOpeningDrop;
+}
+
+// One try at dealing a preset over the empty board. When no column fits some chip it
+// takes back the chips it placed and returns false.
+bool BoardBuilder::deal() {
     Screen& s = screen();
     GameState& st = state();
     Rng& rng = runtime().rng();
@@ -80,32 +118,29 @@ void BoardBuilder::build() {
         const Chip* top = s.get<Chip>(st.slot[k]);
         return top && top->level != level && top->y > geo::kTopRowY;
     };
+    ids.clear();
     cursor = 0;
     for (const int level : list) {
         check = 0;
         while (!good(cursor, level)) {
             cursor = (cursor + 1) % geo::kColumns;
-            if (++check == 10) {  // ten looks have visited every column: deal again
-                runtime().restart_screen();
-                move = 0;
-                return;
+            if (++check == 10) {  // ten looks have visited every column: no column fits
+                for (ObjectId id : ids)
+                    if (Chip* chip = s.get<Chip>(id)) {
+                        chip->pop = 1;
+                        chip->remove();
+                    }
+                ids.clear();
+                return false;
             }
         }
         Chip& chip = s.create<Chip>(geo::kColumnLeft[cursor], kDealY, level);
+        ids.push_back(chip.id());
         st.slot[cursor] = chip.id();
         s.move_down_to_contact(chip);
         cursor = (cursor + 1) % geo::kColumns;
     }
-    list.clear();
-    ids.clear();
-    s.each<Chip>([&](Chip& chip) {
-        chip.y -= kLiftedBy;
-        ids.push_back(chip.id());
-    });
-    size = static_cast<int>(ids.size());
-    count = 1;
-    drops = ObjectId{};
-    move = kOpeningDrop;
+    return true;
 }
 
 void BoardBuilder::opening_drop() {
@@ -116,12 +151,11 @@ void BoardBuilder::opening_drop() {
     }
     for (int step = 0; step < kDropStepsPerFrame; ++step) {
         Chip* chip = s.get<Chip>(drops);
-        if (!chip) break;
-        bool landed = false;
-        if (s.place_free(*chip, 0, kDropStep)) {
+        bool landed = true;  // a chip that has gone is waited for no longer
+        if (chip && s.place_free(*chip, 0, kDropStep)) {
             chip->y += kDropStep;
             landed = chip->y > s.height + kFallOut;
-        } else {
+        } else if (chip) {
             s.move_down_to_contact(*chip);
             runtime().audio().play("tap");
             landed = true;

@@ -34,6 +34,10 @@ public:
     ObjectId drops{};
     int cursor = 0;  // the column (0..5) where the next chip is tried
     int check = 0;
+    // A deal in the middle of a game (after a 2048): when no column fits some chip it
+    // deals again from a new preset, since restarting the screen would throw away the
+    // score, the 2048s and the clock. The first deal of a game restarts the screen.
+    bool deal_again_in_place = false;
 
     void on_create() override;
     void on_frame() override;
@@ -41,11 +45,18 @@ public:
     void on_removed() override;
     void describe(nlohmann::json& out) const override;
 
+    // Whether `chip` is one this builder has still to bring to rest: a chip of its deal
+    // that falls or waits to fall. Such a chip is not resting, wherever it is.
+    virtual bool still_falling(ObjectId chip) const;
+
 private:
     void scroll_in();
     void build();
+    bool deal();
     void opening_drop();
 };
 
 // Ends every board builder of the screen, a running refill included.
 void end_board_builders(Screen& screen);
+// Whether any board builder of the screen has still to bring `chip` to rest.
+bool falling_in(const Screen& screen, ObjectId chip);

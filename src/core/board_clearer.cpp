@@ -44,7 +44,7 @@ void BoardClearer::pop_next() {
 
 void BoardClearer::finish() {
     state().clearlist.clear();
-    screen().create<BoardBuilder>(0, 0);
+    screen().create<BoardBuilder>(0, 0).deal_again_in_place = true;
     remove();
 }
 

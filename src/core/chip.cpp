@@ -8,6 +8,7 @@
 #include "art/sounds.hpp"
 #include "build_settings.hpp"
 #include "core/board.hpp"
+#include "core/board_builder.hpp"
 #include "core/board_clearer.hpp"
 #include "core/game_state.hpp"
 #include "core/indicators.hpp"
@@ -24,12 +25,21 @@ constexpr int kTopLevel = 10;  // 2048: a collapse never merges past it
 // share of the way left, so even the widest move ends within a few frames.
 constexpr double kSlideShare = 0.6;
 
-// A chip resting in one of the rows of a column. A chip still falling in (a refill, or a
-// chip of a board being dealt) lies in no row; popping it would leave the refill or the
-// builder waiting for it for ever.
+// A chip resting in one of the rows of a column, and neither a chip that a builder is
+// still bringing in (a refill, a chip of a board being dealt) nor one falling into the
+// gap of a popped chip. Such a chip may pass a row's position at the end of a frame;
+// popping it would leave whoever moves it waiting for it.
 bool resting(const Chip& c) {
+    const Screen& s = c.screen();
     const auto& rows = geo::kRowTop;
-    return geo::column_of(c.x) >= 0 && std::find(rows.begin(), rows.end(), c.y) != rows.end();
+    if (geo::column_of(c.x) < 0 || std::find(rows.begin(), rows.end(), c.y) == rows.end()) return false;
+    if (falling_in(s, c.id())) return false;
+    bool collapsing = false;
+    s.each<Chip>([&](const Chip& popped) {
+        if (popped.pop == 1 && popped.x == kOutOfPlayX)
+            collapsing = collapsing || std::find(popped.fall.begin(), popped.fall.end(), c.id()) != popped.fall.end();
+    });
+    return !collapsing;
 }
 }  // namespace
 

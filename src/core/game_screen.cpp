@@ -1,6 +1,7 @@
 #include "core/game_screen.hpp"
 
 #include "app/display_scaler.hpp"
+#include "app/options.hpp"
 #include "app/theme.hpp"
 #include "assist/power_up_buttons.hpp"
 #include "core/board.hpp"
@@ -37,6 +38,7 @@ void build_game_screen(Screen& screen) {
     screen.create<FreezerButton>(power_ups::kFreezerX, power_ups::kButtonY);
     screen.create<PopperButton>(power_ups::kPopperX, power_ups::kButtonY);
     screen.create<BoosterButton>(power_ups::kBoosterX, power_ups::kButtonY);
+    screen.create<OptionsButton>(0, 0);
     screen.create<BoardBuilder>(0, 0);
 }
 

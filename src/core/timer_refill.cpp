@@ -41,7 +41,7 @@ void TimerRefill::on_frame() {
     Screen& s = screen();
     if (over_full) return stacked_too_high();
     Chip* c = s.get<Chip>(chip);
-    if (!c) return;
+    if (!c) return remove();  // its chip has gone: nothing to wait for
     for (int step = 0; step < kDropStepsPerFrame; ++step) {
         if (s.place_free(*c, 0, kDropStep)) {
             c->y += kDropStep;

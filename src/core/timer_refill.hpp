@@ -15,6 +15,7 @@ public:
     void on_create() override;
     void on_frame() override;
     void describe(nlohmann::json& out) const override;
+    bool still_falling(ObjectId id) const override { return !over_full && id == chip; }
 
 private:
     void stacked_too_high();

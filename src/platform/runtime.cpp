@@ -21,6 +21,10 @@ void Runtime::start(std::string_view kind) {
 }
 
 void Runtime::goto_screen(std::string_view kind, bool keep) {
+    if (!game_.screens.contains(kind)) {
+        log().write("no screen named " + std::string(kind) + "; staying on " + (current_ ? current_->kind() : std::string("no screen")));
+        return;
+    }
     change_ = Change{std::string(kind), keep, false};
 }
 

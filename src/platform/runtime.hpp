@@ -32,6 +32,7 @@ struct Platform {
     GameServices& game_services;
     Analytics& analytics;
     Log& log;
+    InterstitialAds* interstitial = nullptr;  // null: the run has no such network
 };
 
 // What the game brings: its record, its screens, and how its record is dumped and set.
@@ -41,7 +42,8 @@ struct Game {
     std::map<std::string, std::function<void(Screen&)>, std::less<>> screens;
     std::string first_screen;
     std::function<nlohmann::json(const Runtime&)> describe_state;
-    // Sets a numeric field by name; false when there is no such field.
+    // Sets a numeric field by name; false when there is no such field or it cannot hold
+    // the value (a fraction for a whole-number field, a number beyond its range).
     std::function<bool(GameState&, std::string_view field, double value)> set_field;
     // The runner's `place`: empty a column (1..6) and stack chips of the given levels in it.
     std::function<void(Runtime&, int column, const std::vector<int>& levels)> place;
@@ -68,6 +70,7 @@ public:
     GameServices& game_services() { return platform_.game_services; }
     Analytics& analytics() { return platform_.analytics; }
     Log& log() { return platform_.log; }
+    InterstitialAds& interstitial() { return platform_.interstitial ? *platform_.interstitial : no_interstitial_; }
 
     // Opens the first screen of a kind at once (before any frame has run).
     void start(std::string_view kind);
@@ -77,6 +80,7 @@ public:
     // it where it was; any other kind is built afresh. With `keep`, the screen being
     // left is kept (suspended): its objects and their alarms stand still until resumed.
     // A screen left without `keep` ends with its objects (no removal handlers run).
+    // A kind the game has no screen for is refused with a line in the log.
     void goto_screen(std::string_view kind, bool keep = false);
     void restart_screen();
     // Starts the whole program over: a fresh record, no screens, the first screen.
@@ -100,7 +104,11 @@ private:
     std::unique_ptr<Screen> build(std::string_view kind);
     void carry_persistent(Screen& from, Screen& to);
 
+    struct NoInterstitial : InterstitialAds {
+        void show() override {}
+    };
     Platform platform_;
+    NoInterstitial no_interstitial_;
     Game game_;
     std::shared_ptr<GameState> state_;
     Rng rng_;

@@ -25,3 +25,10 @@ public:
     virtual void event(std::string_view category, std::string_view action) = 0;
     virtual void screen_view(std::string_view name) = 0;
 };
+
+// The second ad network's interstitial: the title asks for it once a run.
+class InterstitialAds {
+public:
+    virtual ~InterstitialAds() = default;
+    virtual void show() = 0;
+};

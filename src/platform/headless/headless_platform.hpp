@@ -78,3 +78,12 @@ public:
 private:
     ServiceRecord& record_;
 };
+
+class RecordingInterstitial : public InterstitialAds {
+public:
+    explicit RecordingInterstitial(ServiceRecord& record) : record_(record) {}
+    void show() override { record_.add("ads", {{"network", "interstitial"}, {"call", "show"}}); }
+
+private:
+    ServiceRecord& record_;
+};

@@ -48,6 +48,7 @@ private:
     HeadlessDevice device_{record_};
     ScriptedGameServices services_{record_};
     RecordingAnalytics analytics_{record_};
+    RecordingInterstitial interstitial_{record_};
     DisplayList canvas_;
     ShotWriter shot_;
     std::unique_ptr<Runtime> runtime_;

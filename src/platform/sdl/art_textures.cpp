@@ -31,7 +31,7 @@ int scaled(int units, double scale) {
 
 }  // namespace
 
-ArtRaster rasterise(const art::Sprite& sprite, int frame, double scale) {
+ArtRaster rasterise(const SpriteCatalogue& catalogue, const Sprite& sprite, int frame, double scale) {
     ArtRaster out;
     out.w = scaled(sprite.w, scale);
     out.h = scaled(sprite.h, scale);
@@ -39,7 +39,7 @@ ArtRaster rasterise(const art::Sprite& sprite, int frame, double scale) {
 
     std::string doc;
     try {
-        doc = art::svg(sprite, frame);
+        doc = catalogue.svg(sprite, frame);
     } catch (const std::exception& e) {
         out.error = e.what();
         return out;
@@ -86,8 +86,8 @@ void whiten(ArtRaster& raster) {
 // them largest first, and the rasters they finished.
 class ArtTextures::Batch {
 public:
-    Batch(const std::vector<Job>& jobs, double scale, int workers)
-        : jobs_(jobs), scale_(scale), state_(jobs.size(), State::pending), rasters_(jobs.size()), order_(jobs.size()) {
+    Batch(const SpriteCatalogue& catalogue, const std::vector<Job>& jobs, double scale, int workers)
+        : catalogue_(catalogue), jobs_(jobs), scale_(scale), state_(jobs.size(), State::pending), rasters_(jobs.size()), order_(jobs.size()) {
         // Largest frames first: they take longest, and starting them early ends the
         // whole batch soonest.
         std::iota(order_.begin(), order_.end(), 0);
@@ -161,7 +161,7 @@ private:
 
     long area(int job) const { return long{jobs_[job].sprite->w} * jobs_[job].sprite->h; }
     bool large(int job) const { return area(job) >= kLargeArea; }
-    ArtRaster paint(int job) const { return ::rasterise(*jobs_[job].sprite, jobs_[job].frame, scale_); }
+    ArtRaster paint(int job) const { return ::rasterise(catalogue_, *jobs_[job].sprite, jobs_[job].frame, scale_); }
 
     // The next frame for a worker: the largest one pending, unless enough large ones
     // are being painted already. -1 when none can be taken now.
@@ -202,6 +202,7 @@ private:
         --running_;
     }
 
+    const SpriteCatalogue& catalogue_;
     const std::vector<Job>& jobs_;
     const double scale_;
     std::mutex mutex_;
@@ -216,11 +217,11 @@ private:
     std::vector<std::jthread> threads_;  // last: joined before the rest goes
 };
 
-ArtTextures::ArtTextures(SDL_Renderer* renderer, Log& log, int workers)
-    : renderer_(renderer), log_(log), workers_(std::max(0, workers)) {
-    const auto sprites = art::sprites();
+ArtTextures::ArtTextures(SDL_Renderer* renderer, SpriteCatalogue catalogue, Log& log, int workers)
+    : renderer_(renderer), catalogue_(std::move(catalogue)), log_(log), workers_(std::max(0, workers)) {
+    const auto sprites = catalogue_.sprites;
     for (std::size_t i = 0; i < sprites.size(); ++i) {
-        const art::Sprite& s = sprites[i];
+        const Sprite& s = sprites[i];
         sprite_index_.emplace(s.name, static_cast<int>(i));
         first_job_.push_back(static_cast<int>(jobs_.size()));
         for (int f = 0; f < s.frames; ++f) jobs_.push_back({&s, f});
@@ -251,7 +252,7 @@ void ArtTextures::rasterise(double scale) {
     wanted_ = scale;
     settling_ = 0;
     complete_ = false;
-    batch_ = std::make_shared<Batch>(jobs_, scale, workers_);
+    batch_ = std::make_shared<Batch>(catalogue_, jobs_, scale, workers_);
 }
 
 void ArtTextures::follow(double scale) {
@@ -276,7 +277,7 @@ SDL_Texture* ArtTextures::make_texture(const ArtRaster& raster) {
     return t;
 }
 
-void ArtTextures::note(const art::Sprite& sprite, int frame, const ArtRaster& raster) {
+void ArtTextures::note(const Sprite& sprite, int frame, const ArtRaster& raster) {
     if (!raster.error.empty())
         log_.write("art: " + std::string(sprite.name) + " frame " + std::to_string(frame) + ": " + raster.error);
 }
@@ -302,7 +303,7 @@ ArtTextures::Frame ArtTextures::get(std::string_view name, int frame, bool white
         }
         return {};
     }
-    const art::Sprite& sprite = art::sprites()[it->second];
+    const Sprite& sprite = catalogue_.sprites[it->second];
     const int f = ((frame % sprite.frames) + sprite.frames) % sprite.frames;
     const int job = first_job_[it->second] + f;
     Slot& s = slots_[job];
@@ -313,7 +314,7 @@ ArtTextures::Frame ArtTextures::get(std::string_view name, int frame, bool white
     if (white) {
         if (!s.white || s.white_scale != scale_) {
             // Silhouettes are few (highlights, headings on dark looks): painted when first asked for.
-            ArtRaster raster = ::rasterise(sprite, f, scale_);
+            ArtRaster raster = ::rasterise(catalogue_, sprite, f, scale_);
             whiten(raster);
             if (SDL_Texture* t = make_texture(raster)) {
                 if (s.white) SDL_DestroyTexture(s.white);

@@ -13,8 +13,8 @@
 
 #include <SDL.h>
 
-#include "art/catalogue.hpp"
 #include "platform/log.hpp"
+#include "platform/sprites.hpp"
 
 // One rasterised frame: straight (not premultiplied) alpha, each pixel 0xAARRGGBB.
 struct ArtRaster {
@@ -23,9 +23,10 @@ struct ArtRaster {
     std::string error;  // why the frame could not be painted; the pixels are then clear
 };
 
-// Paints frame `frame` of `sprite` at `scale` pixels per design unit. The raster is the
-// frame's size times the scale, rounded up. Safe to call from several threads at once.
-ArtRaster rasterise(const art::Sprite& sprite, int frame, double scale);
+// Paints frame `frame` of `sprite` from the catalogue at `scale` pixels per design unit.
+// The raster is the frame's size times the scale, rounded up. Safe to call from several
+// threads at once.
+ArtRaster rasterise(const SpriteCatalogue& catalogue, const Sprite& sprite, int frame, double scale);
 
 // The same raster as a solid white silhouette: every pixel white, the alpha kept.
 void whiten(ArtRaster& raster);
@@ -34,7 +35,7 @@ class ArtTextures {
 public:
     // `workers` threads rasterise in the background; with 0 every frame is painted when
     // it is first drawn. Nothing is rasterised until rasterise() is called.
-    ArtTextures(SDL_Renderer* renderer, Log& log, int workers);
+    ArtTextures(SDL_Renderer* renderer, SpriteCatalogue catalogue, Log& log, int workers);
     ~ArtTextures();
     ArtTextures(const ArtTextures&) = delete;
     ArtTextures& operator=(const ArtTextures&) = delete;
@@ -52,7 +53,7 @@ public:
 
     struct Frame {
         SDL_Texture* texture = nullptr;  // null for a name the catalogue lacks
-        const art::Sprite* sprite = nullptr;
+        const Sprite* sprite = nullptr;
         int w = 0, h = 0;  // texture size in pixels
         double scale = 1;  // texture pixels per design unit
     };
@@ -66,10 +67,14 @@ public:
     void finish();
     // Whether every frame of the current scale is a texture.
     bool complete() const { return complete_; }
+    // Whether the pictures on the display may still change with no change in the game:
+    // frames of the current scale still arriving, or a new scale settling. The display
+    // is drawn every frame while it is.
+    bool busy() const { return !complete_ || settling_ > 0; }
 
 private:
     struct Job {
-        const art::Sprite* sprite;
+        const Sprite* sprite;
         int frame;
     };
     struct Slot {
@@ -84,9 +89,10 @@ private:
 
     void install(int job, const ArtRaster& raster, double scale);
     SDL_Texture* make_texture(const ArtRaster& raster);
-    void note(const art::Sprite& sprite, int frame, const ArtRaster& raster);
+    void note(const Sprite& sprite, int frame, const ArtRaster& raster);
 
     SDL_Renderer* renderer_;
+    SpriteCatalogue catalogue_;
     Log& log_;
     int workers_;
     std::vector<Job> jobs_;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "build_settings.hpp"
-#include "core/game_state.hpp"
 #include "platform/file_storage.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "platform/sdl/art_textures.hpp"
@@ -55,10 +54,10 @@ SDL_Renderer* make_renderer(SDL_Window* window) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
-void set_window_icon(SDL_Window* window) {
-    const art::Sprite* icon = art::find("spr_icon");
+void set_window_icon(SDL_Window* window, const SpriteCatalogue& sprites) {
+    const Sprite* icon = sprites.find("spr_icon");
     if (!icon) return;
-    ArtRaster raster = rasterise(*icon, 0, 1);
+    ArtRaster raster = rasterise(sprites, *icon, 0, 1);
     if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(raster.pixels.data(), raster.w, raster.h, 32, raster.w * 4,
                                                             SDL_PIXELFORMAT_ARGB8888)) {
         SDL_SetWindowIcon(window, s);
@@ -74,8 +73,8 @@ double elapsed_ms(std::chrono::steady_clock::time_point since) {
 
 int run_desktop(Game game, const DesktopOptions& options) {
     const auto launched = std::chrono::steady_clock::now();
-    if (!options.start_screen.empty() && !game.screens.contains(options.start_screen)) {
-        std::fprintf(stderr, "stackwell: no screen named %s (try --help)\n", options.start_screen.c_str());
+    if (!can_start(game, options.start)) {
+        std::fprintf(stderr, "stackwell: no screen named %s (try --help)\n", options.start.screen.c_str());
         return 2;
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return cannot_open_window();
@@ -94,44 +93,53 @@ int run_desktop(Game game, const DesktopOptions& options) {
     Log log;
     log.echo = true;
     // The art starts painting in the background at once, while the game gets ready.
-    ArtTextures art(renderer.get(), log, ArtTextures::default_workers());
+    ArtTextures art(renderer.get(), options.sprites, log, ArtTextures::default_workers());
     art.rasterise(SdlCanvas::output_size(renderer.get()).y / kDesignHeight);
     TextCache texts(renderer.get(), log);
     SdlCanvas canvas(renderer.get(), art, texts);
 
     FileStorage storage(options.data_dir, log);
-    SdlAudio audio(log);
+    SdlAudio audio(options.sounds, log);
     SdlDevice device(window.get());
     ServiceRecord record;
     ScriptedGameServices services(record);
     RecordingAnalytics analytics(record);
-    Runtime rt(Platform{audio, &storage, device, services, analytics, log}, std::move(game), options.seed);
-    if (options.start_screen.empty()) {
-        rt.start(rt.game().first_screen);
-    } else {
-        if (rt.game().load_saves) rt.game().load_saves(rt);
-        if (options.mode >= 0) rt.state().timermode = options.mode;
-        rt.start(options.start_screen);
-    }
+    RecordingInterstitial interstitial(record);
+    Runtime rt(Platform{audio, &storage, device, services, analytics, log, &interstitial}, std::move(game), options.seed);
+    open_start(rt, options.start);
 
     InputMapper mapper;
     std::vector<InputEvent> inputs;
     const Uint64 ticks_per_second = SDL_GetPerformanceFrequency();
     const Uint64 period = ticks_per_second / settings::kFrameRate;
     Uint64 next_frame = SDL_GetPerformanceCounter();
-    bool running = true, minimised = false, first = true;
-    int frames = 0;
+    // A phone suspends a game it no longer shows: no frames run while the window is
+    // minimised or has lost the focus, so a timer game never runs down behind another window.
+    bool running = true, minimised = false, unfocused = false, first = true;
+    int frames = 0, drawn = 0;
+    // Frames run at the game's rate, since its rules count them, but one is drawn only
+    // when its picture differs from the one on the display, or the window lost it.
+    PresentedFrames shown;
 
     auto handle = [&](const SDL_Event& e) {
         if (e.type == SDL_QUIT) running = false;
+        if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) shown.invalidate();
         if (e.type == SDL_WINDOWEVENT) {
             const auto what = e.window.event;
             if (what == SDL_WINDOWEVENT_MINIMIZED || what == SDL_WINDOWEVENT_HIDDEN) minimised = true;
+            if (what == SDL_WINDOWEVENT_FOCUS_LOST) unfocused = true;
+            if (what == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                if (unfocused) next_frame = SDL_GetPerformanceCounter();
+                unfocused = false;
+            }
             if (what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN || what == SDL_WINDOWEVENT_EXPOSED ||
                 what == SDL_WINDOWEVENT_MAXIMIZED) {
                 if (minimised) next_frame = SDL_GetPerformanceCounter();
                 minimised = false;
             }
+            if (what == SDL_WINDOWEVENT_EXPOSED || what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_SHOWN ||
+                what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_MAXIMIZED)
+                shown.invalidate();  // the window lost its picture or changed its size: draw it again
             return;
         }
         const SDL_Point out = SdlCanvas::output_size(renderer.get());
@@ -143,9 +151,14 @@ int run_desktop(Game game, const DesktopOptions& options) {
 
     while (running) {
         SDL_Event e;
-        if (minimised) {
-            // No frames run while the window is minimised: wait for the next event.
+        if (minimised || unfocused) {
+            // Suspended: wait for the next event, and show the last picture again if
+            // the window lost it meanwhile.
             if (SDL_WaitEvent(&e)) handle(e);
+            if (!minimised && frames > 0 && shown.take_lost()) {
+                replay(shown.presented(), canvas);
+                SDL_RenderPresent(renderer.get());
+            }
             continue;
         }
         while (SDL_PollEvent(&e)) handle(e);
@@ -153,8 +166,12 @@ int run_desktop(Game game, const DesktopOptions& options) {
         for (InputEvent& i : inputs) rt.input(std::move(i));
         inputs.clear();
 
-        rt.frame(canvas);
-        SDL_RenderPresent(renderer.get());
+        rt.frame(shown.next());
+        if (shown.changed() || art.busy()) {
+            replay(shown.presented(), canvas);
+            SDL_RenderPresent(renderer.get());
+            ++drawn;
+        }
         mapper.after_frame(inputs);
         ++frames;
         if (first) {
@@ -166,7 +183,7 @@ int run_desktop(Game game, const DesktopOptions& options) {
                       (info.name ? info.name : "?") + " renderer, " + std::to_string(out.x) + "x" +
                       std::to_string(out.y) + " pixels)");
             audio.open();
-            set_window_icon(window.get());
+            set_window_icon(window.get(), options.sprites);
         }
         if (frames % kServiceDrainFrames == 0) record.take();
         if (options.frames > 0 && frames >= options.frames) break;
@@ -179,18 +196,21 @@ int run_desktop(Game game, const DesktopOptions& options) {
             SDL_Delay(static_cast<Uint32>((next_frame - now) * 1000 / ticks_per_second));
         }
     }
+    log.write("desktop: " + std::to_string(frames) + " frames run, " + std::to_string(drawn) + " drawn");
     return 0;
 }
 
-HeadlessRunner::ShotWriter software_shot_writer() {
+HeadlessRunner::ShotWriter software_shot_writer(SpriteCatalogue sprites) {
     struct Shots {
+        SpriteCatalogue sprites;
         Log log;
         std::unique_ptr<OffscreenRenderer> renderer;  // made at the first shot, kept for the rest
     };
     auto shots = std::make_shared<Shots>();
+    shots->sprites = std::move(sprites);
     shots->log.echo = true;
     return [shots](const DisplayList& frame, const std::string& path, std::string& error) {
-        if (!shots->renderer) shots->renderer = std::make_unique<OffscreenRenderer>(shots->log);
+        if (!shots->renderer) shots->renderer = std::make_unique<OffscreenRenderer>(shots->sprites, shots->log);
         if (!shots->renderer->ok()) {
             error = shots->renderer->error();
             return false;

@@ -6,14 +6,18 @@
 #include <string>
 
 #include "platform/headless/runner.hpp"
+#include "platform/audio.hpp"
 #include "platform/runtime.hpp"
+#include "platform/sprites.hpp"
+#include "platform/start.hpp"
 
 struct DesktopOptions {
     std::string data_dir;  // where the save files live
     std::uint64_t seed = 0;
-    std::string start_screen;  // empty: the game's own first screen
-    int mode = -1;             // -1 unset, 0 classic, 1 timer (with start_screen)
-    int frames = 0;            // 0: until the player closes the window; else stop after so many
+    StartChoice start;
+    SpriteCatalogue sprites;  // the art to paint
+    SoundCatalogue sounds;    // the clips to play
+    int frames = 0;           // 0: until the player closes the window; else stop after so many
 };
 
 // Opens the window and plays until the player closes it. Returns the exit status; a
@@ -22,7 +26,7 @@ struct DesktopOptions {
 int run_desktop(Game game, const DesktopOptions& options);
 
 // Writes a PNG of a recorded frame, the size of its view, with the game's art and font.
-HeadlessRunner::ShotWriter software_shot_writer();
+HeadlessRunner::ShotWriter software_shot_writer(SpriteCatalogue sprites);
 
 // The platform's data folder for the save files (SDL_GetPrefPath).
 std::string default_data_dir();

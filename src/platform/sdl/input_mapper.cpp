@@ -38,6 +38,7 @@ void InputMapper::translate(const SDL_Event& e, const PortMap& port, double pixe
             const SDL_Keycode key = e.key.keysym.sym;
             if (key == SDLK_r) out.push_back(KeyPressed{"R"});
             if (key == SDLK_UP) out.push_back(KeyPressed{"Up"});
+            if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) out.push_back(KeyPressed{"Escape"});
             if (key >= SDLK_1 && key <= SDLK_6 && !key_release_ && !mouse_down_ && !finger_) {
                 const Vec2 at{kKeyColumnX + kKeyColumnStep * (key - SDLK_1), kKeyY};
                 out.push_back(TouchBegan{at});

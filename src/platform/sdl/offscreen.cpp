@@ -4,7 +4,7 @@
 
 #include <cairo.h>
 
-OffscreenRenderer::OffscreenRenderer(Log& log, int workers) {
+OffscreenRenderer::OffscreenRenderer(const SpriteCatalogue& catalogue, Log& log, int workers) {
     // The renderer draws into target textures; this surface only gives it a home.
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
@@ -12,7 +12,7 @@ OffscreenRenderer::OffscreenRenderer(Log& log, int workers) {
         error_ = std::string("cannot start the software renderer: ") + SDL_GetError();
         return;
     }
-    art_ = std::make_unique<ArtTextures>(renderer_, log, workers);
+    art_ = std::make_unique<ArtTextures>(renderer_, catalogue, log, workers);
     art_->rasterise(1);  // one pixel per design unit
     texts_ = std::make_unique<TextCache>(renderer_, log);
     canvas_ = std::make_unique<SdlCanvas>(renderer_, *art_, *texts_);

@@ -19,7 +19,7 @@
 class OffscreenRenderer {
 public:
     // `workers` background threads rasterise the art (0: each frame when first drawn).
-    explicit OffscreenRenderer(Log& log, int workers = 0);
+    OffscreenRenderer(const SpriteCatalogue& catalogue, Log& log, int workers = 0);
     ~OffscreenRenderer();
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;

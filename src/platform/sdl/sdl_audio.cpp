@@ -7,8 +7,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "art/sounds.hpp"
-
 namespace {
 
 // Enough voices for a cascade of merges; small buffers keep a tap's click on time.
@@ -17,7 +15,7 @@ constexpr int kBufferSamples = 512;
 
 }  // namespace
 
-SdlAudio::SdlAudio(Log& log) : log_(log) {}
+SdlAudio::SdlAudio(SoundCatalogue sounds, Log& log) : sounds_(std::move(sounds)), log_(log) {}
 
 SdlAudio::~SdlAudio() {
     if (open_) {
@@ -45,8 +43,8 @@ bool SdlAudio::open() {
     }
     open_ = true;
     Mix_AllocateChannels(kChannels);
-    for (std::string_view role : art::sound_roles()) {
-        Clip c{role, art::synthesise(role, kSampleRate), nullptr};
+    for (std::string_view role : sounds_.roles) {
+        Clip c{role, sounds_.synthesise(role, kSampleRate), nullptr};
         if (c.samples.empty()) continue;
         c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.samples.data()),
                                     static_cast<Uint32>(c.samples.size() * sizeof(std::int16_t)));

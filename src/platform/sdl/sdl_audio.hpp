@@ -16,7 +16,7 @@ class SdlAudio : public Audio {
 public:
     static constexpr int kSampleRate = 44100;
 
-    explicit SdlAudio(Log& log);
+    SdlAudio(SoundCatalogue sounds, Log& log);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -41,6 +41,7 @@ private:
         Mix_Chunk* chunk = nullptr;
     };
 
+    SoundCatalogue sounds_;
     Log& log_;
     std::vector<Clip> clips_;
     double volume_ = 1;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "art/catalogue.hpp"
 #include "platform/sdl/art_textures.hpp"
 #include "platform/sdl/offscreen.hpp"
 
@@ -14,7 +15,7 @@ std::uint32_t alpha(const ArtRaster& r, int x, int y) { return r.pixels[static_c
 
 TEST(Rasterise, PaintsAFrameAtItsScaleWithStraightAlpha) {
     const art::Sprite& chip = *art::find("spr_chip_set0");
-    ArtRaster r = rasterise(chip, 0, 1.5);
+    ArtRaster r = rasterise(art::catalogue(), chip, 0, 1.5);
     EXPECT_TRUE(r.error.empty()) << r.error;
     EXPECT_EQ(r.w, 120);
     EXPECT_EQ(r.h, 144);
@@ -23,7 +24,7 @@ TEST(Rasterise, PaintsAFrameAtItsScaleWithStraightAlpha) {
 
     // Straight alpha: a half-covered edge pixel keeps its full colour, it is not darkened.
     const art::Sprite& star = *art::find("spr_star");
-    ArtRaster s = rasterise(star, 0, 1);
+    ArtRaster s = rasterise(art::catalogue(), star, 0, 1);
     bool found_edge = false;
     for (std::uint32_t p : s.pixels) {
         const std::uint32_t a = p >> 24, r8 = (p >> 16) & 255, g8 = (p >> 8) & 255;
@@ -34,12 +35,12 @@ TEST(Rasterise, PaintsAFrameAtItsScaleWithStraightAlpha) {
     whiten(s);
     for (std::uint32_t p : s.pixels) ASSERT_TRUE(p == 0 || (p & 0x00ffffffu) == 0x00ffffffu);
 
-    EXPECT_EQ(rasterise(chip, 99, 1).error.empty(), false) << "a frame the sprite lacks is an error, not a crash";
+    EXPECT_EQ(rasterise(art::catalogue(), chip, 99, 1).error.empty(), false) << "a frame the sprite lacks is an error, not a crash";
 }
 
 TEST(ArtTextures, EveryCatalogueFramePaintsInTheBackgroundAtTheRequestedScale) {
     Log log;
-    OffscreenRenderer screen(log, 4);
+    OffscreenRenderer screen(art::catalogue(), log, 4);
     ASSERT_TRUE(screen.ok());
     ArtTextures& art = screen.art();
     art.rasterise(0.5);
@@ -58,7 +59,7 @@ TEST(ArtTextures, EveryCatalogueFramePaintsInTheBackgroundAtTheRequestedScale) {
 
 TEST(ArtTextures, FramesWrapAndUnknownNamesDrawNothingWithOneLogLine) {
     Log log;
-    OffscreenRenderer screen(log);
+    OffscreenRenderer screen(art::catalogue(), log);
     ArtTextures& art = screen.art();
     const int frames = art::find("spr_chip_set0")->frames;
     EXPECT_EQ(art.get("spr_chip_set0", frames + 2).texture, art.get("spr_chip_set0", 2).texture);
@@ -70,7 +71,7 @@ TEST(ArtTextures, FramesWrapAndUnknownNamesDrawNothingWithOneLogLine) {
 
 TEST(ArtTextures, ANewScaleIsPaintedOnceTheOutputHasSettledOnIt) {
     Log log;
-    OffscreenRenderer screen(log);
+    OffscreenRenderer screen(art::catalogue(), log);
     ArtTextures& art = screen.art();
     EXPECT_DOUBLE_EQ(art.get("spr_clock", 0).scale, 1);
     art.follow(1.004);  // within rounding of the current scale: nothing to do

@@ -10,6 +10,9 @@
 #include <unistd.h>
 
 #include "app/game.hpp"
+#include "art/catalogue.hpp"
+#include "art/sounds.hpp"
+#include "core/game_state.hpp"
 #include "platform/sdl/desktop.hpp"
 #include "platform/sdl/sdl_device.hpp"
 
@@ -24,11 +27,13 @@ TEST(Desktop, PlaysFramesInAWindowOfTheDummyDriver) {
     DesktopOptions o;
     o.data_dir = dir.string();
     o.seed = 1;
-    o.start_screen = "GameScreen";
-    o.mode = 1;
+    o.start.screen = "GameScreen";
+    o.start.prepare = [](Runtime& rt) { rt.state().timermode = 1; };
+    o.sprites = art::catalogue();
+    o.sounds = art::sound_catalogue();
     o.frames = 3;
     EXPECT_EQ(run_desktop(make_game(), o), 0);
-    o.start_screen = "NoSuchScreen";
+    o.start.screen = "NoSuchScreen";
     EXPECT_EQ(run_desktop(make_game(), o), 2);
     std::filesystem::remove_all(dir);
 }

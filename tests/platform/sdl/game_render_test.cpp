@@ -22,7 +22,7 @@ TEST_F(GameRenderTest, BoardChipsAndHudAreWhereTheGamePutsThem) {
     st().score = 1234;
     frames(1);
     Log log;
-    OffscreenRenderer screen(log);
+    OffscreenRenderer screen(art::catalogue(), log);
     ASSERT_TRUE(screen.ok()) << screen.error();
     screen.draw(runner->last_frame());
     ASSERT_EQ(screen.width(), 640);

@@ -11,7 +11,7 @@ namespace {
 
 TEST(SdlAudio, MutedPlaysNothingAudiblePlaysEachRole) {
     Log log;
-    SdlAudio audio(log);
+    SdlAudio audio(art::sound_catalogue(), log);
     audio.play("merge");  // before the device opens: silent, and no crash
     EXPECT_EQ(audio.started(), 0);
     ASSERT_TRUE(audio.open()) << (log.take().empty() ? "" : "no audio device");

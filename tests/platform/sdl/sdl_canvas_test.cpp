@@ -10,6 +10,7 @@
 
 #include <cairo.h>
 
+#include "art/catalogue.hpp"
 #include "platform/sdl/desktop.hpp"
 #include "platform/sdl/offscreen.hpp"
 
@@ -22,7 +23,7 @@ int distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + 
 
 struct OffscreenTest : ::testing::Test {
     Log log;
-    OffscreenRenderer screen{log};
+    OffscreenRenderer screen{art::catalogue(), log};
     DisplayList list;
     Canvas& rec = list;  // the defaults of the drawing calls live on Canvas
 
@@ -189,7 +190,7 @@ TEST(ShotWriter, WritesAPngTheSizeOfTheViewInDesignUnits) {
     list.begin({-106, 0, 852, 1136}, {221, 235, 241}, {0, 0, 0});
     rec.rect({0, 0, 640, 100}, {37, 37, 37});
     rec.sprite("spr_board_default", 0, 20, 232, {});
-    auto shoot = software_shot_writer();
+    auto shoot = software_shot_writer(art::catalogue());
     std::string error;
     ASSERT_TRUE(shoot(list, path.string(), error)) << error;
     ASSERT_TRUE(shoot(list, path.string(), error)) << error;  // a second shot reuses the art

@@ -1,0 +1,194 @@
+// The screens around a game: the splash logos, the title's name and buttons, the
+// corner buttons (back arrow, sound toggle) and the options list. Flat, bright shapes in
+// the HUD's indigo and coral, with the chips' warm pastels for the game's name.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "art/draw.hpp"
+#include "art/painters.hpp"
+
+namespace art::paint {
+namespace {
+
+using namespace draw;
+
+constexpr Rgb kIndigo = rgb(0x5b4fe0), kCoral = rgb(0xff6f4f), kControl = rgb(0x342a99);
+constexpr Rgb kInk = rgb(0x2e2460);
+// A few faces of the default chip set, for the tiles of the game's name.
+constexpr std::array<std::uint32_t, 5> kTileFaces{0xffdc7e, 0xffb86b, 0xff9270, 0xff6f7d, 0xb98cf0};
+
+// A chip-like tile: a face over a darker base, with a soft gloss; `label` in its middle.
+void tile(Doc& d, double x, double y, double w, double h, Rgb face, std::string_view label, double size,
+          Rgb ink = kWhite) {
+    const double r = w * 0.2;
+    d.put(rect(x, y + h * 0.1, w, h, r, "#000000", "opacity='0.16'"));
+    d.put(rect(x, y + h * 0.06, w, h, r, css(darken(face, 0.22))));
+    d.put(rect(x, y, w, h, r, d.linear({{0, lighten(face, 0.18)}, {1, face}})));
+    d.put(rect(x + w * 0.12, y + h * 0.07, w * 0.76, h * 0.22, h * 0.11, "#ffffff", "opacity='0.28'"));
+    if (!label.empty()) d.put(text(x + w / 2, y + h * 0.5, size, css(ink), label));
+}
+
+// A round button: a disc of `colour` with a soft base and a thin light rim.
+void disc(Doc& d, double cx, double cy, double r, Rgb colour) {
+    d.put(circle(cx, cy + r * 0.1, r, "#000000", "opacity='0.18'"));
+    d.put(circle(cx, cy + r * 0.05, r, css(darken(colour, 0.25))));
+    d.put(circle(cx, cy, r, d.linear({{0, lighten(colour, 0.15)}, {1, colour}})));
+    d.put(circle(cx, cy, r - 1, "none", "stroke='#ffffff' stroke-opacity='0.22' stroke-width='2'"));
+}
+
+// A pill: the shape of the play buttons and the options list.
+void pill(Doc& d, double w, double h, Rgb colour) {
+    const double r = h * 0.42;
+    d.put(rect(4, 10, w - 8, h - 14, r, "#000000", "opacity='0.16'"));
+    d.put(rect(4, 8, w - 8, h - 14, r, css(darken(colour, 0.25))));
+    d.put(rect(4, 2, w - 8, h - 14, r, d.linear({{0, lighten(colour, 0.14)}, {1, colour}})));
+    d.put(rect(4 + r * 0.6, 8, w - 8 - r * 1.2, (h - 14) * 0.28, (h - 14) * 0.14, "#ffffff", "opacity='0.16'"));
+}
+
+// A stack that could happen on the board: the bigger value under the smaller.
+void chip_stack(Doc& d, double cx, double bottom, double w) {
+    const double h = w * 0.82;
+    tile(d, cx - w / 2, bottom - h, w, h, rgb(0x7f9dff), "64", w * 0.42);
+    tile(d, cx - w / 2, bottom - 2 * h - 6, w, h, rgb(0xff9270), "16", w * 0.42);
+    tile(d, cx - w / 2, bottom - 3 * h - 12, w, h, rgb(0xffdc7e), "4", w * 0.46, rgb(0x74492c));
+}
+
+}  // namespace
+
+std::string splash_logo() {
+    Doc d(420, 380);
+    d.put(ellipse(210, 270, 110, 14, "#000000", "opacity='0.18'"));
+    chip_stack(d, 210, 262, 96);
+    d.put(text(210, 322, 66, "#ffffff", "STACKWELL", "letter-spacing='1'"));
+    d.put(text(210, 366, 22, "#ffffff", "MERGE  \u00b7  STACK  \u00b7  2048", "letter-spacing='3' opacity='0.8'"));
+    return d.finish();
+}
+
+// Two companion marks: the team's badge and the puzzle's own seal.
+std::string splash_mark(int frame) {
+    Doc d(150, 150);
+    d.put(circle(75, 75, 66, "#ffffff", "opacity='0.14'"));
+    d.put(circle(75, 75, 66, "none", "stroke='#ffffff' stroke-width='3' opacity='0.7'"));
+    if (frame == 0) {
+        d.put(text(75, 66, 44, "#ffffff", "SW"));
+        d.put(text(75, 104, 15, "#ffffff", "STUDIO", "letter-spacing='3'"));
+    } else {
+        tile(d, 49, 38, 52, 46, rgb(0xff6f7d), "2048", 15);
+        d.put(text(75, 108, 15, "#ffffff", "PUZZLE", "letter-spacing='3'"));
+    }
+    return d.finish();
+}
+
+std::string title_logo() {
+    Doc d(580, 300);
+    // STACK on five chip tiles, each a little higher than the last, over a big WELL.
+    constexpr std::string_view kLetters[5] = {"S", "T", "A", "C", "K"};
+    for (int i = 0; i < 5; ++i)
+        tile(d, 22 + i * 110, 28 - i * 4 + (i % 2) * 8, 96, 100, rgb(kTileFaces[i]), kLetters[i], 64);
+    d.put(text(290, 214, 120, css(darken(kIndigo, 0.35)), "WELL", "letter-spacing='6'"));
+    d.put(text(290, 207, 120, css(kIndigo), "WELL", "letter-spacing='6'"));
+    d.put(text(290, 207, 120, "#ffffff", "WELL", "letter-spacing='6' opacity='0.12'"));
+    d.put(text(290, 280, 22, css(kCoral), "MERGE YOUR WAY TO 2048", "letter-spacing='3'"));
+    return d.finish();
+}
+
+std::string play_button(int frame) {
+    constexpr double kW = 460, kH = 136;
+    Doc d(kW, kH);
+    const bool timer = frame == 1;
+    pill(d, kW, kH, timer ? kCoral : kIndigo);
+    const double cy = (kH - 14) / 2 + 2;
+    // The mode's mark in a light disc: a small legal stack, or a stopwatch.
+    d.put(circle(78, cy, 40, "#ffffff", "opacity='0.22'"));
+    if (timer) {
+        d.put(rect(72, cy - 36, 12, 8, 3, "#ffffff"));
+        d.put(circle(78, cy + 3, 25, "#ffffff"));
+        d.put(circle(78, cy + 3, 19, css(kCoral)));
+        d.put(path(cat("M78 ", cy + 3, "L78 ", cy - 10), "none", "stroke='#ffffff' stroke-width='5' stroke-linecap='round'"));
+        d.put(path(cat("M78 ", cy + 3, "L88 ", cy + 8), "none", "stroke='#ffffff' stroke-width='5' stroke-linecap='round'"));
+    } else {
+        d.put(rect(60, cy + 2, 36, 22, 6, "#ffffff"));
+        d.put(rect(63, cy - 20, 30, 18, 5, "#ffffff", "opacity='0.85'"));
+        d.put(rect(66, cy - 36, 24, 13, 4, "#ffffff", "opacity='0.7'"));
+    }
+    d.put(text(270, cy, 58, "#ffffff", timer ? "TIMER" : "CLASSIC", "letter-spacing='2'"));
+    return d.finish();
+}
+
+// The title's round buttons: 0 shop (a bag with a coin), 1 leaderboards (a podium),
+// 2 achievements (a trophy).
+std::string round_button(int frame) {
+    Doc d(120, 120);
+    constexpr std::array kColours{rgb(0x2fb67c), rgb(0xffb020), rgb(0xa65be8)};
+    disc(d, 60, 56, 52, kColours[frame]);
+    if (frame == 0) {
+        // A shopping bag: a wide body narrowing to its top, two thin handles, a coin.
+        d.put(path("M48 44Q48 28 60 28Q72 28 72 44", "none", "stroke='#ffffff' stroke-width='4.5' stroke-linecap='round'"));
+        d.put(path("M36 40H84L88 82Q88 86 84 86H36Q32 86 32 82Z", "#ffffff"));
+        d.put(circle(48, 48, 3, css(kColours[0])), circle(72, 48, 3, css(kColours[0])));
+        d.put(circle(60, 67, 11, "#ffc21f"));
+        d.put(path(star_d(60, 67.5, 6.5, 2.8, 5), "#ffffff"));
+    } else if (frame == 1) {
+        d.put(rect(33, 58, 18, 24, 3, "#ffffff", "opacity='0.85'"));
+        d.put(rect(51, 40, 18, 42, 3, "#ffffff"));
+        d.put(rect(69, 50, 18, 32, 3, "#ffffff", "opacity='0.7'"));
+        d.put(path(star_d(60, 30, 8, 3.5, 5), "#ffffff"));
+    } else {
+        d.put(path("M42 34H78V48Q78 66 60 68Q42 66 42 48Z", "#ffffff"));
+        d.put(path("M42 38H32Q32 54 46 56", "none", "stroke='#ffffff' stroke-width='5'"));
+        d.put(path("M78 38H88Q88 54 74 56", "none", "stroke='#ffffff' stroke-width='5'"));
+        d.put(rect(55, 66, 10, 10, 2, "#ffffff"), rect(44, 76, 32, 8, 3, "#ffffff"));
+    }
+    return d.finish();
+}
+
+std::string back_button() {
+    Doc d(72, 72);
+    disc(d, 36, 35, 27, kControl);
+    d.put(path("M44 35H27M35 24L24 35 35 46", "none",
+               "stroke='#ffffff' stroke-width='6' stroke-linecap='round' stroke-linejoin='round'"));
+    return d.finish();
+}
+
+// Frame 0 muted (a speaker crossed out), frame 1 sound on (a speaker with two waves).
+std::string sound_toggle(int frame) {
+    Doc d(72, 72);
+    disc(d, 36, 35, 27, frame == 1 ? kControl : rgb(0x8a86a8));
+    d.put(path("M20 30H27L37 21V49L27 40H20Z", "#ffffff"));
+    if (frame == 1) {
+        d.put(path("M42 29Q46 35 42 41", "none", "stroke='#ffffff' stroke-width='3.5' stroke-linecap='round'"));
+        d.put(path("M47 24Q55 35 47 46", "none", "stroke='#ffffff' stroke-width='3.5' stroke-linecap='round'"));
+    } else {
+        d.put(path("M42 29L53 41M53 29L42 41", "none", "stroke='#ffffff' stroke-width='4' stroke-linecap='round'"));
+    }
+    return d.finish();
+}
+
+// The options list: 0 new game, 1 shop, 2 leaderboards, 3 achievements.
+std::string option_button(int frame) {
+    constexpr double kW = 460, kH = 104;
+    Doc d(kW, kH);
+    constexpr std::array kMarks{rgb(0xff6f4f), rgb(0x2fb67c), rgb(0xffb020), rgb(0xa65be8)};
+    constexpr std::array<std::string_view, 4> kWords{"NEW GAME", "SHOP", "LEADERBOARDS", "ACHIEVEMENTS"};
+    pill(d, kW, kH, kIndigo);
+    const double cy = (kH - 14) / 2 + 2;
+    d.put(circle(58, cy, 28, css(kMarks[frame])));
+    switch (frame) {
+        case 0:  // a circular arrow: start again
+            d.put(path(cat("M70 ", cy, "A12 12 0 1 1 64 ", cy - 10.4), "none", "stroke='#ffffff' stroke-width='5' stroke-linecap='round'"));
+            d.put(path(cat("M60 ", cy - 18, "L68 ", cy - 11, "L59 ", cy - 5, "Z"), "#ffffff"));
+            break;
+        case 1:  // the title's shopping bag, small
+            d.put(path(cat("M53 ", cy - 6, "Q53 ", cy - 15, " 58 ", cy - 15, "Q63 ", cy - 15, " 63 ", cy - 6), "none",
+                       "stroke='#ffffff' stroke-width='3' stroke-linecap='round'"));
+            d.put(path(cat("M47 ", cy - 8, "H69L71 ", cy + 12, "H45Z"), "#ffffff"));
+            break;
+        case 2: d.put(rect(44, cy, 8, 12, 2, "#ffffff"), rect(54, cy - 10, 8, 22, 2, "#ffffff"), rect(64, cy - 4, 8, 16, 2, "#ffffff")); break;
+        default: d.put(path(star_d(58, cy + 1, 15, 6.5, 5), "#ffffff")); break;
+    }
+    d.put(text(262, cy, 36, "#ffffff", kWords[frame], "letter-spacing='2'"));
+    return d.finish();
+}
+
+}  // namespace art::paint
