@@ -72,7 +72,7 @@ TEST_F(GameRenderTest, AFresh2048ShowsItsOwnFaceNotABadgeOrABurst) {
     ASSERT_NE(chip, nullptr);
 
     Log log;
-    OffscreenRenderer frame(log);
+    OffscreenRenderer frame(art::catalogue(), log);
     ASSERT_TRUE(frame.ok()) << frame.error();
     frame.draw(runner->last_frame());
     const SvgRaster own = render_svg(art::svg(*art::find(chip->sprite), 10));
