@@ -17,6 +17,7 @@
 #include "core/game_screen.hpp"
 #include "core/game_state.hpp"
 #include "platform/json_ref.hpp"
+#include "tutorial/tutorial_done.hpp"
 
 namespace {
 
@@ -107,6 +108,7 @@ Game make_game() {
         bare_screen(s);
     };
     g.screens["ShopScreen"] = bare_screen;
+    g.screens["TutorialDoneScreen"] = build_tutorial_done_screen;
     g.first_screen = "SplashScreen";
     g.describe_state = describe_state;
     g.set_field = set_field;

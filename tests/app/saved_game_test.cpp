@@ -13,10 +13,6 @@ namespace {
 
 class SavedGameTest : public ScreensFixture {
 protected:
-    void SetUp() override {
-        ScreensFixture::SetUp();
-        std::ofstream(data_dir / "tallyscore.ini") << "[tut]\ndone=1\n";
-    }
     // A new run of the game, from its first screen to a game of `mode` opened from the
     // title's play button, with its board in place.
     void play_from_title(int mode, std::uint64_t seed) {
@@ -136,6 +132,11 @@ TEST_F(SavedGameTest, GamesThatEndedWereGivenUpOrTeachAreNotSaved) {
         std::function<void()> make;
     };
     const Case cases[] = {
+        {"the tutorial", [&] {
+             tut = 0;
+             play_from_title(0, 1);
+             tut = 1;
+         }},
         {"a classic game won, in its last frames",
          [&] {
              play_from_title(0, 1);
@@ -150,10 +151,6 @@ TEST_F(SavedGameTest, GamesThatEndedWereGivenUpOrTeachAreNotSaved) {
              rt().goto_screen("GameOverScreen");
              frames(1);
          }},
-        {"the tutorial", [&] {
-             std::ofstream(data_dir / "tallyscore.ini") << "[tut]\ndone=0\n";
-             play_from_title(0, 1);
-         }},
         {"the title", [&] {
              launch(1);
              run_until_screen("TitleScreen");
@@ -166,7 +163,6 @@ TEST_F(SavedGameTest, GamesThatEndedWereGivenUpOrTeachAreNotSaved) {
         quit();
         EXPECT_FALSE(on_disk()[0].has_value());
         EXPECT_FALSE(on_disk()[1].has_value());
-        std::ofstream(data_dir / "tallyscore.ini") << "[tut]\ndone=1\n";
     }
 }
 
