@@ -114,9 +114,12 @@ TEST_F(FileStorageTest, TwoCopiesSavingAtOnceNeverLeaveAHalfWrittenFile) {
     std::atomic<int> damaged{0};
     std::thread reader([&] {
         while (!done) {
-            const std::string bytes = contents(folder_ / "cu.ini");
-            if (!bytes.empty() || fs::exists(folder_ / "cu.ini"))
-                if (IniDoc::parse(bytes).keys("u").size() != 200) ++damaged;
+            // Only a file that could be opened counts: before the first save there is none.
+            std::ifstream in(folder_ / "cu.ini", std::ios::binary);
+            if (!in) continue;
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            if (IniDoc::parse(bytes.str()).keys("u").size() != 200) ++damaged;
         }
     });
     auto copy = [&] {
