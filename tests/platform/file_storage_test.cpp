@@ -104,7 +104,7 @@ TEST_F(FileStorageTest, AFolderThatCannotBeMadeFailsEveryWrite) {
     EXPECT_FALSE(storage.read("cu.ini").has("stars", "ammount"));
 }
 
-TEST_F(FileStorageTest, TwoCopiesSavingAtOnceNeverLeaveAHalfWrittenFile) {
+TEST_F(FileStorageTest, CopiesSavingAtOnceNeverLeaveAHalfWrittenFile) {
     // Both write the whole record, as the start-up rewrite does; whichever lands last
     // wins, but the file always holds every key.
     IniDoc record;
@@ -114,19 +114,22 @@ TEST_F(FileStorageTest, TwoCopiesSavingAtOnceNeverLeaveAHalfWrittenFile) {
     std::atomic<int> damaged{0};
     std::thread reader([&] {
         while (!done) {
-            const std::string bytes = contents(folder_ / "cu.ini");
-            if (!bytes.empty() || fs::exists(folder_ / "cu.ini"))
-                if (IniDoc::parse(bytes).keys("u").size() != 200) ++damaged;
+            std::ifstream in(folder_ / "cu.ini", std::ios::binary);
+            if (!in) continue;  // not there yet
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            if (IniDoc::parse(bytes.str()).keys("u").size() != 200) ++damaged;
         }
     });
     auto copy = [&] {
         Log log;
         FileStorage storage(folder_, log);
-        for (int i = 0; i < 60; ++i) storage.write("cu.ini", IniDoc::parse(record.to_bytes()));
+        for (int i = 0; i < 100; ++i) storage.write("cu.ini", IniDoc::parse(record.to_bytes()));
     };
-    std::thread first(copy), second(copy);
+    std::thread first(copy), second(copy), third(copy);
     first.join();
     second.join();
+    third.join();
     done = true;
     reader.join();
     EXPECT_EQ(damaged, 0);
@@ -134,10 +137,9 @@ TEST_F(FileStorageTest, TwoCopiesSavingAtOnceNeverLeaveAHalfWrittenFile) {
 }
 
 TEST_F(FileStorageTest, TheTemporaryFileNeverFollowsALink) {
-    fs::create_directories(folder_);
+    FileStorage storage(folder_, log_);
     std::ofstream(folder_ / "victim") << "keep me";
     fs::create_symlink(folder_ / "victim", folder_ / "cu.ini.tmp");
-    FileStorage storage(folder_, log_);
     ASSERT_TRUE(storage.write("cu.ini", doc_with("OQ==")));
     EXPECT_EQ(contents(folder_ / "victim"), "keep me");
     EXPECT_EQ(contents(folder_ / "cu.ini"), "[stars]\nammount=OQ==\n");
