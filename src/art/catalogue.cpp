@@ -78,6 +78,11 @@ constexpr std::array kEntries{
     Entry{{"spr_sound_toggle", 2, 72, 72, 36, 35}, paint::sound_toggle},
     Entry{{"spr_option_buttons", 4, 460, 104, 230, 47}, paint::option_button},
     Entry{{"spr_icon", 1, 256, 256, 0, 0}, single<paint::icon>},
+    Entry{{"spr_gold_glow", 1, 220, 220, 110, 110}, single<paint::gold_glow>},
+    Entry{{"spr_hint_arrow", paint::kHintArrowFrames, 64, 64, 32, 32}, paint::hint_arrow},
+    Entry{{"spr_pu_overlay", 3, kButton, kButton, 0, 0}, paint::power_up_overlay},
+    Entry{{"spr_freeze_bar", kFreezeBarFrames, kButton, kButton, 0, 0}, paint::freeze_bar},
+    Entry{{"spr_stock_badge", paint::kStockBadgeFrames, 64, 36, 32, 18}, paint::stock_badge},
 };
 
 constexpr auto kSprites = [] {
