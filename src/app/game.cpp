@@ -16,6 +16,7 @@
 #include "core/game_screen.hpp"
 #include "core/game_state.hpp"
 #include "platform/json_ref.hpp"
+#include "tutorial/tutorial_done.hpp"
 
 namespace {
 
@@ -103,6 +104,7 @@ Game make_game() {
     g.screens["GameScreen"] = build_game_screen;
     g.screens["GameOverScreen"] = bare_screen;
     g.screens["ShopScreen"] = bare_screen;
+    g.screens["TutorialDoneScreen"] = build_tutorial_done_screen;
     g.first_screen = "SplashScreen";
     g.describe_state = describe_state;
     g.set_field = set_field;

@@ -62,4 +62,11 @@ std::string back_button();
 std::string sound_toggle(int frame);
 std::string option_button(int frame);
 
+// The tutorial (tutorial.cpp).
+std::string prompt();
+std::string tutorial_done();
+std::string coin_notice();
+std::string coin_label();
+std::string tutorial_shop_button();
+
 }  // namespace art::paint

@@ -114,8 +114,9 @@ TEST_F(FileStorageTest, CopiesSavingAtOnceNeverLeaveAHalfWrittenFile) {
     std::atomic<int> damaged{0};
     std::thread reader([&] {
         while (!done) {
+            // Only a file that could be opened counts: before the first save there is none.
             std::ifstream in(folder_ / "cu.ini", std::ios::binary);
-            if (!in) continue;  // not there yet
+            if (!in) continue;
             std::ostringstream bytes;
             bytes << in.rdbuf();
             if (IniDoc::parse(bytes.str()).keys("u").size() != 200) ++damaged;
