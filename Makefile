@@ -12,7 +12,7 @@ CONFIG_STAMP := $(BUILD)/configured-with
 # Debian's emscripten finds its node modules here.
 export NODE_PATH := /usr/share/nodejs
 
-.PHONY: all run test test-web bench deps configure clean web run-web
+.PHONY: all run test test-web soak bench deps configure clean web run-web
 
 all: configure
 	cmake --build $(BUILD) -j$(JOBS)
@@ -26,8 +26,13 @@ configure:
 deps:
 	scripts/install-deps
 
-run: deps all
-	./$(BUILD)/stackwell
+# Quiet: one line while it builds (the whole log only if the build fails), then the game.
+run:
+	@scripts/install-deps
+	@echo "stackwell: building in $(BUILD)/ (a first build takes a few minutes)"
+	@mkdir -p $(BUILD) && $(MAKE) --no-print-directory all >$(BUILD)/make-run.log 2>&1 || \
+	  { cat $(BUILD)/make-run.log; echo "stackwell: the build failed (above; kept in $(BUILD)/make-run.log)"; exit 1; }
+	@./$(BUILD)/stackwell
 
 test: deps all
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
@@ -44,6 +49,13 @@ test-web: web all
 	  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
 	node --test tests/web/
 	/usr/bin/python3 scripts/web-size $(WEB_BUILD)/site
+
+# The reliability suite at length: many more kill -9 trials and soak seeds, and minutes
+# of each fuzzer. `make test` runs the same tests briefly.
+soak: deps all
+	cd $(BUILD) && { STACKWELL_SOAK=1 STACKWELL_FUZZ_SECONDS=$${STACKWELL_FUZZ_SECONDS:-300} \
+	  ctest -V -j$(JOBS) -R 'KillTest|Soak|Fuzz|two_copies' > soak.log 2>&1; status=$$?; \
+	  grep -E 'kill -9 trials|soak:|_fuzz:|tests passed|Failure|FAIL' soak.log; exit $$status; }
 
 bench: all
 	@for b in $(BUILD)/*_bench; do echo "== $$b"; $$b; done

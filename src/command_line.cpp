@@ -134,6 +134,7 @@ int run_command_line(int argc, char** argv, const Backends& backends) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
+            std::fputs(backends.help.c_str(), stdout);
             return 0;
         }
         if (arg == "--version") {

@@ -25,6 +25,7 @@ struct Options {
 struct Backends {
     HeadlessRunner::ShotWriter shots;  // the runner's screenshots; null: none in this build
     std::string default_data_dir;      // the saves' folder without --data-dir
+    std::string help;                  // printed by --help after the usage
     // Plays in a window; null in a build that only runs headless.
     std::function<int(Game, const Options&, const StartChoice&)> window;
 };

@@ -49,7 +49,7 @@ constexpr std::array kEntries{
     Entry{{"spr_board_default", 1, kBoardW, kBoardH, 0, 0}, single<paint::board_default>},
     Entry{{"spr_boards", paint::kBoardFrames, kBoardW, kBoardH, 0, 0}, paint::board},
     Entry{{"spr_hud_bar", 2, 640, 150, 0, 0}, paint::hud_bar},
-    Entry{{"spr_clock", 1, 64, 64, 0, 0}, single<paint::clock>},
+    Entry{{"spr_clock", 2, 170, 64, 0, 0}, paint::clock},
     Entry{{"spr_new_best", 1, 110, 44, 55, 22}, single<paint::new_best>},
     Entry{{"spr_multiplier", paint::kMultiplierFrames, 84, 52, 42, 26}, paint::multiplier},
     Entry{{"spr_burst", paint::kBurstFrames, 128, 128, 64, 64}, paint::burst},
@@ -77,7 +77,18 @@ constexpr std::array kEntries{
     Entry{{"spr_back_button", 1, 72, 72, 36, 35}, single<paint::back_button>},
     Entry{{"spr_sound_toggle", 2, 72, 72, 36, 35}, paint::sound_toggle},
     Entry{{"spr_option_buttons", 4, 460, 104, 230, 47}, paint::option_button},
+    Entry{{"spr_prompt", 1, 640, 120, 320, 56}, single<paint::prompt>},
+    Entry{{"spr_tutorial_done", 1, 560, 260, 280, 130}, single<paint::tutorial_done>},
+    Entry{{"spr_coin_notice", 1, 180, 180, 90, 90}, single<paint::coin_notice>},
+    Entry{{"spr_coin_label", 1, 320, 320, 160, 160}, single<paint::coin_label>},
+    Entry{{"spr_tutorial_shop_button", 1, 420, 120, 210, 57}, single<paint::tutorial_shop_button>},
     Entry{{"spr_icon", 1, 256, 256, 0, 0}, single<paint::icon>},
+    Entry{{"spr_gold_glow", 1, 220, 220, 110, 110}, single<paint::gold_glow>},
+    Entry{{"spr_hint_arrow", paint::kHintArrowFrames, 64, 64, 32, 32}, paint::hint_arrow},
+    Entry{{"spr_pu_overlay", 3, kButton, kButton, 0, 0}, paint::power_up_overlay},
+    Entry{{"spr_freeze_bar", kFreezeBarFrames, kButton, kButton, 0, 0}, paint::freeze_bar},
+    Entry{{"spr_pu_armed_ring", 1, 92, 92, 8, 8}, single<paint::armed_ring>},
+    Entry{{"spr_stock_badge", paint::kStockBadgeFrames, 64, 36, 32, 18}, paint::stock_badge},
 };
 
 constexpr auto kSprites = [] {

@@ -1,6 +1,8 @@
 #include "assist/power_up_buttons.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -21,10 +23,10 @@
 namespace {
 
 constexpr double kOverlayAlpha = 0.2;
-constexpr double kFreezeBarAlpha = 0.3;
+constexpr double kFreezeBarAlpha = 0.6;
 constexpr double kFreezeBarPerFrame = 0.71;  // the bar's right end is at 0.71 x freeze
-constexpr double kStockOffset = 66;          // the stock sits at the button's lower right
-constexpr double kStockTextSize = 26;
+// The stock sits in a round badge on the button's lower right corner.
+constexpr double kStockX = 66, kStockY = 64;
 constexpr int kBoostSeconds = 5;
 constexpr int kMaxSeconds = 15;
 constexpr int kEffectDepth = -20;
@@ -68,11 +70,14 @@ void PowerUpButton::post_achievement() const {
 void PowerUpButton::on_draw(Canvas& canvas) {
     draw_self(canvas);
     draw_extra(canvas);
-    if (overlay_shown())
-        canvas.rect({x, y, x + power_ups::kButtonSize, y + power_ups::kButtonSize}, overlay_colour(),
-                    kOverlayAlpha * alpha);
-    canvas.text(std::to_string(stock()), x + kStockOffset, y + kStockOffset, kStockTextSize,
-                stock_colour(state().bg_in_use), alpha);
+    if (overlay_shown()) canvas.sprite("spr_pu_overlay", overlay_frame(), x, y, {1, 1, 0, kOverlayAlpha * alpha});
+    // White digits on a deep badge, dark digits on a white one; wider for more digits.
+    const std::string digits = std::to_string(stock());
+    const Rgb ink = stock_colour(state().bg_in_use);
+    const int width = static_cast<int>(std::min<std::size_t>(digits.size(), 3)) - 1;
+    const double stretch = digits.size() > 3 ? digits.size() / 3.0 : 1;
+    canvas.sprite("spr_stock_badge", (ink.r > 128 ? 3 : 0) + width, x + kStockX, y + kStockY, {stretch, 1, 0, alpha});
+    canvas.text(digits, x + kStockX, y + kStockY, geo::kHudSmallTextSize, ink, alpha);
 }
 
 void PowerUpButton::describe(nlohmann::json& out) const {
@@ -94,9 +99,13 @@ void FreezerButton::use() {
     save_stock(*this, SaveFiles::PowerUp::freezer);
 }
 
+// Within the button's own rounded face: the bar never reaches over the Booster.
 void FreezerButton::draw_extra(Canvas& canvas) const {
     const double right = kFreezeBarPerFrame * state().freeze;
-    if (right > x) canvas.rect({x, y, right, y + power_ups::kButtonSize}, overlay_colour(), kFreezeBarAlpha * alpha);
+    const double share = std::min(1.0, (right - x) / power_ups::kButtonSize);
+    if (share <= 0) return;
+    const int bar = std::clamp(static_cast<int>(std::ceil(share * art::kFreezeBarFrames)) - 1, 0, art::kFreezeBarFrames - 1);
+    canvas.sprite("spr_freeze_bar", bar, x, y, {1, 1, 0, kFreezeBarAlpha * alpha});
 }
 
 // Booster
@@ -157,6 +166,9 @@ void PopperButton::on_end_frame() {
 void PopperButton::on_draw(Canvas& canvas) {
     PowerUpButton::on_draw(canvas);
     if (state().pop != 1) return;
+    // Armed: a ring that breathes round the button, since green on green barely shows.
+    const double breath = 0.8 + 0.2 * std::cos(spin * 2 * std::numbers::pi / 60);
+    canvas.sprite("spr_pu_armed_ring", 0, x, y, {1, 1, 0, breath * alpha});
     screen().each<Chip>([&](Chip& chip) {
         const Vec2 c = chip.centre();
         canvas.sprite("spr_sparkle", 0, c.x, c.y, {1, 1, static_cast<double>(spin), alpha, false});

@@ -38,6 +38,9 @@ public:
     // deals again from a new preset, since restarting the screen would throw away the
     // score, the 2048s and the clock. The first deal of a game restarts the screen.
     bool deal_again_in_place = false;
+    // The board was laid from a saved game: after the scroll-in play starts on it as it
+    // is, with no deal.
+    bool keep_board = false;
 
     void on_create() override;
     void on_frame() override;
@@ -49,11 +52,21 @@ public:
     // that falls or waits to fall. Such a chip is not resting, wherever it is.
     virtual bool still_falling(ObjectId chip) const;
 
+protected:
+    // The levels to deal, first dealt first: a preset, shuffled.
+    virtual std::vector<int> levels_to_deal();
+    // Whether a chip that falls this far below the screen counts as landed.
+    virtual bool has_fall_out() const { return true; }
+    // The last chip has landed; the hint has started and the tops are up to date.
+    virtual void on_dealt() {}
+    virtual void scroll_in();
+    void opening_drop();
+
 private:
-    void scroll_in();
     void build();
     bool deal();
-    void opening_drop();
+    void finish();  // the board is in place: the hint, the column tops, and play
+    bool handed_over_ = false;  // to the tutorial: this builder deals nothing
 };
 
 // Ends every board builder of the screen, a running refill included.

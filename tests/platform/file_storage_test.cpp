@@ -104,7 +104,7 @@ TEST_F(FileStorageTest, AFolderThatCannotBeMadeFailsEveryWrite) {
     EXPECT_FALSE(storage.read("cu.ini").has("stars", "ammount"));
 }
 
-TEST_F(FileStorageTest, TwoCopiesSavingAtOnceNeverLeaveAHalfWrittenFile) {
+TEST_F(FileStorageTest, CopiesSavingAtOnceNeverLeaveAHalfWrittenFile) {
     // Both write the whole record, as the start-up rewrite does; whichever lands last
     // wins, but the file always holds every key.
     IniDoc record;
@@ -114,20 +114,23 @@ TEST_F(FileStorageTest, TwoCopiesSavingAtOnceNeverLeaveAHalfWrittenFile) {
     std::atomic<int> damaged{0};
     std::thread reader([&] {
         while (!done) {
-            // Once the file is there it stays (a rename replaces it whole), so whatever is
-            // read after that must be the whole record.
-            if (!fs::exists(folder_ / "cu.ini")) continue;
-            if (IniDoc::parse(contents(folder_ / "cu.ini")).keys("u").size() != 200) ++damaged;
+            // Only a file that could be opened counts: before the first save there is none.
+            std::ifstream in(folder_ / "cu.ini", std::ios::binary);
+            if (!in) continue;
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            if (IniDoc::parse(bytes.str()).keys("u").size() != 200) ++damaged;
         }
     });
     auto copy = [&] {
         Log log;
         FileStorage storage(folder_, log);
-        for (int i = 0; i < 60; ++i) storage.write("cu.ini", IniDoc::parse(record.to_bytes()));
+        for (int i = 0; i < 100; ++i) storage.write("cu.ini", IniDoc::parse(record.to_bytes()));
     };
-    std::thread first(copy), second(copy);
+    std::thread first(copy), second(copy), third(copy);
     first.join();
     second.join();
+    third.join();
     done = true;
     reader.join();
     EXPECT_EQ(damaged, 0);
@@ -135,10 +138,9 @@ TEST_F(FileStorageTest, TwoCopiesSavingAtOnceNeverLeaveAHalfWrittenFile) {
 }
 
 TEST_F(FileStorageTest, TheTemporaryFileNeverFollowsALink) {
-    fs::create_directories(folder_);
+    FileStorage storage(folder_, log_);
     std::ofstream(folder_ / "victim") << "keep me";
     fs::create_symlink(folder_ / "victim", folder_ / "cu.ini.tmp");
-    FileStorage storage(folder_, log_);
     ASSERT_TRUE(storage.write("cu.ini", doc_with("OQ==")));
     EXPECT_EQ(contents(folder_ / "victim"), "keep me");
     EXPECT_EQ(contents(folder_ / "cu.ini"), "[stars]\nammount=OQ==\n");

@@ -132,6 +132,14 @@ bool WebStorage::back_up(const std::string& name) {
     return !text || put(name + ".bak", *text);
 }
 
+std::optional<std::string> WebStorage::read_text(const std::string& name) {
+    std::optional<std::string> text = stored(name);
+    if (text && text->size() > kMaxTextBytes) return std::nullopt;
+    return text;
+}
+
+bool WebStorage::write_text(const std::string& name, std::string_view bytes) { return put(name, std::string(bytes)); }
+
 bool WebStorage::put(const std::string& name, const std::string& value) {
     if (sw_storage_set(key_of(name).c_str(), value.c_str())) return true;
     log_.write("storage: cannot save " + name + ": the browser refused it (storage full or turned off)");

@@ -2,7 +2,9 @@
 // localStorage and the device, each over the page's functions in library.js.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -74,6 +76,8 @@ public:
     IniDoc read(const std::string& name) override;
     bool write(const std::string& name, const IniDoc& doc) override;
     bool back_up(const std::string& name) override;
+    std::optional<std::string> read_text(const std::string& name) override;
+    bool write_text(const std::string& name, std::string_view bytes) override;
 
 private:
     bool put(const std::string& name, const std::string& value);
