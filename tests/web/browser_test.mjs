@@ -91,6 +91,8 @@ test('the page loads with no console error and shows its first frame', async () 
 
 test('a click on a column lifts its chip and a second click puts it back', async () => {
   const page = await phone();
+  // A player who has seen the tutorial: its first prompt waits for one column only.
+  await page.addInitScript(() => localStorage.setItem('stackwell/tallyscore.ini', '[tut]\ndone=1\n'));
   await open(page, '?seed=7&start=GameScreen');
   const before_ = await until(page, 'the deal', ready);
   assert.equal(board(before_).select, 0, 'no chip is lifted');

@@ -7,7 +7,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export SAME_NATIVE="$1" SAME_NODE="$2" SAME_REPORT="$work/report"
+export SAME_NATIVE="$(realpath "$1")" SAME_NODE="$(realpath "$2")" SAME_REPORT="$work/report"
 : > "$SAME_REPORT"
 : > "$SAME_REPORT.compared"
 for script in "$here"/../scripts/*.sh; do
