@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/file_storage.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr const char* kFreshUnlockFile =
 
 class SaveFilesTest : public ::testing::Test {
 protected:
-    SaveFilesTest() : folder_(make_folder()), storage_(folder_, log_), saves_(storage_) {}
+    SaveFilesTest() : folder_(make_temp_dir("stackwell-saves")), storage_(folder_, log_), saves_(storage_) {}
     ~SaveFilesTest() override { fs::remove_all(folder_); }
 
     void put(const char* file, const std::string& bytes) { std::ofstream(folder_ / file, std::ios::binary) << bytes; }
@@ -47,14 +48,6 @@ protected:
     Log log_;
     FileStorage storage_;
     SaveFiles saves_;
-
-private:
-    static fs::path make_folder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        fs::path folder = fs::temp_directory_path() / "stackwell-tests" / info->test_suite_name() / info->name();
-        fs::remove_all(folder);
-        return folder;
-    }
 };
 
 // Checks the whole record of a state against a first run's.

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/temp_dir.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -12,9 +14,7 @@ namespace fs = std::filesystem;
 class FileStorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path() / "stackwell-tests" / info->test_suite_name() / info->name();
-        fs::remove_all(folder_);
+        folder_ = make_temp_dir("stackwell-storage");
     }
     void TearDown() override { fs::remove_all(folder_); }
 
