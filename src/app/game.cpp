@@ -11,6 +11,7 @@
 #include "app/save_files.hpp"
 #include "core/game_screen.hpp"
 #include "core/game_state.hpp"
+#include "gameover/game_over_screen.hpp"
 #include "platform/json_ref.hpp"
 
 namespace {
@@ -83,7 +84,7 @@ Game make_game() {
     g.screens["OptionsScreen"] = build_options_screen;
     g.screens["TitleOptionsScreen"] = build_title_options_screen;
     g.screens["GameScreen"] = build_game_screen;
-    g.screens["GameOverScreen"] = bare_screen;
+    g.screens["GameOverScreen"] = build_game_over_screen;
     g.screens["ShopScreen"] = bare_screen;
     g.first_screen = "SplashScreen";
     g.describe_state = describe_state;
