@@ -150,9 +150,10 @@ void GameOverOfferButton::on_click() {
 }
 
 void GameOverOfferButton::on_frame() {
-    GameOverButton::on_frame();
     const ScoreBox* box = score_box();
-    if (!box || box->done < kLastTurn) return;
+    const bool landed = box && box->done >= kLastTurn;  // it bobs from the frame after it lands
+    GameOverButton::on_frame();
+    if (!landed) return;
     bob += kBobStep;
     y = place_y - kBobHeight * std::sin(bob * std::numbers::pi / 180);
 }
