@@ -113,6 +113,16 @@ TEST_F(TimerTest, RefillOnAFullColumnEndsTheGameAfterEightyOneFrames) {
     EXPECT_EQ(st().dead, 0);
 }
 
+TEST_F(TimerTest, ACoinStarNeverTakesTheBalancePastTheCap) {
+    lay({{9}, {9}, {0, 1, 2}, {}, {}, {}});
+    st().board_in_use = 8;
+    st().time = 5;
+    st().stars = 999'999'998;
+    move_chip(1, 2);
+    frames_until([&] { return screen().exists<BoardClearer>(); });
+    EXPECT_EQ(st().stars, 999'999'999);
+}
+
 TEST_F(TimerTest, TwoThousandFortyEightPaysClearsAndDealsANewBoard) {
     lay({{9}, {9}, {0, 1, 2}, {}, {}, {}});
     st().board_in_use = 8;
