@@ -37,15 +37,6 @@ void disc(Doc& d, double cx, double cy, double r, Rgb colour) {
     d.put(circle(cx, cy, r - 1, "none", "stroke='#ffffff' stroke-opacity='0.22' stroke-width='2'"));
 }
 
-// A pill: the shape of the play buttons and the options list.
-void pill(Doc& d, double w, double h, Rgb colour) {
-    const double r = h * 0.42;
-    d.put(rect(4, 10, w - 8, h - 14, r, "#000000", "opacity='0.16'"));
-    d.put(rect(4, 8, w - 8, h - 14, r, css(darken(colour, 0.25))));
-    d.put(rect(4, 2, w - 8, h - 14, r, d.linear({{0, lighten(colour, 0.14)}, {1, colour}})));
-    d.put(rect(4 + r * 0.6, 8, w - 8 - r * 1.2, (h - 14) * 0.28, (h - 14) * 0.14, "#ffffff", "opacity='0.16'"));
-}
-
 // A stack that could happen on the board: the bigger value under the smaller.
 void chip_stack(Doc& d, double cx, double bottom, double w) {
     const double h = w * 0.82;
