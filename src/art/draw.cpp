@@ -245,14 +245,6 @@ std::string text(double x, double mid_y, double size, std::string_view fill,
                "</text>");
 }
 
-void pill(Doc& d, double w, double h, Rgb colour) {
-    const double r = h * 0.42;
-    d.put(rect(4, 10, w - 8, h - 14, r, "#000000", "opacity='0.16'"));
-    d.put(rect(4, 8, w - 8, h - 14, r, css(darken(colour, 0.25))));
-    d.put(rect(4, 2, w - 8, h - 14, r, d.linear({{0, lighten(colour, 0.14)}, {1, colour}})));
-    d.put(rect(4 + r * 0.6, 8, w - 8 - r * 1.2, (h - 14) * 0.28, (h - 14) * 0.14, "#ffffff", "opacity='0.16'"));
-}
-
 double Scatter::next() {
     // xorshift32: cheap, and good enough to scatter decorations.
     state_ ^= state_ << 13;

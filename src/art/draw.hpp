@@ -120,11 +120,6 @@ std::string star_d(double cx, double cy, double r_out, double r_in, int points,
 // Path data of a rounded rectangle (for clips and strokes that must follow a path).
 std::string rounded_d(double x, double y, double w, double h, double r);
 
-// The raised pill of the big buttons (play, options list, tutorial), filling a w x h
-// document: a soft shadow, a darker base, the face and a gloss. The face's middle is
-// at y = (h - 14) / 2 + 2.
-void pill(Doc& d, double w, double h, Rgb colour);
-
 // Text in the game's face (Roboto Black) centred on x, with the middle of its capitals
 // and digits at mid_y. `extra` may add stroke, letter-spacing, opacity...
 std::string text(double x, double mid_y, double size, std::string_view fill,

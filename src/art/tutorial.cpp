@@ -2,6 +2,7 @@
 // turning sunburst, and the button on to the shop.
 #include <string>
 
+#include "art/controls.hpp"
 #include "art/draw.hpp"
 #include "art/painters.hpp"
 
@@ -60,7 +61,7 @@ std::string coin_label() {
 std::string tutorial_shop_button() {
     Doc d(420, 120);
     pill(d, 420, 120, kGreen);
-    d.put(text(210, (120 - 14) / 2 + 2, 46, "#ffffff", "TO THE SHOP", "letter-spacing='2'"));
+    d.put(text(210, pill_middle(120), 46, "#ffffff", "TO THE SHOP", "letter-spacing='2'"));
     return d.finish();
 }
 
