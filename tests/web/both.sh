@@ -34,9 +34,12 @@ done
 
 "$SAME_NATIVE" "${args[@]}" < "$work/in" > "$work/out1" 2> "$work/err1"
 status1=$?
-# Screenshots need the desktop's renderer, which the node build has not.
+# Screenshots need the desktop's renderer, which the node build has not; --help tells of
+# each build's own controls and folders.
 if [ -n "$script" ] && [ "$script" != - ] && grep -qE '^[[:space:]]*shot' "$script" 2>/dev/null; then
   echo "skipped (screenshots): ${args[*]}" >> "$SAME_REPORT.skipped"
+elif printf '%s\n' "${args[@]}" | grep -qxE -- '--help|-h'; then
+  echo "skipped (help): ${args[*]}" >> "$SAME_REPORT.skipped"
 else
   node --no-experimental-fetch "$SAME_NODE" "${twin_args[@]}" < "$work/in" > "$work/out2" 2> "$work/err2"
   status2=$?
