@@ -144,8 +144,9 @@ test('a timer game plays from the first frame to its game over by clicks alone',
   await tapObject(page, 'TimerPlayButton');
   let d = await until(page, 'a timer game', (e) => ready(e) && e.state.timermode === 1);
   // Lift from one column and drop on the next until the clock runs out.
-  let moves = 0;
+  let moves = 0, made = 0;
   for (let from = 0; d.screen === 'GameScreen'; from = (from + 1) % 6) {
+    made = Math.max(made, d.state.moves2);
     if (ready(d)) {
       await tap(page, 80 + 96 * from, 700);
       await tap(page, 80 + 96 * ((from + 1) % 6), 700);
@@ -155,7 +156,7 @@ test('a timer game plays from the first frame to its game over by clicks alone',
     d = await dump(page);
   }
   assert.equal(d.screen, 'GameOverScreen');
-  assert.ok(moves > 0 && d.state.moves2 > 0, `moves clicked ${moves}, made ${d.state.moves2}`);
+  assert.ok(moves > 0 && made > 0, `moves clicked ${moves}, made ${made}`);
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
