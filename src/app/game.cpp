@@ -12,6 +12,7 @@
 #include "core/game_screen.hpp"
 #include "core/game_state.hpp"
 #include "platform/json_ref.hpp"
+#include "shop/shop_screen.hpp"
 
 namespace {
 
@@ -84,7 +85,8 @@ Game make_game() {
     g.screens["TitleOptionsScreen"] = build_title_options_screen;
     g.screens["GameScreen"] = build_game_screen;
     g.screens["GameOverScreen"] = bare_screen;
-    g.screens["ShopScreen"] = bare_screen;
+    // Free coins come from a rewarded video; until a video network is wired in, none is available.
+    g.screens["ShopScreen"] = shop_screen(std::make_shared<NoVideoOffer>());
     g.first_screen = "SplashScreen";
     g.describe_state = describe_state;
     g.set_field = set_field;
