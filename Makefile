@@ -1,6 +1,12 @@
 # The two commands a player or contributor needs: `make run` and `make test`.
 BUILD ?= build
+BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
+# What a build folder is configured with. It is written beside the cache, and a folder
+# configured otherwise (say build-sanitize/ once configured without sanitizers) is
+# configured afresh, so a build always has the options it was asked for.
+CONFIG := -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_EXTRA)
+CONFIG_STAMP := $(BUILD)/configured-with
 
 .PHONY: all run test bench deps configure clean
 
@@ -8,7 +14,10 @@ all: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
 configure:
-	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_EXTRA)
+	@if [ ! -f $(BUILD)/CMakeCache.txt ] || [ "$$(cat $(CONFIG_STAMP) 2>/dev/null)" != '$(strip $(CONFIG))' ]; then \
+	  rm -f $(BUILD)/CMakeCache.txt $(CONFIG_STAMP); \
+	  cmake -S . -B $(BUILD) $(CONFIG) && echo '$(strip $(CONFIG))' > $(CONFIG_STAMP); \
+	fi
 
 deps:
 	scripts/install-deps
