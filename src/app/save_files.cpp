@@ -148,18 +148,27 @@ void get_progress(const IniDoc& doc, GameState& state, bool& exact) {
 // The keys of `file` whose text the game did not read exactly, with that text.
 using Unread = std::vector<std::tuple<std::string, std::string, std::string>>;
 Unread unread_keys(const IniDoc& doc, const char* file) {
+    const bool unlocks = file == std::string(kUnlockFile);
+    std::vector<std::pair<std::string, std::string>> read_keys;
+    if (unlocks) {
+        for (const EquippedKey& e : kEquippedKeys) read_keys.emplace_back(kUnlockSection, e.key);
+        GameState scratch;
+        for_each_unlock(scratch, [&](const std::string& key, int&, UnlockKind) { read_keys.emplace_back(kUnlockSection, key); });
+    } else {
+        read_keys = {{"mute", "off"}, {"tut", "done"}, {"stars", "ammount"}, {"best", "score"}, {"best", "score2"}};
+    }
     Unread out;
-    for (const std::string& section : doc.sections())
-        for (const std::string& key : doc.keys(section)) {
-            // Each key read on its own, in a document that holds nothing else.
-            IniDoc alone;
-            alone.set_string(section, key, doc.get_string(section, key, ""));
-            GameState scratch;
-            bool exact = true;
-            if (file == std::string(kUnlockFile)) get_unlocks(alone, scratch, exact);
-            else get_progress(alone, scratch, exact);
-            if (!exact) out.emplace_back(section, key, doc.get_string(section, key, ""));
-        }
+    for (const auto& [section, key] : read_keys) {
+        if (!doc.has(section, key)) continue;
+        // Each key read on its own, in a document that holds nothing else.
+        IniDoc alone;
+        alone.set_string(section, key, doc.get_string(section, key, ""));
+        GameState scratch;
+        bool exact = true;
+        if (unlocks) get_unlocks(alone, scratch, exact);
+        else get_progress(alone, scratch, exact);
+        if (!exact) out.emplace_back(section, key, doc.get_string(section, key, ""));
+    }
     return out;
 }
 

@@ -104,7 +104,7 @@ TEST_F(FileStorageTest, AFolderThatCannotBeMadeFailsEveryWrite) {
     EXPECT_FALSE(storage.read("cu.ini").has("stars", "ammount"));
 }
 
-TEST_F(FileStorageTest, TwoCopiesSavingAtOnceNeverLeaveAHalfWrittenFile) {
+TEST_F(FileStorageTest, CopiesSavingAtOnceNeverLeaveAHalfWrittenFile) {
     // Both write the whole record, as the start-up rewrite does; whichever lands last
     // wins, but the file always holds every key.
     IniDoc record;
@@ -125,11 +125,12 @@ TEST_F(FileStorageTest, TwoCopiesSavingAtOnceNeverLeaveAHalfWrittenFile) {
     auto copy = [&] {
         Log log;
         FileStorage storage(folder_, log);
-        for (int i = 0; i < 60; ++i) storage.write("cu.ini", IniDoc::parse(record.to_bytes()));
+        for (int i = 0; i < 100; ++i) storage.write("cu.ini", IniDoc::parse(record.to_bytes()));
     };
-    std::thread first(copy), second(copy);
+    std::thread first(copy), second(copy), third(copy);
     first.join();
     second.join();
+    third.join();
     done = true;
     reader.join();
     EXPECT_EQ(damaged, 0);
@@ -137,10 +138,9 @@ TEST_F(FileStorageTest, TwoCopiesSavingAtOnceNeverLeaveAHalfWrittenFile) {
 }
 
 TEST_F(FileStorageTest, TheTemporaryFileNeverFollowsALink) {
-    fs::create_directories(folder_);
+    FileStorage storage(folder_, log_);
     std::ofstream(folder_ / "victim") << "keep me";
     fs::create_symlink(folder_ / "victim", folder_ / "cu.ini.tmp");
-    FileStorage storage(folder_, log_);
     ASSERT_TRUE(storage.write("cu.ini", doc_with("OQ==")));
     EXPECT_EQ(contents(folder_ / "victim"), "keep me");
     EXPECT_EQ(contents(folder_ / "cu.ini"), "[stars]\nammount=OQ==\n");

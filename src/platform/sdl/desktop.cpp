@@ -142,6 +142,20 @@ int run_desktop(Game game, const DesktopOptions& options) {
                 shown.invalidate();  // the window lost its picture or changed its size: draw it again
             return;
         }
+        switch (InputMapper::window_command(e)) {
+            case InputMapper::WindowCommand::toggle_fullscreen: {
+                const bool full = SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN;
+                SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                return;
+            }
+            case InputMapper::WindowCommand::quit: {  // the same way out as closing the window
+                SDL_Event close{};
+                close.type = SDL_QUIT;
+                SDL_PushEvent(&close);
+                return;
+            }
+            case InputMapper::WindowCommand::none: break;
+        }
         const SDL_Point out = SdlCanvas::output_size(renderer.get());
         int window_w = 0, window_h = 0;
         SDL_GetWindowSize(window.get(), &window_w, &window_h);
