@@ -49,6 +49,10 @@ struct Game {
     std::function<void(Runtime&, int column, const std::vector<int>& levels)> place;
     // Loads the save files as start-up does, before the runner opens a screen directly.
     std::function<void(Runtime&)> load_saves;
+    // What the game does when the player quits: the window closed, SIGTERM or SIGINT, the
+    // app sent to the background, the page hidden. The run may end right after it, or
+    // (sent to the background) go on later. May be empty.
+    std::function<void(Runtime&)> quit;
 };
 
 class Runtime {
