@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "build_settings.hpp"
@@ -17,6 +19,7 @@
 #include "platform/sdl/sdl_canvas.hpp"
 #include "platform/sdl/sdl_device.hpp"
 #include "platform/sdl/text_cache.hpp"
+#include "platform/services/clipboard_share.hpp"
 
 namespace {
 
@@ -105,7 +108,10 @@ int run_desktop(Game game, const DesktopOptions& options) {
     ScriptedGameServices services(record);
     RecordingAnalytics analytics(record);
     RecordingInterstitial interstitial(record);
-    Runtime rt(Platform{audio, &storage, device, services, analytics, log, &interstitial}, std::move(game), options.seed);
+    ClipboardShareSheet share([](std::string_view text) { return SDL_SetClipboardText(std::string(text).c_str()) == 0; },
+                              log);
+    Runtime rt(Platform{audio, &storage, device, services, analytics, log, &interstitial, &share}, std::move(game),
+               options.seed);
     open_start(rt, options.start);
 
     InputMapper mapper;
@@ -191,6 +197,7 @@ int run_desktop(Game game, const DesktopOptions& options) {
         inputs.clear();
 
         rt.frame(shown.next());
+        share.draw_notice(shown.next(), rt.screen().view);  // over the game, in the same picture
         if (shown.changed() || art.busy()) {
             replay(shown.presented(), canvas);
             SDL_RenderPresent(renderer.get());
