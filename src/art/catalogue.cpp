@@ -121,7 +121,7 @@ constexpr std::array kEntries{
     Entry{{"spr_points_panel", 1, 236, 140, 118, 34}, single<paint::points_panel>},
     Entry{{"spr_moves_panel", 2, 236, 140, 118, 34}, paint::moves_panel},
     Entry{{"spr_mode_divider", 2, 76, 76, 38, 36}, paint::mode_divider},
-    Entry{{"spr_badge_2048", 2, 34, 34, 17, 17}, paint::badge_2048},
+    Entry{{"spr_badge_2048", 2, 42, 42, 21, 21}, paint::badge_2048},
     Entry{{"spr_score_box", 2, 500, 250, 250, 130}, paint::score_box},
     Entry{{"spr_new_game_button", 2, 500, 116, 250, 53}, paint::new_game_button},
     Entry{{"spr_home_button", 1, 120, 120, 60, 56}, single<paint::home_button>},

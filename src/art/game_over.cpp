@@ -154,15 +154,15 @@ std::string mode_divider(int frame) {
 // 0 the place of a 2048 not yet made, 1 a 2048 made: a gold medal with a star. Several
 // stand closer than their width, overlapping like a little pile of coins.
 std::string badge_2048(int frame) {
-    Doc d(34, 34);
+    Doc d(42, 42);
     if (frame == 0) {
-        d.put(circle(17, 17, 14, "#f1eff8", "stroke='#c9c5dc' stroke-width='2' stroke-dasharray='4 3'"));
-        d.put(path(star_d(17, 17.5, 7.5, 3.2, 5), "#d3cfe4"));
+        d.put(circle(21, 21, 17, "#f1eff8", "stroke='#c9c5dc' stroke-width='2.5' stroke-dasharray='5 4'"));
+        d.put(path(star_d(21, 21.5, 9, 3.8, 5), "#d3cfe4"));
     } else {
-        d.put(circle(17, 19, 15, css(darken(kGoldDeep, 0.3))));
-        d.put(circle(17, 17, 15, d.linear({{0, kGoldLight}, {0.5, kGold}, {1, kGoldDeep}})));
-        d.put(circle(17, 17, 11, "none", cat("stroke='", darken(kGoldDeep, 0.1), "' stroke-width='1.5' opacity='0.6'")));
-        d.put(path(star_d(17, 17.5, 8, 3.4, 5), "#ffffff"));
+        d.put(circle(21, 23.5, 18, css(darken(kGoldDeep, 0.3))));
+        d.put(circle(21, 21, 18, d.linear({{0, kGoldLight}, {0.5, kGold}, {1, kGoldDeep}})));
+        d.put(circle(21, 21, 13.5, "none", cat("stroke='", darken(kGoldDeep, 0.1), "' stroke-width='1.8' opacity='0.6'")));
+        d.put(path(star_d(21, 21.5, 9.5, 4, 5), "#ffffff"));
     }
     return d.finish();
 }

@@ -31,8 +31,8 @@ public:
     int channel() const override { return kChannel; }
     std::string channel_name(int channel) const override;
 
-    // Draws "Copied to clipboard" near the foot of `view` while the notice lasts, over
-    // the frame just drawn; counts the notice down. Call once after every frame.
+    // Adds "Copied to clipboard" near the foot of `view` to the frame just recorded,
+    // while the notice lasts, and counts it down. Call once after every frame.
     void draw_notice(Canvas& canvas, const View& view);
     bool notice_showing() const { return notice_ > 0; }
 
