@@ -87,7 +87,8 @@ void add_uses(GameState& state, PowerUp which, int count) {
 bool collection_complete(const GameState& state, Family family) {
     const FamilyInfo& f = info(family);
     const auto owned_flags = flags(state, family).first(static_cast<std::size_t>(f.collection));
-    return (!f.needs_ue || state.u_UE == 1) && std::ranges::all_of(owned_flags, [](int v) { return v == 1; });
+    return (!f.needs_ue || state.u_UE == 1) &&
+           std::all_of(owned_flags.begin(), owned_flags.end(), [](int v) { return v == 1; });
 }
 
 }  // namespace shop
