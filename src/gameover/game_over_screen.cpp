@@ -92,9 +92,9 @@ void GameOverHeader::on_draw(Canvas& canvas) {
 
 void EndReasonBanner::on_create() {
     GameState& s = state();
-    frame = s.dead;
-    sprite = s.timermode == 0 && s.dead == 0 ? "spr_end_reason_won" : "spr_end_reason";
-    if (sprite == "spr_end_reason_won") frame = 0;
+    const bool won = s.timermode == 0 && s.dead == 0;
+    sprite = won ? "spr_end_reason_won" : "spr_end_reason";
+    frame = s.dead == 1 ? 1 : 0;
     const char* category =
         s.dead == 1 ? "Moves to gameover time ran out" : "Moves to gameover chips stacked too high";
     runtime().analytics().event(category, "Gameover in " + std::to_string(s.moves2) + " moves");
