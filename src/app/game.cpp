@@ -12,6 +12,7 @@
 #include "core/game_screen.hpp"
 #include "core/game_state.hpp"
 #include "platform/json_ref.hpp"
+#include "services/service_objects.hpp"
 
 namespace {
 
@@ -92,5 +93,6 @@ Game make_game() {
         place_column(rt.screen(), column - 1, levels);
     };
     g.load_saves = load_saves;
+    g.start_services = start_services;
     return g;
 }

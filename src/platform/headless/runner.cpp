@@ -5,10 +5,30 @@
 
 #include "platform/json_ref.hpp"
 
-HeadlessRunner::HeadlessRunner(Game game, const StorageFactory& storage, std::uint64_t seed, ShotWriter shot)
-    : storage_(storage ? storage(log_) : nullptr), shot_(std::move(shot)) {
-    runtime_ = std::make_unique<Runtime>(Platform{audio_, storage_.get(), device_, services_, analytics_, log_, &interstitial_},
-                                         std::move(game), seed);
+namespace {
+
+template <class T>
+std::unique_ptr<T> in_folder(const std::filesystem::path& dir, auto&&... args) {
+    return dir.empty() ? nullptr : std::make_unique<T>(std::forward<decltype(args)>(args)...);
+}
+
+}  // namespace
+
+HeadlessRunner::HeadlessRunner(Game game, const StorageFactory& storage, std::uint64_t seed, ShotWriter shot,
+                               const std::filesystem::path& services_dir)
+    : storage_(storage ? storage(log_) : nullptr),
+      analytics_file_(in_folder<JsonLinesAnalytics>(services_dir, services_dir / kAnalyticsFile, log_)),
+      notification_file_(in_folder<JsonFileNotifications>(services_dir, services_dir / kNotificationsFile, log_)),
+      store_(in_folder<LocalGameServices>(services_dir, services_dir / kGameServicesFile, std::vector<AchievementName>{},
+                                          nullptr, log_)),
+      services_(record_, store_.get()),
+      analytics_(record_, analytics_file_.get()),
+      notifications_(record_, notification_file_.get()),
+      shot_(std::move(shot)) {
+    Platform p{audio_, storage_.get(), device_, services_, analytics_, log_, &interstitial_, &rewarded_, &notifications_, &http_,
+               &overlays_};
+    if (notification_file_) p.polled.push_back(notification_file_.get());
+    runtime_ = std::make_unique<Runtime>(p, std::move(game), seed);
 }
 
 ScriptChecks HeadlessRunner::checks() const {
@@ -111,5 +131,6 @@ nlohmann::json HeadlessRunner::dump() {
     j["sounds"] = audio_.take();
     j["log"] = log_.take();
     j["services"] = record_.take();
+    j["overlays"] = overlays_.describe();
     return j;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -13,6 +14,9 @@
 #include "platform/headless/headless_platform.hpp"
 #include "platform/headless/script.hpp"
 #include "platform/runtime.hpp"
+#include "platform/services/json_lines_analytics.hpp"
+#include "platform/services/json_notifications.hpp"
+#include "platform/services/local_game_services.hpp"
 
 class HeadlessRunner {
 public:
@@ -23,12 +27,20 @@ public:
     // for a run that never saves.
     using StorageFactory = std::function<std::unique_ptr<Storage>(Log&)>;
 
-    HeadlessRunner(Game game, const StorageFactory& storage, std::uint64_t seed, ShotWriter shot = nullptr);
+    // With a `services_dir`, what the game sends also reaches the local providers' files
+    // there: analytics lines, the scheduled notifications, the achievements and scores.
+    // Ads, HTTP and the browser are only recorded: a scripted run never leaves the machine.
+    HeadlessRunner(Game game, const StorageFactory& storage, std::uint64_t seed, ShotWriter shot = nullptr,
+                   const std::filesystem::path& services_dir = {});
 
     Runtime& runtime() { return *runtime_; }
     RecordingAudio& audio() { return audio_; }
     HeadlessDevice& device() { return device_; }
     ScriptedGameServices& game_services() { return services_; }
+    // The local providers behind the recorders; null without a services folder.
+    JsonFileNotifications* notification_file() { return notification_file_.get(); }
+    LocalGameServices* game_services_store() { return store_.get(); }
+    Overlays& overlays() { return overlays_; }
     Log& log() { return log_; }
     const DisplayList& last_frame() const { return canvas_; }
     ScriptChecks checks() const;
@@ -44,11 +56,18 @@ private:
     Log log_;
     std::unique_ptr<Storage> storage_;
     ServiceRecord record_;
+    Overlays overlays_;
+    std::unique_ptr<JsonLinesAnalytics> analytics_file_;
+    std::unique_ptr<JsonFileNotifications> notification_file_;
+    std::unique_ptr<LocalGameServices> store_;
     RecordingAudio audio_;
     HeadlessDevice device_{record_};
-    ScriptedGameServices services_{record_};
-    RecordingAnalytics analytics_{record_};
+    ScriptedGameServices services_;
+    RecordingAnalytics analytics_;
     RecordingInterstitial interstitial_{record_};
+    RecordingVideoAds rewarded_{record_};
+    RecordingNotifications notifications_;
+    RecordingHttp http_{record_};
     DisplayList canvas_;
     ShotWriter shot_;
     std::unique_ptr<Runtime> runtime_;
