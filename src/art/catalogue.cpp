@@ -78,6 +78,9 @@ constexpr std::array kEntries{
     Entry{{"spr_sound_toggle", 2, 72, 72, 36, 35}, paint::sound_toggle},
     Entry{{"spr_option_buttons", 4, 460, 104, 230, 47}, paint::option_button},
     Entry{{"spr_icon", 1, 256, 256, 0, 0}, single<paint::icon>},
+    Entry{{"spr_free_coins", 2, 400, 120, 200, 53}, paint::free_coins_button},
+    Entry{{"spr_video_offer", 1, 480, 440, 240, 213}, single<paint::video_offer>},
+    Entry{{"spr_coins_award", 1, 360, 320, 180, 153}, single<paint::coins_award>},
 };
 
 constexpr auto kSprites = [] {

@@ -51,4 +51,9 @@ std::string back_button();
 std::string sound_toggle(int frame);
 std::string option_button(int frame);
 
+// The rewarded video (rewards.cpp).
+std::string free_coins_button(int frame);
+std::string video_offer();
+std::string coins_award();
+
 }  // namespace art::paint

@@ -219,8 +219,6 @@ void CoinsAwardPopup::on_draw(Canvas& canvas) {
     const View& v = screen().view;
     canvas.rect({v.x, v.y, v.x + v.w, v.y + v.h}, {255, 255, 255}, std::max(0.0, alpha));
     canvas.sprite("spr_coins_award", 0, x, y, {xscale, yscale, 0, std::max(0.0, alpha / kPopupVeil)});
-    canvas.text("+" + std::to_string(ads::kCoinsPerVideo), x, y + 40 * yscale, 72 * yscale, {255, 255, 255},
-                std::max(0.0, alpha / kPopupVeil));
 }
 
 void CoinsAwardPopup::describe(nlohmann::json& out) const {

@@ -26,6 +26,16 @@ void ScriptedGameServices::post_score(std::string_view leaderboard, long long sc
     if (store_ && is_available) store_->post_score(leaderboard, score);
 }
 
+void ScriptedGameServices::show_leaderboards() {
+    record_.add("views", {{"view", "leaderboards"}});
+    if (store_ && views_) store_->show_leaderboards();
+}
+
+void ScriptedGameServices::show_achievements() {
+    record_.add("views", {{"view", "achievements"}});
+    if (store_ && views_) store_->show_achievements();
+}
+
 void RecordingAnalytics::event(std::string_view category, std::string_view action) {
     record_.add("analytics", {{"category", category}, {"action", action}});
     if (inner_) inner_->event(category, action);

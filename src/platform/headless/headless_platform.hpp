@@ -52,19 +52,22 @@ private:
 // Posts made while it is available also reach `store`, when one is given.
 class ScriptedGameServices : public GameServices {
 public:
-    explicit ScriptedGameServices(ServiceRecord& record, GameServices* store = nullptr) : record_(record), store_(store) {}
+    // With `views`, the store's views open as well.
+    explicit ScriptedGameServices(ServiceRecord& record, GameServices* store = nullptr, bool views = false)
+        : record_(record), store_(store), views_(views) {}
     bool is_available = true;
     void sign_in() override { signed_in_ = true; }
     bool signed_in() const override { return signed_in_; }
     bool available() const override { return is_available; }
     void post_achievement(std::string_view id, double percent) override;
     void post_score(std::string_view leaderboard, long long score) override;
-    void show_leaderboards() override { record_.add("views", {{"view", "leaderboards"}}); }
-    void show_achievements() override { record_.add("views", {{"view", "achievements"}}); }
+    void show_leaderboards() override;
+    void show_achievements() override;
 
 private:
     ServiceRecord& record_;
     GameServices* store_;
+    bool views_;
     bool signed_in_ = false;
 };
 

@@ -8,26 +8,32 @@
 namespace {
 
 template <class T>
-std::unique_ptr<T> in_folder(const std::filesystem::path& dir, auto&&... args) {
-    return dir.empty() ? nullptr : std::make_unique<T>(std::forward<decltype(args)>(args)...);
+std::unique_ptr<T> make_if(bool wanted, auto&&... args) {
+    return wanted ? std::make_unique<T>(std::forward<decltype(args)>(args)...) : nullptr;
 }
 
 }  // namespace
 
 HeadlessRunner::HeadlessRunner(Game game, const StorageFactory& storage, std::uint64_t seed, ShotWriter shot,
-                               const std::filesystem::path& services_dir)
+                               const LocalServices& local)
     : storage_(storage ? storage(log_) : nullptr),
-      analytics_file_(in_folder<JsonLinesAnalytics>(services_dir, services_dir / kAnalyticsFile, log_)),
-      notification_file_(in_folder<JsonFileNotifications>(services_dir, services_dir / kNotificationsFile, log_)),
-      store_(in_folder<LocalGameServices>(services_dir, services_dir / kGameServicesFile, std::vector<AchievementName>{},
-                                          nullptr, log_)),
-      services_(record_, store_.get()),
+      analytics_file_(make_if<JsonLinesAnalytics>(!local.dir.empty(), local.dir / kAnalyticsFile, log_)),
+      notification_file_(make_if<JsonFileNotifications>(!local.dir.empty(), local.dir / kNotificationsFile, log_)),
+      store_(make_if<LocalGameServices>(!local.dir.empty(), local.dir / kGameServicesFile, local.achievements,
+                                        local.visible ? &overlays_ : nullptr, log_)),
+      house_video_(make_if<HouseVideoAds>(local.visible, device_, overlays_)),
+      house_interstitials_(make_if<HouseInterstitials>(local.visible, device_, overlays_)),
+      services_(record_, store_.get(), local.visible),
       analytics_(record_, analytics_file_.get()),
+      interstitial_(record_, house_interstitials_.get()),
+      rewarded_(record_, house_video_.get()),
       notifications_(record_, notification_file_.get()),
       shot_(std::move(shot)) {
     Platform p{audio_, storage_.get(), device_, services_, analytics_, log_, &interstitial_, &rewarded_, &notifications_, &http_,
                &overlays_};
-    if (notification_file_) p.polled.push_back(notification_file_.get());
+    for (Polled* polled : std::initializer_list<Polled*>{notification_file_.get(), house_video_.get(),
+                                                         house_interstitials_.get()})
+        if (polled) p.polled.push_back(polled);
     runtime_ = std::make_unique<Runtime>(p, std::move(game), seed);
 }
 

@@ -14,9 +14,22 @@
 #include "platform/headless/headless_platform.hpp"
 #include "platform/headless/script.hpp"
 #include "platform/runtime.hpp"
+#include "platform/services/house_ads.hpp"
 #include "platform/services/json_lines_analytics.hpp"
 #include "platform/services/json_notifications.hpp"
 #include "platform/services/local_game_services.hpp"
+
+// The local providers a run uses behind its recorders.
+struct LocalServices {
+    // With a folder, what the game sends also reaches the providers' files there:
+    // analytics lines, the scheduled notifications, the achievements and scores.
+    std::filesystem::path dir;
+    // With `visible`, the house ad network answers the game's ads (its events come by
+    // themselves, and scripts may still send more) and the game-services views open as
+    // overlays; `achievements` names what the achievements view lists.
+    bool visible = false;
+    std::vector<AchievementName> achievements;
+};
 
 class HeadlessRunner {
 public:
@@ -27,11 +40,9 @@ public:
     // for a run that never saves.
     using StorageFactory = std::function<std::unique_ptr<Storage>(Log&)>;
 
-    // With a `services_dir`, what the game sends also reaches the local providers' files
-    // there: analytics lines, the scheduled notifications, the achievements and scores.
-    // Ads, HTTP and the browser are only recorded: a scripted run never leaves the machine.
+    // HTTP and the browser are only recorded: a scripted run never leaves the machine.
     HeadlessRunner(Game game, const StorageFactory& storage, std::uint64_t seed, ShotWriter shot = nullptr,
-                   const std::filesystem::path& services_dir = {});
+                   const LocalServices& local = {});
 
     Runtime& runtime() { return *runtime_; }
     RecordingAudio& audio() { return audio_; }
@@ -57,15 +68,17 @@ private:
     std::unique_ptr<Storage> storage_;
     ServiceRecord record_;
     Overlays overlays_;
+    RecordingAudio audio_;
+    HeadlessDevice device_{record_};
     std::unique_ptr<JsonLinesAnalytics> analytics_file_;
     std::unique_ptr<JsonFileNotifications> notification_file_;
     std::unique_ptr<LocalGameServices> store_;
-    RecordingAudio audio_;
-    HeadlessDevice device_{record_};
+    std::unique_ptr<HouseVideoAds> house_video_;
+    std::unique_ptr<HouseInterstitials> house_interstitials_;
     ScriptedGameServices services_;
     RecordingAnalytics analytics_;
-    RecordingInterstitial interstitial_{record_};
-    RecordingVideoAds rewarded_{record_};
+    RecordingInterstitial interstitial_;
+    RecordingVideoAds rewarded_;
     RecordingNotifications notifications_;
     RecordingHttp http_{record_};
     DisplayList canvas_;
