@@ -28,9 +28,10 @@ bool host_char(char c) {
 }
 
 // The characters a path, query or fragment may hold as they are (RFC 3986), '%' included
-// for what is already encoded.
+// for what is already encoded, less the few that mean something to a command line
+// ($ ' ( ) ;): the browser's launcher is handed the link as it is.
 bool url_char(char c) {
-    static constexpr std::string_view kMarks = "-._~!$&'()*+,;=:@/?#%[]";
+    static constexpr std::string_view kMarks = "-._~!&*+,=:@/?#%[]";
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
            kMarks.find(c) != std::string_view::npos;
 }

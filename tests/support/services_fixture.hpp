@@ -12,12 +12,22 @@
 
 class ServicesFixture : public ScreensFixture {
 protected:
-    // `visible`: the house ad network answers, and the services' views open.
-    void start_on(std::string_view kind, bool visible = false, std::uint64_t seed = 1) {
+    // A run whose local providers keep their files in the test's folder. `visible`: the
+    // house ad network answers, and the services' views open.
+    void make_services_runner(bool visible = false, std::uint64_t seed = 1) {
         const auto dir = data_dir;
         runner = std::make_unique<HeadlessRunner>(
             make_game(), [dir](Log& log) { return std::make_unique<FileStorage>(dir, log); }, seed, nullptr,
             LocalServices{dir, visible, {}});
+    }
+    // The player launches the game: start-up from its first screen.
+    void launch_with_services(bool visible = false) {
+        make_services_runner(visible);
+        rt().start(rt().game().first_screen);
+    }
+    // Opens `kind` as the runner's --start does.
+    void start_on(std::string_view kind, bool visible = false, std::uint64_t seed = 1) {
+        make_services_runner(visible, seed);
         load_saves(rt());
         st().scroll = 1;
         st().tut = 1;

@@ -37,9 +37,10 @@ public:
     explicit HeadlessDevice(ServiceRecord& record) : record_(record) {}
     Vec2 display = {640, 1136};
     bool network = true;
+    std::string system = "linux";  // tests play other systems' rules with it
     Vec2 display_size() const override { return display; }
     void set_window_size(Vec2) override {}
-    std::string os() const override { return "linux"; }
+    std::string os() const override { return system; }
     bool network_available() const override { return network; }
     void open_url(std::string_view url) override { record_.add("browser", {{"url", url}}); }
     void show_message(std::string_view text) override { record_.add("messages", {{"text", text}}); }

@@ -105,7 +105,10 @@ bool LocalGameServices::open() {
     if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) return false;
     sqlite3_busy_timeout(db_, 200);
     // The first read of the file tells whether it is a database at all.
-    return exec("PRAGMA schema_version;") && exec(kSchema);
+    // With a write-ahead log a post costs no wait for the disk; a crash loses nothing
+    // committed, a power cut at most the last posts.
+    return exec("PRAGMA schema_version;") && exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;") &&
+           exec(kSchema);
 }
 
 bool LocalGameServices::exec(const char* sql) const {
