@@ -24,6 +24,10 @@ public:
         files[name] = doc.to_bytes();
         return true;
     }
+    bool back_up(const std::string& name) override {
+        if (files.contains(name)) files[name + ".bak"] = files[name];
+        return true;
+    }
 };
 
 // Every key with its section and value, in document order. Comments, blank lines and

@@ -1,6 +1,8 @@
 // The command line: the game in a window, or headless under a script.
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -37,7 +39,7 @@ struct Options {
     bool headless = false;
     std::string script;
     std::optional<std::uint64_t> seed;
-    std::string data_dir;
+    std::optional<std::string> data_dir;
     std::string start;
     int mode = -1;
     std::string push;
@@ -45,7 +47,7 @@ struct Options {
 };
 
 int bad_usage(const std::string& message) {
-    std::fprintf(stderr, "stackwell: %s (try --help)\n", message.c_str());
+    std::fprintf(stderr, "stackwell: %s (try --help)\n", printable(message).c_str());
     return 2;
 }
 
@@ -68,10 +70,13 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
             if (arg == "--data-dir") o.data_dir = *v;
             if (arg == "--start") o.start = *v;
             if (arg == "--push") o.push = *v;
+            if (arg == "--data-dir" && v->empty()) return "--data-dir needs a folder, not an empty name";
             if (arg == "--seed") {
-                char* end = nullptr;
-                const unsigned long long n = std::strtoull(v->c_str(), &end, 10);
-                if (v->empty() || *end != '\0' || (*v)[0] == '-') return "--seed needs a whole number, not " + *v;
+                std::uint64_t n = 0;
+                const char* end = v->data() + v->size();
+                const auto [stop, error] = std::from_chars(v->data(), end, n);
+                if (v->empty() || error != std::errc{} || stop != end)
+                    return "--seed needs a whole number from 0 to 18446744073709551615, not '" + *v + "'";
                 o.seed = n;
             }
             if (arg == "--mode") {
@@ -86,6 +91,9 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
     if (o.headless && o.script.empty()) return "--headless needs --script FILE (or - for standard input)";
     if (!o.headless && !o.script.empty()) return "--script goes with --headless";
     if (!o.headless && o.local_services) return "--local-services goes with --headless";
+    std::error_code error;
+    if (o.headless && o.script != "-" && std::filesystem::is_directory(o.script, error))
+        return "--script needs a file, and " + o.script + " is a folder";
     return std::nullopt;
 }
 
@@ -142,12 +150,16 @@ int run_headless(Options o) {
     } else {
         std::ifstream in(o.script);
         if (!in) return bad_usage("cannot read script " + o.script);
-        text.assign(std::istreambuf_iterator<char>(in), {});
+        try {
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        } catch (const std::exception& e) {  // the stream reports a failed read by throwing
+            return bad_usage("cannot read script " + o.script + ": " + e.what());
+        }
     }
     std::string push_error;
     const std::optional<nlohmann::json> push = read_push(o.push, push_error);
     if (!push_error.empty()) return bad_usage(push_error);
-    const std::string data_dir = o.data_dir.empty() ? default_data_dir() : o.data_dir;
+    const std::string data_dir = o.data_dir.value_or(default_data_dir());
     auto storage = [&](Log& log) { return std::make_unique<FileStorage>(data_dir, log); };
     Game game = make_game();
     open_through_title(game, o);
@@ -181,6 +193,16 @@ int main(int argc, char** argv) {
     }
     Options o;
     if (auto error = parse(argc, argv, o)) return bad_usage(*error);
+    // One copy of the game at a time on a data folder, the runner included, so that two
+    // never save over each other.
+    if (!o.data_dir) o.data_dir = default_data_dir();
+    const FolderLock lock(*o.data_dir);
+    if (lock.busy()) {
+        std::fprintf(stderr, "stackwell: Stackwell is already running with the data folder %s\n",
+                     printable(*o.data_dir).c_str());
+        return 1;
+    }
+    if (!lock.held()) std::fprintf(stderr, "stackwell: playing without the folder lock: %s\n", printable(lock.error()).c_str());
     if (o.headless) return run_headless(o);
     std::string push_error;
     const std::optional<nlohmann::json> push = read_push(o.push, push_error);
@@ -188,9 +210,10 @@ int main(int argc, char** argv) {
     Game game = make_game();
     open_through_title(game, o);
     DesktopOptions d;
-    d.data_dir = o.data_dir.empty() ? default_data_dir() : o.data_dir;
+    d.data_dir = *o.data_dir;
     d.seed = o.seed.value_or(clock_seed());
     d.start = start_choice(o);
+    if (!can_start(game, d.start)) return bad_usage("no screen named " + o.start);
     d.sprites = art::catalogue();
     d.sounds = art::sound_catalogue();
     d.achievements = achievement_names();

@@ -1,5 +1,8 @@
 #include "app/game.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <type_traits>
 
 #include "app/display_scaler.hpp"
@@ -9,10 +12,12 @@
 #include "app/theme.hpp"
 #include "app/title_screen.hpp"
 #include "app/save_files.hpp"
+#include "core/board_builder.hpp"
 #include "core/game_screen.hpp"
 #include "core/game_state.hpp"
 #include "platform/json_ref.hpp"
 #include "services/service_objects.hpp"
+#include "tutorial/tutorial_done.hpp"
 
 namespace {
 
@@ -36,17 +41,31 @@ nlohmann::json describe_state(const Runtime& rt) {
     return out;
 }
 
+// Whether `value` is a whole number that T holds. The bounds are powers of two, exact in
+// a double, so the test itself never converts out of range.
+template <class T>
+bool fits(double value) {
+    constexpr double low = static_cast<double>(std::numeric_limits<T>::min());
+    constexpr double past_high = 2.0 * static_cast<double>(std::numeric_limits<T>::max() / 2 + 1);
+    return std::trunc(value) == value && value >= low && value < past_high;
+}
+
+// Sets a field from the runner's `set`; false for no such field, or a value it cannot
+// hold (not finite, a fraction for a whole-number field, beyond its range).
 bool set_field(GameState& state, std::string_view name, double value) {
     bool found = false;
     GameState::for_each_field(state, [&](const std::string& field_name, auto& field) {
         using T = std::decay_t<decltype(field)>;
         if (found || field_name != name) return;
-        if constexpr (std::is_arithmetic_v<T>) {
-            field = static_cast<T>(value);
-            found = true;
+        if constexpr (std::is_floating_point_v<T>) {
+            found = std::isfinite(value);
+            if (found) field = value;
+        } else if constexpr (std::is_integral_v<T>) {
+            found = fits<T>(value);
+            if (found) field = static_cast<T>(value);
         } else if constexpr (std::is_same_v<T, ObjectId>) {
-            field = ObjectId{static_cast<std::int64_t>(value)};
-            found = true;
+            found = fits<std::int64_t>(value);
+            if (found) field = ObjectId{static_cast<std::int64_t>(value)};
         }
     });
     return found;
@@ -86,11 +105,20 @@ Game make_game() {
     g.screens["GameScreen"] = build_game_screen;
     g.screens["GameOverScreen"] = bare_screen;
     g.screens["ShopScreen"] = bare_screen;
+    g.screens["TutorialDoneScreen"] = build_tutorial_done_screen;
     g.first_screen = "SplashScreen";
     g.describe_state = describe_state;
     g.set_field = set_field;
     g.place = [](Runtime& rt, int column, const std::vector<int>& levels) {
-        place_column(rt.screen(), column - 1, levels);
+        // A deal still running would wait for chips that the placing replaces: from here
+        // on the board is laid by hand, in full view.
+        Screen& s = rt.screen();
+        if (s.exists<BoardBuilder>()) {
+            end_board_builders(s);
+            s.view.y = std::max(s.view.y, s.height - s.view.h);
+            rt.state().scroll = 1;
+        }
+        place_column(s, column - 1, levels);
     };
     g.load_saves = load_saves;
     g.start_services = start_services;

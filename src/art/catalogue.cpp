@@ -77,10 +77,20 @@ constexpr std::array kEntries{
     Entry{{"spr_back_button", 1, 72, 72, 36, 35}, single<paint::back_button>},
     Entry{{"spr_sound_toggle", 2, 72, 72, 36, 35}, paint::sound_toggle},
     Entry{{"spr_option_buttons", 4, 460, 104, 230, 47}, paint::option_button},
+    Entry{{"spr_prompt", 1, 640, 120, 320, 56}, single<paint::prompt>},
+    Entry{{"spr_tutorial_done", 1, 560, 260, 280, 130}, single<paint::tutorial_done>},
+    Entry{{"spr_coin_notice", 1, 180, 180, 90, 90}, single<paint::coin_notice>},
+    Entry{{"spr_coin_label", 1, 320, 320, 160, 160}, single<paint::coin_label>},
+    Entry{{"spr_tutorial_shop_button", 1, 420, 120, 210, 57}, single<paint::tutorial_shop_button>},
     Entry{{"spr_icon", 1, 256, 256, 0, 0}, single<paint::icon>},
     Entry{{"spr_free_coins", 2, 400, 120, 200, 53}, paint::free_coins_button},
     Entry{{"spr_video_offer", 1, 480, 440, 240, 213}, single<paint::video_offer>},
     Entry{{"spr_coins_award", 1, 360, 320, 180, 153}, single<paint::coins_award>},
+    Entry{{"spr_gold_glow", 1, 220, 220, 110, 110}, single<paint::gold_glow>},
+    Entry{{"spr_hint_arrow", paint::kHintArrowFrames, 64, 64, 32, 32}, paint::hint_arrow},
+    Entry{{"spr_pu_overlay", 3, kButton, kButton, 0, 0}, paint::power_up_overlay},
+    Entry{{"spr_freeze_bar", kFreezeBarFrames, kButton, kButton, 0, 0}, paint::freeze_bar},
+    Entry{{"spr_stock_badge", paint::kStockBadgeFrames, 64, 36, 32, 18}, paint::stock_badge},
 };
 
 constexpr auto kSprites = [] {

@@ -38,4 +38,11 @@ struct Rgb {
 // edges of a wider screen.
 Rgb hud_bar_colour(int frame);
 
+// Frames of spr_freeze_bar: frame k fills the Freezer's face to (k + 1) / kFreezeBarFrames
+// of its width.
+constexpr int kFreezeBarFrames = 20;
+
+// The colour of multiplier badge `frame` (the multiplier - 1): each hotter than the last.
+Rgb multiplier_colour(int frame);
+
 }  // namespace art

@@ -21,7 +21,7 @@ constexpr double kCx = 40, kMidY = kY + kFaceH / 2;
 constexpr int kTop = kChipLevels - 1;  // the 2048 chip
 
 constexpr Rgb kGoldLight = rgb(0xfff4b8), kGold = rgb(0xffcc33), kGoldDeep = rgb(0xe8960c),
-              kGoldDark = rgb(0xa86200);
+              kGoldDark = rgb(0xa86200), kGoldInk = rgb(0x4a2400);
 
 std::string value_text(int level) { return std::to_string(1 << (level + 1)); }
 
@@ -31,12 +31,13 @@ double value_size(int level) {
         case 1: return 50;
         case 2: return 44;
         case 3: return 36;
-        default: return 27;
+        default: return 28;  // no smaller than the HUD's own small numbers
     }
 }
 
-// Values on light faces are drawn dark, on darker faces white.
-bool wants_dark_ink(Rgb face) { return luminance(face) > 0.66; }
+// The value is drawn in white or in the set's dark ink, whichever stands out more from
+// the face; every palette keeps its faces clear of the middle tones where neither does.
+bool wants_dark_ink(Rgb face, Rgb dark) { return contrast(face, dark) >= contrast(face, kWhite); }
 
 // Four-point twinkles, the mark of a 2048 chip.
 void twinkles(Doc& d, std::initializer_list<std::array<double, 3>> at, std::string_view fill,
@@ -79,11 +80,11 @@ void glossy_tile(Doc& d, const Glossy& g) {
     d.put(rect(kX, kY, kW, kLipH, kR, css(darken(g.face, 0.3))));
     std::string fill =
         g.diagonal
-            ? d.linear({{0, lighten(g.face, 0.3)}, {0.55, g.face}, {1, darken(g.face, 0.1)}}, 0, 0, 1, 1)
-            : d.linear({{0, lighten(g.face, 0.22)}, {0.6, g.face}, {1, darken(g.face, 0.06)}});
+            ? d.linear({{0, lighten(g.face, 0.3)}, {0.3, g.face}, {0.8, g.face}, {1, darken(g.face, 0.1)}}, 0, 0, 1, 1)
+            : d.linear({{0, lighten(g.face, 0.22)}, {0.26, g.face}, {0.8, g.face}, {1, darken(g.face, 0.06)}});
     d.put(rect(kX, kY, kW, kFaceH, kR, fill));
-    d.put(rect(kX + 5, kY + 3, kW - 10, 34, 11,
-               d.linear({{0, kWhite, g.gloss}, {1, kWhite, 0}})));
+    // The light stays above the digits, so the face behind them is the face's own colour.
+    d.put(rect(kX + 5, kY + 3, kW - 10, 20, 10, d.linear({{0, kWhite, g.gloss}, {1, kWhite, 0}})));
     d.put(rect(kX + 0.75, kY + 0.75, kW - 1.5, kFaceH - 1.5, kR - 0.75, "none",
                "stroke='#ffffff' stroke-opacity='0.35' stroke-width='1.5'"));
 }
@@ -92,6 +93,7 @@ void gold_tile(Doc& d) {
     d.put(rect(kX - 1, kY - 1, kW + 2, kLipH + 2, kR + 1, "none",
                cat("stroke='", kGold, "' stroke-width='3' opacity='0.55' filter='", d.blur(1.5), "'")));
     d.put(rect(kX, kY, kW, kLipH, kR, css(kGoldDark)));
+    d.put(rect(kX - 0.5, kY - 0.5, kW + 1, kLipH + 1, kR + 0.5, "none", "stroke='#5a3000' stroke-width='1.5'"));
     d.put(rect(kX, kY, kW, kFaceH, kR,
                d.linear({{0, kGoldLight}, {0.35, kGold}, {0.75, kGoldDeep}, {1, kGold}}, 0, 0, 0.3, 1)));
     d.put(rect(kX + 8, kY + 8, kW - 16, kFaceH - 16, kR - 6,
@@ -102,12 +104,13 @@ void gold_tile(Doc& d) {
 }
 
 void glossy_value(Doc& d, int level, Rgb face, Rgb dark_ink) {
-    if (wants_dark_ink(face)) value(d, level, dark_ink, lighten(face, 0.7), 0.9, 1.5);
+    if (wants_dark_ink(face, dark_ink)) value(d, level, dark_ink, lighten(face, 0.7), 0.9, 1.5);
     else value(d, level, kWhite, darken(face, 0.45), 0.45, 2.5);
 }
 
+// The 2048 in deep brown on the gold, lifted by a cream rim: white would melt into it.
 void gold_value(Doc& d, int level) {
-    value(d, level, kWhite, kGoldDark, 0.55, 2.5, rgb(0xc77a00), 3.5);
+    value(d, level, kGoldInk, kWhite, 0.7, 1.5, kGoldLight, 3);
     standard_twinkles(d);
 }
 
@@ -131,40 +134,42 @@ std::string glossy_chip(int level, const std::array<std::uint32_t, 10>& faces, R
 
 // ---- the sets ----------------------------------------------------------------------
 
-// Warm pastels running cream, butter, apricot, coral, pink, lilac, periwinkle, sky, mint.
+// Warm pastels running cream, butter, apricot, coral and pink, then deep violet, royal
+// blue, ocean, teal and leaf green.
 std::string classic(int level) {
     static constexpr std::array<std::uint32_t, 10> kFaces{
-        0xfff1c9, 0xffdc7e, 0xffb86b, 0xff9270, 0xff6f7d,
-        0xf37bb6, 0xb98cf0, 0x7f9dff, 0x3fb2dc, 0x35b983};
-    return glossy_chip(level, kFaces, rgb(0x74492c));
+        0xfff1c9, 0xffd56a, 0xffaa55, 0xff8066, 0xff6f9a,
+        0x8a4fd6, 0x2f4fc8, 0x0a7aa9, 0x0b7a60, 0x2e6d22};
+    return glossy_chip(level, kFaces, rgb(0x4a2814));
 }
 
 // Sea foam to the deep: aqua, turquoise, azure, royal, violet, teal, navy; bubbles rise.
 std::string ocean(int level) {
     static constexpr std::array<std::uint32_t, 10> kFaces{
-        0xdaf6f3, 0xa7ebe2, 0x69d6cc, 0x33bccb, 0x229fdc,
-        0x2f74e0, 0x5a4fd0, 0x158b83, 0x1d4f8f, 0x14284f};
+        0xe0f8f4, 0x9aeed8, 0x40d0e0, 0x5caaf2, 0x2f5fe0,
+        0x7a3fd0, 0x137a80, 0x1d4f8f, 0x14284f, 0x6b2fa0};
     if (level == kTop) return gold_chip(level);
     Doc d(80, 96);
     Rgb face = rgb(kFaces[level]);
     glossy_tile(d, {face});
     std::string ring = cat("stroke='#ffffff' stroke-width='1.5' stroke-opacity='0.5'");
-    d.put(circle(64, 72, 5, "#ffffff", cat(ring, " fill-opacity='0.12'")));
-    d.put(circle(56, 76, 2.8, "#ffffff", cat(ring, " fill-opacity='0.12'")));
-    d.put(circle(66, 61, 2.2, "#ffffff", cat(ring, " fill-opacity='0.12'")));
+    d.put(circle(64, 74, 5, "#ffffff", cat(ring, " fill-opacity='0.12'")));
+    d.put(circle(55, 78, 2.8, "#ffffff", cat(ring, " fill-opacity='0.12'")));
+    d.put(circle(69, 65, 2.2, "#ffffff", cat(ring, " fill-opacity='0.12'")));
     glossy_value(d, level, face, rgb(0x0f3a52));
     return d.finish();
 }
 
-// Neon tubes on a dark glass tile: the hue runs round the colour wheel.
+// Neon tubes on a dark glass tile: the hue runs round the colour wheel, and the value
+// is lit in its tube's colour, crisp rather than blurred so it reads at a glance.
 std::string neon(int level) {
     static constexpr std::array<std::uint32_t, 11> kTubes{
         0x00eaff, 0x00ff9d, 0xb4ff1f, 0xffe600, 0xff9a1f, 0xff3b3b,
-        0xff2fa0, 0xd23cff, 0x8a5cff, 0x3d8bff, 0xffd84a};
+        0xff2fa0, 0xd23cff, 0x7a6bff, 0x36c0ff, 0xffd84a};
     Rgb tube = rgb(kTubes[level]);
-    Rgb glass = mix(rgb(0x161330), tube, 0.1);
+    Rgb glass = mix(rgb(0x120f28), tube, 0.18);
     Doc d(80, 96);
-    std::string glow = d.blur(3);
+    std::string glow = d.blur(1.5);
     d.put(rect(kX, kY + 4, kW, kLipH - 4, kR, "#000000", "opacity='0.3'"));
     d.put(rect(kX, kY, kW, kLipH, kR, css(darken(glass, 0.4))));
     d.put(rect(kX, kY, kW, kFaceH + 4, kR,
@@ -175,19 +180,12 @@ std::string neon(int level) {
         glow_paint = d.linear({{0, rgb(0xff2fa0)}, {0.35, rgb(0xffd84a)}, {0.7, rgb(0x00ff9d)}, {1, rgb(0x00eaff)}}, 0, 0, 1, 1);
         core_paint = d.linear({{0, rgb(0xff8fd0)}, {0.35, rgb(0xfff0a0)}, {0.7, rgb(0x9dffd0)}, {1, rgb(0x9df6ff)}}, 0, 0, 1, 1);
     }
-    d.put(rect(kX + 5, kY + 5, kW - 10, kFaceH - 6, kR - 4, "none",
-               cat("stroke='", glow_paint, "' stroke-width='5' opacity='0.8' filter='", glow, "'")));
-    d.put(rect(kX + 5, kY + 5, kW - 10, kFaceH - 6, kR - 4, "none",
+    d.put(rect(kX + 3, kY + 3, kW - 6, kFaceH - 2, kR - 2, "none",
+               cat("stroke='", glow_paint, "' stroke-width='3' opacity='0.8' filter='", glow, "'")));
+    d.put(rect(kX + 3, kY + 3, kW - 6, kFaceH - 2, kR - 2, "none",
                cat("stroke='", core_paint, "' stroke-width='2.5'")));
-    if (level == kTop) {
-        d.put(rect(kX + 9, kY + 9, kW - 18, kFaceH - 14, kR - 7,
-                   d.radial({{0, tube, 0.45}, {1, tube, 0}})));
-    }
     std::string v = value_text(level);
-    double size = value_size(level) * (v.size() > 2 ? 0.9 : 1.0);  // clear of the tube
-    d.put(text(kCx, kMidY + 1, size, css(tube), v,
-               cat("stroke='", tube, "' stroke-width='4' filter='", glow, "'")));
-    d.put(text(kCx, kMidY + 1, size, css(lighten(tube, 0.55)), v));
+    d.put(text(kCx, kMidY + 1, value_size(level), css(lighten(tube, 0.4)), v));
     d.put(rect(kX + 8, kY + 3, kW - 16, 16, 8, d.linear({{0, kWhite, 0.16}, {1, kWhite, 0}})));
     if (level == kTop) twinkles(d, {{17, 16, 6}, {64, 70, 5}, {63, 16, 3.5}}, css(lighten(tube, 0.6)));
     return d.finish();
@@ -196,8 +194,8 @@ std::string neon(int level) {
 // Boiled sweets: saturated, striped and shiny, the value in white with a candy outline.
 std::string candy(int level) {
     static constexpr std::array<std::uint32_t, 10> kFaces{
-        0xff9fcf, 0xffd23a, 0x4fdc8a, 0xff8a2e, 0xff3f77,
-        0xa95cff, 0x2ebcff, 0xe8283c, 0x8fd916, 0x4a63ff};
+        0xffb3d9, 0xffd23a, 0x4fdc8a, 0xff8a2e, 0xff5a8a,
+        0x8a20d0, 0x2aa8ff, 0xb01e3c, 0x7fd01a, 0x3a3fd8};
     if (level == kTop) return gold_chip(level);
     Doc d(80, 96);
     Rgb face = rgb(kFaces[level]);
@@ -205,50 +203,55 @@ std::string candy(int level) {
     d.put(rect(kX, kY, kW, kLipH, kR + 4, css(darken(face, 0.28))));
     std::string face_clip = d.clip(rect(kX, kY, kW, kFaceH, kR + 4, "#000"));
     d.put(rect(kX, kY, kW, kFaceH, kR + 4,
-               d.radial({{0, lighten(face, 0.25)}, {0.7, face}, {1, darken(face, 0.08)}}, 0.4, 0.3, 0.8)));
+               d.radial({{0, lighten(face, 0.25)}, {0.35, face}, {1, darken(face, 0.08)}}, 0.4, 0.15, 0.8)));
     std::string stripes;
     for (int i = -3; i < 8; ++i) {
         double x = i * 18.0;
         stripes += path(cat("M", x, " 0L", x + 8, " 0L", x + 8 + 96, " 96L", x + 96, " 96Z"), "#ffffff");
     }
-    d.put("<g clip-path='", face_clip, "' opacity='0.2'>", stripes, "</g>");
+    d.put("<g clip-path='", face_clip, "' opacity='0.1'>", stripes, "</g>");
     d.put(ellipse(30, 17, 20, 8, d.linear({{0, kWhite, 0.75}, {1, kWhite, 0.05}}),
                   "transform='rotate(-12 30 17)'"));
     d.put(circle(62, 15, 3, "#ffffff", "opacity='0.8'"));
-    value(d, level, kWhite, darken(face, 0.45), 0.5, 2.5, darken(face, 0.35), 5);
+    constexpr Rgb kInk = rgb(0x3a1030);
+    if (wants_dark_ink(face, kInk)) value(d, level, kInk, lighten(face, 0.6), 0.6, 1.5, lighten(face, 0.55), 3);
+    else value(d, level, kWhite, darken(face, 0.45), 0.5, 2.5, darken(face, 0.35), 5);
     return d.finish();
 }
 
 // Moss, leaf and pine, then bark, amber and autumn rust; a leaf sits in the corner.
 std::string forest(int level) {
     static constexpr std::array<std::uint32_t, 10> kFaces{
-        0xedf3cf, 0xd2e69c, 0xa6d06c, 0x70b854, 0x3f9a52,
-        0x237a5c, 0x1b5a52, 0x8b6a3e, 0xd08f2f, 0xb8472a};
+        0xf2f5d8, 0xeee27a, 0x90cc50, 0x50b878, 0x2b7a40,
+        0x1f6a68, 0x3a4a20, 0x7a5a30, 0xd8a040, 0xa8401f};
     if (level == kTop) return gold_chip(level);
     Doc d(80, 96);
     Rgb face = rgb(kFaces[level]);
     glossy_tile(d, {face, 0.35});
-    Rgb leaf = wants_dark_ink(face) ? darken(face, 0.25) : lighten(face, 0.25);
+    constexpr Rgb kInk = rgb(0x24321a);
+    Rgb leaf = wants_dark_ink(face, kInk) ? darken(face, 0.25) : lighten(face, 0.25);
     d.put("<g transform='translate(62 71) rotate(-35)' opacity='0.7'>",
           path("M0 -10C7 -6 7 5 0 10C-7 5 -7 -6 0 -10Z", css(leaf)),
           path("M0 -8V11", "none", cat("stroke='", face, "' stroke-width='1.3'")), "</g>");
-    glossy_value(d, level, face, rgb(0x2c3a1c));
+    glossy_value(d, level, face, kInk);
     return d.finish();
 }
 
 // Dawn yellow through orange and rose into violet dusk, lit from the top left.
 std::string sunset(int level) {
     static constexpr std::array<std::uint32_t, 10> kFaces{
-        0xffefb0, 0xffd66e, 0xffb347, 0xff8c3a, 0xff6442,
-        0xf0435a, 0xd4357c, 0xac3596, 0x773aa3, 0x43378c};
-    return glossy_chip(level, kFaces, rgb(0x7a3412), true);
+        0xfff2b8, 0xffcc50, 0xff9a3a, 0xff7a48, 0xff6680,
+        0xc02a5a, 0x9a2a8a, 0x5a2aa0, 0x1f4a90, 0x1a1a40};
+    return glossy_chip(level, kFaces, rgb(0x4a1a08), true);
 }
 
-// Slate greys from chalk to charcoal, matte with a fine rim; 2048 is black and gold.
+// The colours of real slate, matte with a fine rim: chalk, blue-grey, grey, green, plum,
+// charcoal, blue, sage, rust and graphite; 2048 is black and gold. Pure greys alone
+// could never keep eleven values apart.
 std::string slate(int level) {
     static constexpr std::array<std::uint32_t, 10> kFaces{
-        0xf4f6f9, 0xdde2e8, 0xc3cad3, 0xa8b1bc, 0x8e98a4,
-        0x76808c, 0x5f6874, 0x49515c, 0x343a44, 0x20252d};
+        0xf4f6f9, 0xb4c6e4, 0x909aa2, 0x789182, 0x6a5670,
+        0x3a4048, 0x3f6a9a, 0x9aa890, 0x8a4a3a, 0x55657a};
     Doc d(80, 96);
     if (level == kTop) {
         d.put(rect(kX + 1, kY + 4, kW - 2, kLipH - 1, kR + 1, "#000000", "opacity='0.2'"));
@@ -267,7 +270,7 @@ std::string slate(int level) {
     d.put(rect(kX, kY, kW, kFaceH, kR, d.linear({{0, lighten(face, 0.1)}, {1, darken(face, 0.04)}})));
     d.put(rect(kX + 0.75, kY + 0.75, kW - 1.5, kFaceH - 1.5, kR - 0.75, "none",
                cat("stroke='", lighten(face, 0.35), "' stroke-width='1.5'")));
-    if (wants_dark_ink(face)) value(d, level, rgb(0x2a3038), kWhite, 0.7, 1.5);
+    if (wants_dark_ink(face, rgb(0x1a1f26))) value(d, level, rgb(0x1a1f26), kWhite, 0.7, 1.5);
     else value(d, level, kWhite, darken(face, 0.5), 0.5, 2);
     return d.finish();
 }
@@ -276,8 +279,8 @@ std::string slate(int level) {
 // two stripes along the foot.
 std::string retro(int level) {
     static constexpr std::array<std::uint32_t, 11> kFaces{
-        0xf6e6c4, 0xf2c14e, 0xef8a23, 0xd9481c, 0xbb3168, 0x6c3f8f,
-        0x2f6db5, 0x1e9c8c, 0x7db33f, 0x8c5a2b, 0xffcf3a};
+        0xf6e6c4, 0xf2c14e, 0xef8a23, 0xc03a14, 0xbb3168, 0x6c3f8f,
+        0x2f6db5, 0x2fb0a0, 0x7db33f, 0x8c5a2b, 0xffcf3a};
     constexpr Rgb kInk = rgb(0x2e2118), kCream = rgb(0xfff6e2);
     Rgb face = rgb(kFaces[level]);
     Doc d(80, 96);
@@ -292,11 +295,11 @@ std::string retro(int level) {
         d.put(path(star_d(kCx, 38, 34, 24, 12), css(rgb(0xffe27a)), "opacity='0.9'"));
         twinkles(d, {{16, 14, 5.5}, {64, 14, 4}}, css(kCream));
     }
-    bool dark = wants_dark_ink(face) && level != kTop;
+    bool dark = contrast(face, kInk) >= contrast(face, kCream);
     std::string v = value_text(level);
     double size = value_size(level);
     double mid = 38;
-    if (dark) d.put(text(kCx + 2, mid + 2.5, size, css(darken(face, 0.2)), v));
+    if (dark) d.put(text(kCx + 2, mid + 2.5, size, css(lighten(face, 0.5)), v));
     else d.put(text(kCx + 2, mid + 2.5, size, css(kInk), v,
                     cat("stroke='", kInk, "' stroke-width='4' stroke-linejoin='round'")));
     d.put(text(kCx, mid, size, dark ? css(kInk) : css(kCream), v,
@@ -307,8 +310,8 @@ std::string retro(int level) {
 // Ice blocks tinted like an aurora: frosted faces, a snow cap and crystal glints.
 std::string ice(int level) {
     static constexpr std::array<std::uint32_t, 10> kFaces{
-        0xeefcff, 0xb8f5e0, 0xa6e4ff, 0xa9b8ff, 0xd0a8ff,
-        0xf0a6e0, 0x5c9ee8, 0x34b3c4, 0x5a6fe0, 0x3b3fa8};
+        0xeefcff, 0xb8f5e0, 0x9fdcff, 0xb0b0ff, 0xe8a8ff,
+        0xffa0b8, 0x2860c0, 0x0a6878, 0x4a45c0, 0x2a2e70};
     Doc d(80, 96);
     if (level == kTop) {
         gold_tile(d);
@@ -323,18 +326,18 @@ std::string ice(int level) {
     d.put(rect(kX + 1, kY + 4, kW - 2, kLipH - 1, kR + 1, css(darken(face, 0.5)), "opacity='0.2'"));
     d.put(rect(kX, kY, kW, kLipH, kR, css(darken(face, 0.22))));
     d.put(rect(kX, kY, kW, kFaceH, kR,
-               d.linear({{0, lighten(face, 0.55)}, {0.45, lighten(face, 0.15)}, {1, face}}, 0, 0, 0.4, 1)));
+               d.linear({{0, lighten(face, 0.55)}, {0.3, lighten(face, 0.05)}, {1, face}}, 0, 0, 0.4, 1)));
     std::string face_clip = d.clip(rect(kX, kY, kW, kFaceH, kR, "#000"));
     d.put("<g clip-path='", face_clip, "'>",
-          path("M20 84L46 30L54 36L34 84Z", "#ffffff", "opacity='0.18'"),
-          path("M50 84L66 52L72 56L60 84Z", "#ffffff", "opacity='0.14'"),
+          path("M20 84L46 30L54 36L34 84Z", "#ffffff", "opacity='0.08'"),
+          path("M50 84L66 52L72 56L60 84Z", "#ffffff", "opacity='0.08'"),
           path("M0 2H80V14C70 20 64 12 56 17S42 14 34 19 18 13 10 19 2 15 0 17Z", "#ffffff", "opacity='0.92'"),
           "</g>");
     d.put(rect(kX + 0.75, kY + 0.75, kW - 1.5, kFaceH - 1.5, kR - 0.75, "none",
                "stroke='#ffffff' stroke-opacity='0.7' stroke-width='1.5'"));
     twinkles(d, {{64, 70, 4}}, "#ffffff", 0.9);
     Rgb deep = rgb(0x1d3f7a);
-    if (wants_dark_ink(face)) value(d, level, deep, kWhite, 0.8, 1.5, kBlack, 0, kMidY + 3);
+    if (wants_dark_ink(face, deep)) value(d, level, deep, kWhite, 0.8, 1.5, kBlack, 0, kMidY + 3);
     else value(d, level, kWhite, darken(face, 0.5), 0.45, 2.5, kBlack, 0, kMidY + 3);
     return d.finish();
 }
@@ -342,8 +345,8 @@ std::string ice(int level) {
 // Cut jewels: an octagonal stone with a bright table and four shaded facets.
 std::string gem(int level) {
     static constexpr std::array<std::uint32_t, 11> kStones{
-        0xcfd6e4, 0xf5c53a, 0xf2822a, 0xe22a4a, 0xf26aa8, 0x9b46e0,
-        0x2d5fe0, 0x22bccc, 0x16a85a, 0x3a3d4e, 0xbfeaff};
+        0x5a6478, 0xf5c53a, 0xf2822a, 0xc81a3a, 0xf77ab4, 0x7a2cc0,
+        0x2350c8, 0x22bccc, 0x0a6a36, 0x2a2d3e, 0xbfeaff};
     Rgb stone = rgb(kStones[level]);
     bool diamond = level == kTop;
     Doc d(80, 96);
@@ -382,14 +385,16 @@ std::string gem(int level) {
     facet({{x0, y0 + c}, {x0 + c, y0}, {tx0 + tc, ty0}, {tx0, ty0 + tc}}, lighten(light, 0.2));
     std::string table_fill =
         diamond ? d.linear({{0, rgb(0xffffff)}, {0.35, rgb(0xd9f4ff)}, {0.65, rgb(0xffe3f6)}, {1, rgb(0xfff2b8)}}, 0, 0, 1, 1)
-                : d.linear({{0, lighten(stone, 0.3)}, {1, darken(stone, 0.05)}}, 0, 0, 0.6, 1);
+                : d.linear({{0, lighten(stone, 0.12)}, {1, darken(stone, 0.08)}}, 0, 0, 0.6, 1);
     d.put(path(oct(tx0, ty0, tx1, ty1, tc), table_fill));
     d.put(path(oct(x0 + 0.75, y0 + 0.75, x1 - 0.75, y1 - 0.75, c - 0.3), "none",
                cat("stroke='", diamond ? css(kGold) : css(lighten(stone, 0.6)),
                    "' stroke-width='", diamond ? 2.5 : 1.2, "'")));
-    d.put(path("M22 22L32 22L22 34Z", "#ffffff", "opacity='0.55'"));
-    Rgb outline = diamond ? rgb(0x3b4aa8) : darken(stone, 0.55);
-    value(d, level, kWhite, outline, 0.5, 2.5, outline, 5, 47);
+    d.put(path("M18 19L26 19L18 27Z", "#ffffff", "opacity='0.55'"));
+    // Light stones carry a dark value with a pale rim, dark stones a white one with a dark rim.
+    constexpr Rgb kDeep = rgb(0x1a1a3a);
+    if (wants_dark_ink(stone, kDeep)) value(d, level, kDeep, kWhite, 0.6, 1.5, lighten(stone, 0.6), 3, 47);
+    else value(d, level, kWhite, darken(stone, 0.55), 0.5, 2.5, darken(stone, 0.55), 5, 47);
     if (diamond) twinkles(d, {{14, 13, 7}, {67, 80, 6}, {68, 14, 4}}, "#ffffff");
     else twinkles(d, {{64, 24, 3.5}}, "#ffffff", 0.9);
     return d.finish();

@@ -25,6 +25,14 @@ inline Rgb lighten(Rgb c, double t) { return mix(c, kWhite, t); }
 inline Rgb darken(Rgb c, double t) { return mix(c, kBlack, t); }
 // Perceived lightness, 0 for black to 1 for white.
 double luminance(Rgb c);
+// Relative luminance of sRGB (linear light, 0 black .. 1 white), the base of contrast.
+double relative_luminance(Rgb c);
+// Contrast ratio of two colours, 1 (equal) to 21 (black on white). Bold numbers of the
+// size the chips carry read at a glance from 3, comfortably from 4.5.
+double contrast(Rgb a, Rgb b);
+// CIEDE2000 colour difference: about 2 is just noticeable, 12 and more reads at a
+// glance as another colour.
+double delta_e(Rgb a, Rgb b);
 // "#rrggbb".
 std::string css(Rgb c);
 // A number as SVG wants it: at most two decimals, no trailing zeros.

@@ -10,7 +10,8 @@
 #include "art/draw.hpp"
 #include "art/painters.hpp"
 
-namespace art::paint {
+namespace art {
+namespace paint {
 namespace {
 
 using namespace draw;
@@ -18,14 +19,6 @@ using namespace draw;
 constexpr Rgb kGoldLight = rgb(0xfff1a6), kGold = rgb(0xffc928), kGoldDeep = rgb(0xe8890c),
               kGoldDark = rgb(0xa95a00);
 constexpr Rgb kInk = rgb(0x3a2f6b);  // the dark text of banners
-
-// Colour t of the way along a ramp of colours.
-Rgb ramp(std::initializer_list<Rgb> colours, double t) {
-    const Rgb* c = colours.begin();
-    double at = std::clamp(t, 0.0, 1.0) * (colours.size() - 1);
-    int i = std::min(static_cast<int>(at), static_cast<int>(colours.size()) - 2);
-    return mix(c[i], c[i + 1], at - i);
-}
 
 double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
@@ -43,10 +36,22 @@ std::string new_best() {
     return d.finish();
 }
 
+}  // namespace paint
+
+// Heat grows with the multiplier: green, lime, yellow, amber, orange, red, crimson,
+// then magenta and violet into the blue and white of the hottest flame. Each step is a
+// colour of its own, so a chain reads as climbing.
+Rgb multiplier_colour(int frame) {
+    static constexpr std::array<std::uint32_t, paint::kMultiplierFrames> kHeat{
+        0x3ccf6e, 0xa8d820, 0xffd21f, 0xffa01a, 0xff6a1a, 0xf03228, 0xc81040, 0xe0209a,
+        0xb030e0, 0x5a3cf0, 0x2f8cff, 0x20c8f0, 0x80f4ff, 0xd8fff0, 0xfff0a0, 0xffffff};
+    return draw::rgb(kHeat[std::clamp(frame, 0, paint::kMultiplierFrames - 1)]);
+}
+
+namespace paint {
+
 std::string multiplier(int frame) {
-    // Warmth grows with the multiplier: lime, yellow, orange, red, hot magenta.
-    double t = frame / double(kMultiplierFrames - 1);
-    Rgb c = ramp({rgb(0x8fe04a), rgb(0xffd23a), rgb(0xff8a1f), rgb(0xff3b3b), rgb(0xe8249a)}, t);
+    Rgb c = multiplier_colour(frame);
     Doc d(84, 52);
     d.put(rect(4, 6, 76, 44, 22, css(darken(c, 0.35))));
     d.put(rect(4, 3, 76, 44, 22, d.linear({{0, lighten(c, 0.3)}, {1, c}})));
@@ -54,7 +59,9 @@ std::string multiplier(int frame) {
     d.put(rect(4.75, 3.75, 74.5, 42.5, 21.25, "none", "stroke='#ffffff' stroke-width='2.5'"));
     std::string digits = std::to_string(frame + 1);
     double size = digits.size() == 1 ? 32 : 29;
-    std::string outline = cat("stroke='", darken(c, 0.45), "' stroke-width='4' stroke-linejoin='round' paint-order='stroke'");
+    // The hottest badges are pale, so their digits take a deep outline.
+    Rgb edge_ink = relative_luminance(c) > 0.5 ? rgb(0x8a3a00) : darken(c, 0.45);
+    std::string outline = cat("stroke='", edge_ink, "' stroke-width='4' stroke-linejoin='round' paint-order='stroke'");
     // The small x sits left of the digits; together they are centred on the badge.
     double digits_w = digits.size() * 0.58 * size, x_w = 0.5 * 22 + 3;
     double left = 42 - (digits_w + x_w) / 2;
@@ -192,4 +199,36 @@ std::string sparkle() {
     return d.finish();
 }
 
-}  // namespace art::paint
+// A warm glow of soft rays that pulses behind a chip just made into a 2048.
+std::string gold_glow() {
+    Doc d(220, 220);
+    d.put(circle(110, 110, 108, d.radial({{0, rgb(0xfff3b0), 0.95}, {0.45, kGold, 0.55}, {1, kGold, 0}})));
+    std::string rays;
+    for (int i = 0; i < 12; ++i) {
+        double a = radians(i * 30.0), w = radians(6);
+        rays += cat("M", 110 + 30 * std::sin(a - w), " ", 110 - 30 * std::cos(a - w), "L", 110 + 106 * std::sin(a), " ",
+                    110 - 106 * std::cos(a), "L", 110 + 30 * std::sin(a + w), " ", 110 - 30 * std::cos(a + w), "Z");
+    }
+    d.put(path(rays, css(kGoldLight), "opacity='0.7'"));
+    d.put(path(star_d(30, 36, 9, 2.4, 4), "#ffffff"), path(star_d(188, 178, 7, 1.9, 4), "#ffffff"),
+          path(star_d(190, 40, 5, 1.4, 4), "#ffffff"));
+    return d.finish();
+}
+
+// The hint's two marks beside its sparkles: frame 0 an arrow rising from the chip to
+// lift, in gold; frame 1 an arrow pointing down into the place to drop on, in mint, over
+// a landing ring. Unlike each other in colour, direction and shape.
+std::string hint_arrow(int frame) {
+    Doc d(64, 64);
+    const bool drop = frame == 1;
+    const Rgb fill = drop ? rgb(0x2ee6a8) : rgb(0xffc928), edge = drop ? rgb(0x0b6b4f) : rgb(0x9a5a00);
+    if (drop) d.put(ellipse(32, 56, 20, 6, "none", cat("stroke='", fill, "' stroke-width='4' opacity='0.9'")));
+    std::string arrow = drop ? "M22 6H42V26H54L32 50L10 26H22Z" : "M32 6L54 30H42V54H22V30H10Z";
+    d.put(path(arrow, css(fill), cat("stroke='", edge, "' stroke-width='3' stroke-linejoin='round' paint-order='stroke'")));
+    d.put(path(arrow, "none", "stroke='#ffffff' stroke-width='1.5' stroke-linejoin='round' opacity='0.7'"));
+    return d.finish();
+}
+
+}  // namespace paint
+}  // namespace art
+

@@ -44,7 +44,7 @@ void panel(Doc& d, double cx, std::string_view label, std::string_view mark, Rgb
     d.put(rect(cx - 102, 76, 204, 64, 32, css(deep)));
     d.put(rect(cx - 102, 76, 204, 64, 32, d.linear({{0, kBlack, 0.25}, {0.3, kBlack, 0}})));
     d.put(text(cx + 12, 56, 21, "#ffffff", label, "letter-spacing='2' opacity='0.92'"));
-    d.put("<g transform='translate(", cx - 46 - label.size() * 3.0, " 56)' fill='#ffffff' opacity='0.92'>", mark, "</g>");
+    d.put("<g transform='translate(", cx - 32 - label.size() * 3.0, " 56)' fill='#ffffff' opacity='0.92'>", mark, "</g>");
 }
 
 constexpr std::string_view kStarMark = "<path d='M0 -10L2.9 -4 9.5 -3.1 4.7 1.5 5.9 8.1 0 5 -5.9 8.1 -4.7 1.5 -9.5 -3.1 -2.9 -4Z'/>";
@@ -67,12 +67,14 @@ std::string hud_bar(int frame) {
     return d.finish();
 }
 
+// Clear of the screen's edge and of the SCORE label below it; the count is drawn at
+// (55, 24) from its top-left corner.
 std::string coin_counter() {
     Doc d(120, 72);
-    d.put(rect(16, 17, 100, 42, 21, "#000000", "opacity='0.18'"));
-    d.put(rect(16, 14, 100, 42, 21, css(kControl)));
-    d.put(rect(16.75, 14.75, 98.5, 40.5, 20.25, "none", "stroke='#ffffff' stroke-opacity='0.18' stroke-width='1.5'"));
-    coin(d, 22, 35, 18);
+    d.put(rect(24, 9, 88, 36, 18, "#000000", "opacity='0.18'"));
+    d.put(rect(24, 6, 88, 36, 18, css(kControl)));
+    d.put(rect(24.75, 6.75, 86.5, 34.5, 17.25, "none", "stroke='#ffffff' stroke-opacity='0.18' stroke-width='1.5'"));
+    coin(d, 30, 24, 16);
     return d.finish();
 }
 
@@ -119,9 +121,10 @@ std::string snowflake() {
 }
 
 std::string lightning() {
-    return path("M42 11L24 40H36L31 62L52 31H40L46 11Z", "#ffffff",
+    // The "+5" sits top left, clear of the stock badge on the lower right corner.
+    return path("M44 11L26 40H38L33 62L54 31H42L48 11Z", "#ffffff",
                 "stroke='#ffffff' stroke-width='2' stroke-linejoin='round'") +
-           text(58, 57, 17, "#ffffff", "+5", "stroke='#2356d6' stroke-width='3.5' paint-order='stroke'");
+           text(19, 20, 17, "#ffffff", "+5", "stroke='#2356d6' stroke-width='3.5' paint-order='stroke'");
 }
 
 std::string bomb() {
@@ -158,5 +161,41 @@ std::string power_up(PowerUp kind, bool flash) {
     return d.finish();
 }
 
+namespace {
+// The face of a power-up button, which its overlay and freeze bar cover exactly.
+constexpr double kFaceX = 5, kFaceY = 4, kFaceW = 66, kFaceH = 67, kFaceR = 20;
+constexpr std::array kOverlayColours{rgb(0x00e5ff), rgb(0x286eff), rgb(0x28c850)};
+}  // namespace
+
+std::string power_up_overlay(int frame) {
+    Doc d(76, 76);
+    d.put(rect(kFaceX, kFaceY, kFaceW, kFaceH, kFaceR, css(kOverlayColours[std::clamp(frame, 0, 2)])));
+    return d.finish();
+}
+
+// Frame k fills the Freezer's face from its left edge to (k + 1) / kFreezeBarFrames of
+// its width, within its rounded corners.
+std::string freeze_bar(int frame) {
+    Doc d(76, 76);
+    const double w = kFaceW * (frame + 1) / kFreezeBarFrames;
+    std::string face = d.clip(rect(kFaceX, kFaceY, kFaceW, kFaceH, kFaceR, "#000"));
+    d.put("<g clip-path='", face, "'>", rect(kFaceX, kFaceY, w, kFaceH, 0, css(kOverlayColours[0])), "</g>");
+    return d.finish();
+}
+
+// A pill wide enough for 1, 2 or 3 digits: frames 0..2 white for dark digits, 3..5 deep
+// indigo for white digits. Centred on its origin.
+std::string stock_badge(int frame) {
+    Doc d(64, 36);
+    const bool dark = frame >= 3;
+    const double w = std::array{32.0, 44.0, 58.0}[frame % 3];
+    const double x = 32 - w / 2;
+    d.put(rect(x, 3, w, 32, 16, "#000000", "opacity='0.22'"));
+    d.put(rect(x, 1, w, 32, 16, dark ? css(kControl) : "#ffffff",
+               cat("stroke='", dark ? "#ffffff" : "#464545", "' stroke-opacity='0.35' stroke-width='1.5'")));
+    return d.finish();
+}
+
 }  // namespace paint
 }  // namespace art
+

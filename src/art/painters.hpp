@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "art/catalogue.hpp"
+
 namespace art::paint {
 
 // Chips (chips.cpp): set 0..9, level 0..10 showing 2^(level+1).
@@ -22,6 +24,12 @@ std::string coin_counter();
 std::string options_button();
 enum class PowerUp { freezer, booster, popper };
 std::string power_up(PowerUp kind, bool flash);
+// The pressed overlay of each button (frame: freezer, booster, popper), the freeze bar
+// in kFreezeBarFrames widths, and the stock badge (frames: 1, 2, 3 digits light, then dark).
+std::string power_up_overlay(int frame);
+std::string freeze_bar(int frame);
+constexpr int kStockBadgeFrames = 6;
+std::string stock_badge(int frame);
 
 // Badges, banners and effects (effects.cpp).
 constexpr int kMultiplierFrames = 16;
@@ -35,6 +43,9 @@ enum class Refusal { smaller, full };
 std::string refusal(Refusal kind);
 std::string booster_burst();
 std::string sparkle();
+std::string gold_glow();
+constexpr int kHintArrowFrames = 2;
+std::string hint_arrow(int frame);
 
 // Full-screen backgrounds and the app icon (backgrounds.cpp).
 constexpr int kBackgroundPictures = 3;
@@ -55,5 +66,11 @@ std::string option_button(int frame);
 std::string free_coins_button(int frame);
 std::string video_offer();
 std::string coins_award();
+// The tutorial (tutorial.cpp).
+std::string prompt();
+std::string tutorial_done();
+std::string coin_notice();
+std::string coin_label();
+std::string tutorial_shop_button();
 
 }  // namespace art::paint

@@ -13,7 +13,13 @@ namespace {
 constexpr double kTau = 2 * std::numbers::pi;
 constexpr double kPeak = 0.708;  // -3 dBFS
 
-constexpr std::array<std::string_view, 6> kRoles{"tap", "lift", "drop", "merge", "2048", "refusal"};
+// The merges of one drop climb a major scale: "merge" for the first, "merge2" ... "merge8"
+// for the multipliers after it.
+constexpr std::array<std::string_view, 14> kRoles{"tap",    "lift",   "drop",   "merge",   "merge2",
+                                                  "merge3", "merge4", "merge5", "merge6",  "merge7",
+                                                  "merge8", "2048",   "refusal", "pop"};
+constexpr int kMergeSteps = 8;
+constexpr std::array<int, kMergeSteps> kScaleSemitones{0, 2, 4, 5, 7, 9, 11, 12};
 
 // A clip under construction in floating point; every voice adds into it.
 struct Clip {
@@ -100,11 +106,22 @@ std::vector<std::int16_t> drop(int rate) {
     return c.finish();
 }
 
-std::vector<std::int16_t> merge(int rate) {
-    // Two bell notes a fifth apart: C6 then G6.
+std::vector<std::int16_t> merge(int rate, int step) {
+    // Two bell notes a fifth apart, C6 then G6 for the first merge of a drop, each later
+    // merge a step higher up the scale.
+    const double up = std::pow(2.0, kScaleSemitones[std::clamp(step, 0, kMergeSteps - 1)] / 12.0);
     Clip c(rate, 0.36);
-    c.tone(0, 0.3, 1046.5, 1046.5, 0.8, 0.003, 0.09, 0.35, 0.12);
-    c.tone(0.075, 0.285, 1568, 1568, 0.9, 0.003, 0.11, 0.3, 0.1);
+    c.tone(0, 0.3, 1046.5 * up, 1046.5 * up, 0.8, 0.003, 0.09, 0.35, 0.12);
+    c.tone(0.075, 0.285, 1568 * up, 1568 * up, 0.9, 0.003, 0.11, 0.3, 0.1);
+    return c.finish();
+}
+
+std::vector<std::int16_t> pop(int rate) {
+    // A cork-like pop: a quick falling thump under a bright burst of noise.
+    Clip c(rate, 0.22);
+    c.tone(0, 0.12, 420, 90, 1.0, 0.001, 0.03, 0.3);
+    c.noise(0, 0.2, 0.8, 0.0005, 0.04, 0.3, 4);
+    c.tone(0.02, 0.2, 2200, 2600, 0.25, 0.002, 0.05);
     return c.finish();
 }
 
@@ -134,12 +151,19 @@ std::vector<std::int16_t> refusal(int rate) {
 
 std::span<const std::string_view> sound_roles() { return kRoles; }
 
+std::string_view merge_sound(long long multiplier) {
+    return kRoles[3 + static_cast<std::size_t>(std::clamp<long long>(multiplier, 1, kMergeSteps) - 1)];
+}
+
 std::vector<std::int16_t> synthesise(std::string_view role, int sample_rate) {
     if (sample_rate < 8000) return {};
     if (role == "tap") return tap(sample_rate);
     if (role == "lift") return lift(sample_rate);
     if (role == "drop") return drop(sample_rate);
-    if (role == "merge") return merge(sample_rate);
+    if (role == "merge") return merge(sample_rate, 0);
+    if (role.size() == 6 && role.starts_with("merge") && role[5] >= '2' && role[5] <= '8')
+        return merge(sample_rate, role[5] - '1');
+    if (role == "pop") return pop(sample_rate);
     if (role == "2048") return triumph(sample_rate);
     if (role == "refusal") return refusal(sample_rate);
     return {};

@@ -11,8 +11,13 @@
 
 namespace art {
 
-// The roles a clip can be asked for: "tap", "lift", "drop", "merge", "2048", "refusal".
+// The roles a clip can be asked for: "tap", "lift", "drop", "merge" (and "merge2" to
+// "merge8", the same merge higher up a scale), "2048", "refusal" and "pop".
 std::span<const std::string_view> sound_roles();
+
+// The merge of a chain at this multiplier (1 for the first merge of a drop): each merge
+// sounds a step higher than the one before, up to the eighth.
+std::string_view merge_sound(long long multiplier);
 
 // The clip of `role` as mono 16-bit samples at `sample_rate` Hz: under 0.6 s, peaking
 // near -3 dBFS, starting and ending at silence. Empty for an unknown role or a

@@ -1,5 +1,6 @@
 #include "assist/hint_finder.hpp"
 
+#include <cmath>
 #include <numeric>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +24,8 @@ constexpr double kEmptyColumnMarkY = geo::kFloorY + geo::kChipH / 2;
 // With the clock this low the reminder points at the power-ups that give time.
 constexpr int kLowTime = 8;
 constexpr int kSparkleDepth = -25;
+// The hint's arrow hangs this far above its sparkle's centre and bobs this far.
+constexpr double kArrowAbove = 78, kArrowBob = 6;
 constexpr int kFlashDepth = PowerUpButton::kButtonDepth - 1;
 
 std::vector<int> columns_in_order() {
@@ -134,10 +137,10 @@ void HintFinder::remind() {
 void HintFinder::second_highlight() {
     Screen& sc = screen();
     if (hint_column > 0) {
-        sc.create<Sparkle>(geo::kColumnLeft[hint_column - 1] + geo::kChipW / 2, kEmptyColumnMarkY);
+        sc.create<Sparkle>(geo::kColumnLeft[hint_column - 1] + geo::kChipW / 2, kEmptyColumnMarkY, Sparkle::Mark::drop);
     } else if (const Chip* target = sc.get<Chip>(hint)) {  // unless it merged away meanwhile
         const Vec2 at = target->centre();
-        sc.create<Sparkle>(at.x, at.y);
+        sc.create<Sparkle>(at.x, at.y, Sparkle::Mark::drop);
     }
     hint = ObjectId{};
     hint_column = 0;
@@ -170,6 +173,15 @@ void Sparkle::on_frame() {
     alpha -= 1.0 / 120;
     if (alpha < 0) remove();
 }
+
+void Sparkle::on_draw(Canvas& canvas) {
+    draw_self(canvas);
+    const double age = (1 - alpha) * 120, bob = kArrowBob * std::sin(age * 0.2);
+    const bool drop = mark == Mark::drop;
+    canvas.sprite("spr_hint_arrow", drop ? 1 : 0, x, y - kArrowAbove + (drop ? bob : -bob), {1, 1, 0, alpha});
+}
+
+void Sparkle::describe(nlohmann::json& out) const { out["mark"] = mark == Mark::drop ? "drop" : "lift"; }
 
 void PowerUpFlash::on_create() { depth = kFlashDepth; }
 

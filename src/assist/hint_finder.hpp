@@ -46,12 +46,19 @@ private:
 void start_hint_finder(Screen& screen);
 
 // The spinning mark of a hint: it turns 2 degrees and fades by 1/120 a frame, and goes
-// once faded out (about two seconds).
+// once faded out (about two seconds). Beside it bobs an arrow that tells the two beats
+// apart: a gold one rising from the chip to lift, a mint one pointing down into the
+// place to drop on.
 class Sparkle : public Object {
 public:
+    enum class Mark { lift, drop };
+    explicit Sparkle(Mark mark_ = Mark::lift) : mark(mark_) {}
     std::string_view kind() const override { return "Sparkle"; }
+    Mark mark;
     void on_create() override;
     void on_frame() override;
+    void on_draw(Canvas& canvas) override;
+    void describe(nlohmann::json& out) const override;
 };
 
 // The reminder laid over a power-up button: the button's flash picture, fading by 0.01

@@ -1,6 +1,7 @@
 #include "assist/power_up_buttons.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -23,8 +24,8 @@ namespace {
 constexpr double kOverlayAlpha = 0.2;
 constexpr double kFreezeBarAlpha = 0.3;
 constexpr double kFreezeBarPerFrame = 0.71;  // the bar's right end is at 0.71 x freeze
-constexpr double kStockOffset = 66;          // the stock sits at the button's lower right
-constexpr double kStockTextSize = 26;
+// The stock sits in a round badge on the button's lower right corner.
+constexpr double kStockX = 66, kStockY = 64;
 constexpr int kBoostSeconds = 5;
 constexpr int kMaxSeconds = 15;
 constexpr int kEffectDepth = -20;
@@ -68,11 +69,14 @@ void PowerUpButton::post_achievement() const {
 void PowerUpButton::on_draw(Canvas& canvas) {
     draw_self(canvas);
     draw_extra(canvas);
-    if (overlay_shown())
-        canvas.rect({x, y, x + power_ups::kButtonSize, y + power_ups::kButtonSize}, overlay_colour(),
-                    kOverlayAlpha * alpha);
-    canvas.text(std::to_string(stock()), x + kStockOffset, y + kStockOffset, kStockTextSize,
-                stock_colour(state().bg_in_use), alpha);
+    if (overlay_shown()) canvas.sprite("spr_pu_overlay", overlay_frame(), x, y, {1, 1, 0, kOverlayAlpha * alpha});
+    // White digits on a deep badge, dark digits on a white one; wider for more digits.
+    const std::string digits = std::to_string(stock());
+    const Rgb ink = stock_colour(state().bg_in_use);
+    const int width = static_cast<int>(std::min<std::size_t>(digits.size(), 3)) - 1;
+    const double stretch = digits.size() > 3 ? digits.size() / 3.0 : 1;
+    canvas.sprite("spr_stock_badge", (ink.r > 128 ? 3 : 0) + width, x + kStockX, y + kStockY, {stretch, 1, 0, alpha});
+    canvas.text(digits, x + kStockX, y + kStockY, geo::kHudSmallTextSize, ink, alpha);
 }
 
 void PowerUpButton::describe(nlohmann::json& out) const {
@@ -90,13 +94,17 @@ void FreezerButton::use() {
     GameState& s = state();
     post_achievement();
     if (s.freeze < 1) s.freeze += 5 * settings::kFrameRate;
-    s.pu_freezer -= 1;
+    s.pu_freezer = add_count(s.pu_freezer, -1);
     save_stock(*this, SaveFiles::PowerUp::freezer);
 }
 
+// Within the button's own rounded face: the bar never reaches over the Booster.
 void FreezerButton::draw_extra(Canvas& canvas) const {
     const double right = kFreezeBarPerFrame * state().freeze;
-    if (right > x) canvas.rect({x, y, right, y + power_ups::kButtonSize}, overlay_colour(), kFreezeBarAlpha * alpha);
+    const double share = std::min(1.0, (right - x) / power_ups::kButtonSize);
+    if (share <= 0) return;
+    const int bar = std::clamp(static_cast<int>(std::ceil(share * art::kFreezeBarFrames)) - 1, 0, art::kFreezeBarFrames - 1);
+    canvas.sprite("spr_freeze_bar", bar, x, y, {1, 1, 0, kFreezeBarAlpha * alpha});
 }
 
 // Booster
@@ -108,7 +116,7 @@ void BoosterButton::use() {
     post_achievement();
     s.time = std::min(s.time + kBoostSeconds, kMaxSeconds);
     screen().create<BoosterBurst>(geo::kSecondsX, geo::kSecondsY);
-    s.pu_booster -= 1;
+    s.pu_booster = add_count(s.pu_booster, -1);
     save_stock(*this, SaveFiles::PowerUp::booster);
 }
 

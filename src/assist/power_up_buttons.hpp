@@ -42,7 +42,9 @@ protected:
     virtual int stock() const = 0;
     // Spends the power-up; called on a release while armed with a stock above 0.
     virtual void use() = 0;
-    virtual Rgb overlay_colour() const = 0;
+    // The frame of spr_pu_overlay: the button's own rounded face in its colour (cyan,
+    // blue, green), shown at 20 per cent.
+    virtual int overlay_frame() const = 0;
     virtual bool overlay_shown() const { return draw == 1; }
     // Drawn between the button and its overlay (the Freezer's bar).
     virtual void draw_extra(Canvas&) const {}
@@ -61,7 +63,7 @@ protected:
     bool accepts_press() const override;  // not while the clock is frozen
     int stock() const override;
     void use() override;
-    Rgb overlay_colour() const override { return {0, 229, 255}; }
+    int overlay_frame() const override { return 0; }
     // The frozen time left, as a shrinking bar from the button's left edge.
     void draw_extra(Canvas& canvas) const override;
 };
@@ -75,7 +77,7 @@ public:
 protected:
     int stock() const override;
     void use() override;
-    Rgb overlay_colour() const override { return {40, 110, 255}; }
+    int overlay_frame() const override { return 1; }
 };
 
 // Arming costs nothing: the chip press that pops (Chip::on_press) and the Board's
@@ -97,7 +99,7 @@ public:
 protected:
     int stock() const override;
     void use() override;
-    Rgb overlay_colour() const override { return {40, 200, 80}; }
+    int overlay_frame() const override { return 2; }
     bool overlay_shown() const override;
 };
 

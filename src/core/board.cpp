@@ -37,6 +37,11 @@ constexpr ScoreAchievement kScoreAchievements[] = {
 
 constexpr Rgb kHudText{255, 255, 255};
 constexpr Rgb kFrozenText{0, 229, 255};
+// The last seconds: the digits turn red and beat once a second, swelling at each tick.
+constexpr int kHurrySeconds = 5;
+constexpr Rgb kHurryText{255, 59, 48};
+constexpr double kBeatSwell = 0.3;
+constexpr int kBeatFrames = 15;
 
 }  // namespace
 
@@ -73,7 +78,7 @@ void Board::on_screen_press(Vec2 at) {
     GameState& s = state();
     Screen& sc = screen();
     if (s.pop == 2) {  // this press has just popped a chip: spend the Popper
-        s.pu_popper -= 1;
+        s.pu_popper = add_count(s.pu_popper, -1);
         SaveFiles(runtime().storage()).write_power_up(s, SaveFiles::PowerUp::popper);
         s.pop = 0;
         return;
@@ -213,6 +218,7 @@ void Board::merge(Chip& s, Chip& t) {
     Screen& sc = screen();
     s.level += 1;
     const ObjectId s_id = s.id();
+    if (s.level == 10) celebrate_2048(sc, s.centre(), state().timermode == 1 ? ObjectId::none() : s_id);
     if (state().timermode == 1 && s.level == 10) {
         sc.create<Star>(s.centre().x, s.centre().y);
         s.remove();
@@ -272,8 +278,10 @@ void Board::on_draw(Canvas& canvas) {
     GameState& s = state();
     draw_self(canvas);
     if (!sc.exists<NewBestBadge>() && s.score > s.bestscore2) {
-        sc.create<NewBestBadge>(geo::kNewBestX, geo::kNewBestY);
-        sc.create<Burst>(geo::kNewBestX, geo::kNewBestY, 0);
+        // A first game has no best to beat: the badge keeps the best in step, unseen.
+        const bool beaten = s.bestscore2 > 0;
+        sc.create<NewBestBadge>(geo::kNewBestX, geo::kNewBestY).visible = beaten;
+        sc.create<Burst>(geo::kNewBestX, geo::kNewBestY, 0).visible = beaten;
     }
     if (sc.exists<NewBestBadge>()) s.bestscore2 = s.score;
     canvas.text(std::to_string(s.score), geo::kScoreX, geo::kScoreY, geo::kHudTextSize, kHudText, alpha);
@@ -284,8 +292,11 @@ void Board::on_draw(Canvas& canvas) {
     canvas.text(std::to_string(s.bestscore2), geo::kSecondX, geo::kSecondY, geo::kHudTextSize, kHudText, alpha);
     // The seconds read like the power-up counts beside them: white on the dark looks.
     const Rgb clock_text = shows_white(ThemedText::power_up_stock, s.bg_in_use) ? Rgb{255, 255, 255} : kThemedTextColour;
-    canvas.text(std::to_string(s.time), geo::kSecondsX, geo::kSecondsY, geo::kHudTextSize,
-                s.freeze > 0 ? kFrozenText : clock_text, alpha);
+    const bool hurry = s.freeze <= 0 && s.time <= kHurrySeconds;
+    const double since_tick = settings::kFrameRate - alarm[kClockAlarm];
+    const double beat = hurry && since_tick >= 0 && since_tick < kBeatFrames ? 1 - since_tick / kBeatFrames : 0;
+    canvas.text(std::to_string(s.time), geo::kSecondsX, geo::kSecondsY, geo::kHudTextSize * (1 + kBeatSwell * beat),
+                s.freeze > 0 ? kFrozenText : hurry ? kHurryText : clock_text, alpha);
     if (s.freeze > 0) s.freeze -= 1;
 }
 

@@ -14,6 +14,7 @@
 #include "core/slots.hpp"
 #include "platform/json_ref.hpp"
 #include "platform/runtime.hpp"
+#include "tutorial/tutorial_builder.hpp"
 
 namespace presets {
 //                                                 2  4  8 16 32 64 128 256 512 1024
@@ -53,6 +54,12 @@ bool BoardBuilder::still_falling(ObjectId chip) const {
 
 void BoardBuilder::on_create() {
     Screen& s = screen();
+    // Until the tutorial is done, the first board of a game is the tutorial's.
+    if (state().tut == 0) {
+        handed_over_ = true;
+        s.create<TutorialBuilder>(0, 0);
+        return remove();
+    }
     if (!s.exists<GameLengthTimer>()) s.create<GameLengthTimer>(0, 0);
     s.create<BoardLengthTimer>(0, 0);
     move = state().scroll == 1 ? kBuild : kScrollIn;
@@ -102,15 +109,20 @@ void BoardBuilder::build() {
     move = kOpeningDrop;
 }
 
+std::vector<int> BoardBuilder::levels_to_deal() {
+    Rng& rng = runtime().rng();
+    rng.reseed();
+    std::vector<int> levels = presets::levels(rng.range(0, 9));
+    rng.shuffle(levels);
+    return levels;
+}
+
 // One try at dealing a preset over the empty board. When no column fits some chip it
 // takes back the chips it placed and returns false.
 bool BoardBuilder::deal() {
     Screen& s = screen();
     GameState& st = state();
-    Rng& rng = runtime().rng();
-    rng.reseed();
-    list = presets::levels(rng.range(0, 9));
-    rng.shuffle(list);
+    list = levels_to_deal();
     st.slot.fill(ObjectId{});
 
     auto good = [&](int k, int level) {
@@ -154,7 +166,7 @@ void BoardBuilder::opening_drop() {
         bool landed = true;  // a chip that has gone is waited for no longer
         if (chip && s.place_free(*chip, 0, kDropStep)) {
             chip->y += kDropStep;
-            landed = chip->y > s.height + kFallOut;
+            landed = has_fall_out() && chip->y > s.height + kFallOut;
         } else if (chip) {
             s.move_down_to_contact(*chip);
             runtime().audio().play("tap");
@@ -166,6 +178,7 @@ void BoardBuilder::opening_drop() {
             ids.clear();
             start_hint_finder(s);
             refresh_slots(s);
+            on_dealt();
             remove();
         }
         break;
@@ -174,6 +187,7 @@ void BoardBuilder::opening_drop() {
 
 // Play starts on the new board: the clock, the end count, and no chip above the board.
 void BoardBuilder::on_removed() {
+    if (handed_over_) return;
     Screen& s = screen();
     if (Board* board = s.first<Board>()) {
         if (state().timermode == 1) board->arm_clock(settings::kFrameRate + 1);

@@ -49,11 +49,20 @@ public:
     // that falls or waits to fall. Such a chip is not resting, wherever it is.
     virtual bool still_falling(ObjectId chip) const;
 
+protected:
+    // The levels to deal, first dealt first: a preset, shuffled.
+    virtual std::vector<int> levels_to_deal();
+    // Whether a chip that falls this far below the screen counts as landed.
+    virtual bool has_fall_out() const { return true; }
+    // The last chip has landed; the hint has started and the tops are up to date.
+    virtual void on_dealt() {}
+    virtual void scroll_in();
+    void opening_drop();
+
 private:
-    void scroll_in();
     void build();
     bool deal();
-    void opening_drop();
+    bool handed_over_ = false;  // to the tutorial: this builder deals nothing
 };
 
 // Ends every board builder of the screen, a running refill included.

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "art/sounds.hpp"
 #include "core/board_builder.hpp"
 #include "core/chip.hpp"
 #include "core/game_state.hpp"
@@ -26,7 +27,7 @@ void BoardClearer::pop_next() {
     GameState& s = state();
     Screen& sc = screen();
     if (count < static_cast<int>(s.clearlist.size())) {
-        runtime().audio().play("merge");
+        runtime().audio().play(art::merge_sound(count + 1));  // the sweep climbs the scale
         if (Chip* chip = sc.get<Chip>(s.clearlist[count])) {
             if (chip->level <= 9) {
                 s.score += chip_points(chip->level);

@@ -31,9 +31,12 @@ inline constexpr double kBoardH = 880;
 inline constexpr double kScoreX = 180, kScoreY = 110;
 inline constexpr double kSecondX = 460, kSecondY = 110;
 inline constexpr double kHudTextSize = 40;
+// The HUD's small numbers: the coin count and the power-up stocks. No number on a chip
+// is drawn smaller, so a 2048 reads as easily as the stock beside it.
+inline constexpr double kHudSmallTextSize = 26;
 inline constexpr double kClockX = 470, kClockY = 158;
 inline constexpr double kSecondsX = 575, kSecondsY = 190;
-inline constexpr double kNewBestX = 460, kNewBestY = 30;  // over the "BEST" label
+inline constexpr double kNewBestX = 460, kNewBestY = 21;  // above the "BEST" label, clear of it
 
 // The column (0..5) whose tap band holds x, or -1: column 1 is 39 < x <= 135, each band
 // 96 wide, and column 6 stops short of 600.

@@ -1,9 +1,11 @@
 #include "core/chip.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
+#include "art/sounds.hpp"
 #include "build_settings.hpp"
 #include "core/board.hpp"
 #include "core/board_builder.hpp"
@@ -19,6 +21,9 @@ constexpr double kOutOfPlayX = 99999;  // where a popped chip waits while its co
 constexpr double kCollapseStep = 5;
 constexpr int kCollapsePasses = 8;
 constexpr int kTopLevel = 10;  // 2048: a collapse never merges past it
+// A chip dropped on another column is drawn sliding there: each frame it covers this
+// share of the way left, so even the widest move ends within a few frames.
+constexpr double kSlideShare = 0.6;
 
 // A chip resting in one of the rows of a column, and neither a chip that a builder is
 // still bringing in (a refill, a chip of a board being dealt) nor one falling into the
@@ -57,9 +62,15 @@ void Chip::on_create() {
 void Chip::take_look() { sprite = "spr_chip_set" + std::to_string(state().chips_in_use); }
 
 void Chip::on_draw(Canvas& canvas) {
+    // Only the drawing slides; the rules see the chip where they put it. A chip that
+    // jumps further than the board is wide (out of play, just made) is shown there at once.
+    if (!drawn_ || std::abs(x - shown_x_) > geo::kBoardW) shown_x_ = x;
+    else shown_x_ += (x - shown_x_) * kSlideShare;
+    if (std::abs(x - shown_x_) < 1) shown_x_ = x;
+    drawn_ = true;
     if (y < geo::kHiddenY) return;  // chips above the HUD line are not drawn
     frame = level;
-    draw_self(canvas);
+    canvas.sprite(sprite, level, shown_x_, y, {xscale, yscale, angle, alpha, false});
 }
 
 // The armed Popper takes a press on a resting chip before the Board sees it.
@@ -74,6 +85,8 @@ void Chip::on_press(Vec2) {
     s.pid = id();
     s.pid2 = x;
     s.pid3 = y;
+    screen().create<Burst>(centre().x, centre().y, burst_colour(level));
+    runtime().audio().play("pop");
     x = kOutOfPlayX;
     for (int r = 0; r < geo::kRows; ++r) {
         fall[r] = ObjectId::none();
@@ -99,6 +112,7 @@ void Chip::on_frame() {
             Chip* below = s.touching<Chip>(*c, 0, kCollapseStep);
             if (below && below->solid && below->level == c->level && c->level < kTopLevel) {
                 c->level += 1;
+                if (c->level == kTopLevel) celebrate_2048(s, c->centre(), c->id());
                 s.create<Burst>(below->centre().x, below->centre().y, burst_colour(below->level));
                 below->remove();
                 c->y += kCollapseStep;
@@ -127,9 +141,10 @@ void Chip::on_removed() {
     GameState& st = state();
     st.score += chip_points(level) * st.multi;
     s.create<MultiplierPopup>(x, y, st.multi - 1);
+    const int chain = st.multi;
     st.multi += 1;
     if (level <= 8) {
-        runtime().audio().play("merge");
+        runtime().audio().play(art::merge_sound(chain));
     } else {
         runtime().audio().play("2048");
         if (st.timermode == 0)

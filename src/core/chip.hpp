@@ -31,6 +31,10 @@ public:
 
     // Takes the sheet of the equipped chip set (at creation and when a kept game resumes).
     void take_look();
+
+private:
+    double shown_x_ = 0;  // where the chip is drawn, sliding after x
+    bool drawn_ = false;
 };
 
 // Points a chip of this level scores when merged away, before the multiplier.

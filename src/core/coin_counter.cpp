@@ -29,7 +29,7 @@ void CoinCounter::on_release(Vec2) {
 void CoinCounter::on_draw(Canvas& canvas) {
     draw_self(canvas);
     if (draw == 1) canvas.sprite(sprite, 0, x, y, {1, 1, 0, 0.2 * alpha, true});
-    canvas.text(std::to_string(state().stars), x + 55, y + 36, 30, {255, 255, 255}, alpha, Align::Left);
+    canvas.text(std::to_string(state().stars), x + 54, y + 24, 30, {255, 255, 255}, alpha, Align::Left);
 }
 
 void CoinCounter::describe(nlohmann::json& out) const { out["draw"] = draw; }

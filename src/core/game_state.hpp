@@ -2,12 +2,25 @@
 // directly by the rules. The runtime owns one per run (Object::state()).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/object_id.hpp"
+
+// Coins and power-up stocks never pass this: a count always fits the HUD and the files.
+inline constexpr std::int64_t kMaxCount = 999'999'999;
+
+// `count` + `amount`, held within 0 ... kMaxCount, for every change of a coin balance or
+// a stock.
+template <class T>
+T add_count(T count, std::int64_t amount) {
+    const std::int64_t c = std::clamp<std::int64_t>(count, 0, kMaxCount);
+    const std::int64_t a = std::clamp<std::int64_t>(amount, -kMaxCount, kMaxCount);
+    return static_cast<T>(std::clamp<std::int64_t>(c + a, 0, kMaxCount));
+}
 
 struct GameState {
     // Play of the current game.

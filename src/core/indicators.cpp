@@ -1,6 +1,8 @@
 #include "core/indicators.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +25,13 @@ constexpr int kHudDepth = -10;
 // Behind the Board, which draws the score and the moves over it.
 constexpr int kHudBarDepth = 110;
 constexpr int kEffectDepth = -20;
+// Between the Board (100) and the chips (0): in front of the board, behind every chip.
+constexpr int kBurstDepth = 50;
+constexpr int kGlowDepth = 60;
+// A multiplier badge starts with its centre this far above the top of the chip's place.
+constexpr double kBadgeLift = 30;
+// The glow of a 2048 breathes once every kGlowPeriod frames and fades after kGlowFrames.
+constexpr int kGlowPeriod = 40, kGlowFrames = 150;
 constexpr int kBannerDepth = -50;
 }  // namespace
 
@@ -61,9 +70,9 @@ void MultiplierPopup::on_create() {
     sprite = "spr_multiplier";
     mask = art_mask(sprite);
     depth = kEffectDepth;
-    // Centre the badge on the chip whose place it was given.
+    // Above the place it was given, so the chip that the merge made stays in view.
     x += geo::kChipW / 2;
-    y += geo::kChipH / 2;
+    y -= kBadgeLift;
     screen().remove_all<LiftShadow>();
     GameState& s = state();
     if (s.timermode == 1) s.time += 2;
@@ -83,7 +92,7 @@ void Burst::on_create() {
     sprite = "spr_burst";
     frame = color;
     mask = art_mask(sprite);
-    depth = kEffectDepth;
+    depth = kBurstDepth;
 }
 
 void Burst::on_end_frame() {
@@ -97,6 +106,37 @@ void Burst::describe(nlohmann::json& out) const {
     out["color"] = color;
     out["scale"] = json_number(xscale);
 }
+
+void GoldGlow::on_create() {
+    sprite = "spr_gold_glow";
+    depth = kGlowDepth;
+    alpha = 0;
+}
+
+void GoldGlow::on_frame() {
+    ++age;
+    double fade_with = 1;  // the glow of a chip fades with it at the end of a game
+    if (const Object* c = screen().get<Object>(chip)) {
+        x = c->centre().x;
+        y = c->centre().y;
+        fade_with = c->alpha;
+    } else if (!chip.is_none()) {
+        return remove();  // the 2048 has gone
+    }
+    // A glow left where a coin star flew off is short: a new board falls in there.
+    const int frames = chip.is_none() ? kGlowFrames / 3 : kGlowFrames;
+    const double fade_out = std::clamp((frames - age) / 25.0, 0.0, 1.0);
+    alpha = std::min(1.0, age / 8.0) * fade_out * fade_with;
+    if (age >= frames) remove();
+}
+
+void GoldGlow::on_draw(Canvas& canvas) {
+    const double breath = 0.5 - 0.5 * std::cos(age * 2 * std::numbers::pi / kGlowPeriod);
+    const double scale = 0.8 + 0.25 * breath;
+    canvas.sprite(sprite, 0, x, y, {scale, scale, age * 0.6, alpha * (0.75 + 0.25 * breath), false});
+}
+
+void celebrate_2048(Screen& screen, Vec2 at, ObjectId chip) { screen.create<GoldGlow>(at.x, at.y, chip); }
 
 LiftShadow::LiftShadow(std::string chip_sprite, int chip_frame) {
     sprite = std::move(chip_sprite);

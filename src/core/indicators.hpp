@@ -27,7 +27,8 @@ public:
     void on_create() override;
 };
 
-// "x2", "x3" ... rising from a merged-away chip; in a timer game it adds 2 seconds.
+// "x2", "x3" ... rising from a merged-away chip; in a timer game it adds 2 seconds. It
+// is drawn above the chip's place, never over the chip that the merge has just made.
 class MultiplierPopup : public Object {
 public:
     explicit MultiplierPopup(int frame_) { frame = frame_; }
@@ -38,6 +39,8 @@ public:
     void describe(nlohmann::json& out) const override;
 };
 
+// A flash where a chip goes. It is drawn behind the chips, so the chip that took the
+// place shows in front of it.
 class Burst : public Object {
 public:
     explicit Burst(int colour = 0) : color(colour) {}
@@ -47,6 +50,22 @@ public:
     void on_end_frame() override;
     void describe(nlohmann::json& out) const override;
 };
+
+// The moment of a 2048: a warm glow that pulses behind the chip just made (or, where
+// the 2048 turns straight into a coin star, at its place), then fades.
+class GoldGlow : public Object {
+public:
+    explicit GoldGlow(ObjectId chip_ = ObjectId::none()) : chip(chip_) {}
+    std::string_view kind() const override { return "GoldGlow"; }
+    ObjectId chip;  // the 2048 it follows, or none
+    int age = 0;
+    void on_create() override;
+    void on_frame() override;
+    void on_draw(Canvas& canvas) override;
+};
+
+// Starts the moment of the 2048 chip `chip` (or of a 2048 at a point that has no chip).
+void celebrate_2048(Screen& screen, Vec2 at, ObjectId chip = ObjectId::none());
 
 // A faint copy of a lifted chip at the place it was lifted from.
 class LiftShadow : public Object {

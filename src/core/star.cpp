@@ -39,7 +39,7 @@ void Star::on_frame() {
     y = ty;
     s.create<Burst>(x, y, 0);
     GameState& st = state();
-    st.stars += st.board_in_use == 8 ? 2 : 1;
+    st.stars = add_count(st.stars, st.board_in_use == 8 ? 2 : 1);
     st.twozerofoureight += 1;
     s.create<BoardClearer>(0, 0);
     if (runtime().game_services().available()) runtime().game_services().post_achievement(settings::kAch2048, 100);

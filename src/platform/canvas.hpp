@@ -8,6 +8,7 @@
 
 struct View {
     double x = 0, y = 0, w = 640, h = 1136;
+    friend bool operator==(const View&, const View&) = default;
 };
 
 enum class Align { Left, Centre, Right };
@@ -17,6 +18,7 @@ struct SpriteDraw {
     double angle = 0;  // degrees, counter-clockwise as the player sees it
     double alpha = 1;
     bool white = false;  // a solid white silhouette of the picture
+    friend bool operator==(const SpriteDraw&, const SpriteDraw&) = default;
 };
 
 class Canvas {

@@ -1,11 +1,16 @@
 #include "platform/file_storage.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -49,24 +54,84 @@ bool is_plain_name(const std::string& name) {
 
 std::string last_error() { return std::strerror(errno); }
 
+// A write's temporary file is its target's name, ".tmp." and six random characters
+// (mkostemp's); "cu.ini.tmp" is the single shared name older builds used.
+bool is_temporary_name(const std::string& name) {
+    const std::size_t mark = name.rfind(".tmp.");
+    if (mark != std::string::npos && mark > 0 && name.size() == mark + 11)
+        return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(mark) + 5, name.end(),
+                           [](unsigned char c) { return std::isalnum(c); });
+    return name.ends_with(".ini.tmp");
+}
+
+// The file that a save of `path` replaces: `path` itself, or the file its chain of links
+// ends at (which need not exist yet). Nothing for a chain that loops.
+std::optional<std::filesystem::path> link_target(std::filesystem::path path) {
+    for (int hops = 0; hops < 16; ++hops) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(path, error)) return path;
+        const std::filesystem::path to = std::filesystem::read_symlink(path, error);
+        if (error) return std::nullopt;
+        path = to.is_absolute() ? to : path.parent_path() / to;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 FileStorage::FileStorage(std::filesystem::path folder, Log& log) : folder_(std::move(folder)), log_(log) {
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
-    if (error) log_.write("save folder " + folder_.string() + " cannot be created: " + error.message());
+    if (error) {
+        log_.write("save folder " + folder_.string() + " cannot be created: " + error.message());
+        return;
+    }
+    // A write that a crash cut short leaves its temporary file; the save it was making
+    // never happened, so the file is of no use to anyone.
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
+        std::error_code ignored;
+        if (is_temporary_name(entry.path().filename().string()) && !entry.is_directory(ignored))
+            std::filesystem::remove(entry.path(), ignored);
+    }
+}
+
+bool FileStorage::unreadable(const std::string& name, const std::string& why) {
+    if (left_alone_.insert(name).second)
+        log_.write(name + " cannot be read (" + why + "): playing on its defaults, and it is not saved this run");
+    return false;
+}
+
+int FileStorage::open_for_reading(const std::string& name) {
+    if (!is_plain_name(name)) return -1;
+    if (left_alone_.contains(name)) return -2;
+    const int fd = ::open((folder_ / name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return -1;
+        unreadable(name, last_error());
+        return -2;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        unreadable(name, S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
+        return -2;
+    }
+    return fd;
 }
 
 IniDoc FileStorage::read(const std::string& name) {
-    if (!is_plain_name(name)) return {};
-    Fd fd(::open((folder_ / name).c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return {};
+    const int opened = open_for_reading(name);
+    if (opened < 0) return {};
+    Fd fd(opened);
     std::string bytes;
     char chunk[4096];
-    while (bytes.size() < IniDoc::kMaxBytes) {
-        const ssize_t n = ::read(fd.get(), chunk, std::min(sizeof chunk, IniDoc::kMaxBytes - bytes.size()));
+    while (bytes.size() <= IniDoc::kMaxBytes) {
+        const ssize_t n = ::read(fd.get(), chunk, std::min(sizeof chunk, IniDoc::kMaxBytes + 1 - bytes.size()));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return {};  // a folder, or a file the disk cannot give back
+        if (n < 0) {
+            unreadable(name, last_error());
+            return {};
+        }
         if (n == 0) break;
         bytes.append(chunk, static_cast<std::size_t>(n));
     }
@@ -74,34 +139,89 @@ IniDoc FileStorage::read(const std::string& name) {
 }
 
 bool FileStorage::write(const std::string& name, const IniDoc& doc) {
-    if (!is_plain_name(name)) return fail(name, "not a file name");
-    const std::filesystem::path target = folder_ / name;
-    const std::filesystem::path temp = folder_ / (name + ".tmp");
     const std::string bytes = doc.to_bytes();
+    return save(name, [&](int fd) { return write_all(fd, bytes); });
+}
 
-    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+bool FileStorage::back_up(const std::string& name) {
+    const int opened = open_for_reading(name);
+    if (opened == -1) return true;  // nothing to keep
+    if (opened < 0) return false;
+    Fd source(opened);
+    return save(name + ".bak", [&](int fd) {
+        char chunk[65536];
+        for (;;) {
+            const ssize_t n = ::read(source.get(), chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return false;
+            if (n == 0) return true;
+            if (!write_all(fd, std::string_view(chunk, static_cast<std::size_t>(n)))) return false;
+        }
+    });
+}
+
+bool FileStorage::save(const std::string& name, const std::function<bool(int fd)>& fill) {
+    if (!is_plain_name(name)) return fail(name, "not a file name");
+    if (left_alone_.contains(name)) return false;  // its read already said why, once
+    const std::optional<std::filesystem::path> target = link_target(folder_ / name);
+    if (!target) return fail(name, "its links lead round in a loop");
+    const std::filesystem::path dir = target->parent_path();
+
+    // mkostemp creates the file new (O_EXCL): a name that is already there, a link
+    // included, is never opened, and no other copy of the game writes the same file.
+    std::string temp = (dir / (target->filename().string() + ".tmp.XXXXXX")).string();
+    Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (fd.get() < 0) return fail(name, last_error());
+    step(Step::created);
     auto give_up = [&](const std::string& why) {
         ::unlink(temp.c_str());
         return fail(name, why);
     };
-    if (fault_ == Fault::disk_full) {
-        write_all(fd.get(), std::string_view(bytes).substr(0, bytes.size() / 2));
-        return give_up(std::strerror(ENOSPC));
-    }
-    if (!write_all(fd.get(), bytes) || ::fsync(fd.get()) != 0) return give_up(last_error());
+    // The new file keeps the permissions of the one it replaces.
+    struct stat old {};
+    if (::stat(target->c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd.get(), old.st_mode & 07777);
+    if (fault_ == Fault::disk_full) return give_up(std::strerror(ENOSPC));
+    if (!fill(fd.get())) return give_up(last_error());
+    step(Step::written);
+    if (::fsync(fd.get()) != 0) return give_up(last_error());
+    step(Step::synced);
     if (!fd.close()) return give_up(last_error());
+    step(Step::closed);
     if (fault_ == Fault::crash_before_rename) return false;
-    if (::rename(temp.c_str(), target.c_str()) != 0) return give_up(last_error());
+    if (::rename(temp.c_str(), target->c_str()) != 0) return give_up(last_error());
+    step(Step::renamed);
 
     // The rename is only durable once the folder's entry for it is on the disk too.
-    Fd dir(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0 || ::fsync(dir.get()) != 0)
+    Fd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0 || ::fsync(folder.get()) != 0)
         return fail(name, "saved, but the folder could not be synced: " + last_error());
+    step(Step::folder_synced);
     return true;
 }
 
 bool FileStorage::fail(const std::string& name, const std::string& why) {
     log_.write("save of " + name + " failed: " + why);
     return false;
+}
+
+FolderLock::FolderLock(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::filesystem::path file = folder / "stackwell.lock";
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error_ = file.string() + ": " + last_error();
+        return;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        busy_ = errno == EWOULDBLOCK;
+        error_ = busy_ ? "another copy of the game holds " + folder.string() : file.string() + ": " + last_error();
+        ::close(fd);
+        return;
+    }
+    fd_ = fd;
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);
 }

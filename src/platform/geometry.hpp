@@ -16,6 +16,7 @@ struct Box {
         return !empty() && !o.empty() && left < o.right && o.left < right && top < o.bottom && o.top < bottom;
     }
     Box moved(double dx, double dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+    friend bool operator==(const Box&, const Box&) = default;
 };
 
 struct Rgb {

@@ -31,9 +31,44 @@ IniDoc::~IniDoc() = default;
 IniDoc::IniDoc(IniDoc&&) noexcept = default;
 IniDoc& IniDoc::operator=(IniDoc&&) noexcept = default;
 
+namespace {
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Checks the lines of `text` as SimpleIni reads them: blank lines, comments (";" or "#"),
+// headers "[name]" and "key=value" lines with a key. Counts the key lines in `keys`;
+// false when a line is none of these or a header has text after its "]".
+bool every_line_is_understood(std::string_view text, std::size_t& keys) {
+    if (text.starts_with(SI_UTF8_SIGNATURE)) text.remove_prefix(3);
+    keys = 0;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        while (!line.empty() && is_space(line.front())) line.remove_prefix(1);
+        while (!line.empty() && is_space(line.back())) line.remove_suffix(1);
+        if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+        if (line.front() == '[') {
+            if (line.find(']') != line.size() - 1) return false;
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (equals == 0 || equals == std::string_view::npos) return false;
+        ++keys;
+    }
+    return true;
+}
+
+}  // namespace
+
 IniDoc IniDoc::parse(std::string_view bytes) {
     IniDoc doc;
+    doc.complete_ = bytes.size() <= kMaxBytes;
     if (bytes.size() > kMaxBytes) bytes = bytes.substr(0, kMaxBytes);
+    if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
+        bytes = bytes.substr(0, nul);
+        doc.complete_ = false;
+    }
     auto& ini = doc.impl_->ini;
     try {
         // A failed parse leaves the entries read so far, which is the partial document.
@@ -45,6 +80,17 @@ IniDoc IniDoc::parse(std::string_view bytes) {
             if (section.find_first_of("\r\n") != std::string::npos) ini.Delete(section.c_str(), nullptr, true);
     } catch (...) {
         // Out of memory halfway: keep what was read.
+        doc.complete_ = false;
+    }
+    // A key given twice, or filed under a broken header, is one key line more than the
+    // document holds.
+    std::size_t key_lines = 0;
+    if (doc.complete_ && every_line_is_understood(bytes, key_lines)) {
+        std::size_t held = 0;
+        for (const std::string& section : doc.sections()) held += doc.keys(section).size();
+        doc.complete_ = held == key_lines;
+    } else {
+        doc.complete_ = false;
     }
     return doc;
 }
@@ -65,13 +111,15 @@ bool IniDoc::has(std::string_view section, std::string_view key) const {
 std::string IniDoc::get_string(std::string_view section, std::string_view key,
                                std::string_view fallback) const {
     const char* value = impl_->ini.GetValue(std::string(section).c_str(), std::string(key).c_str());
-    return value ? std::string(value) : std::string(fallback);
+    if (!value) return std::string(fallback);
+    std::string_view text = value;
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+    return std::string(text);
 }
 
 double IniDoc::get_number(std::string_view section, std::string_view key, double fallback) const {
-    const char* value = impl_->ini.GetValue(std::string(section).c_str(), std::string(key).c_str());
-    if (!value) return fallback;
-    return parse_decimal(value).value_or(fallback);
+    if (!has(section, key)) return fallback;
+    return parse_decimal(get_string(section, key, "")).value_or(fallback);
 }
 
 void IniDoc::set_string(std::string_view section, std::string_view key, std::string_view value) {

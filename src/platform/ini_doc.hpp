@@ -29,9 +29,15 @@ public:
     // The text of the document: sections in order, one "key=value" line per key, comments
     // kept where they were.
     std::string to_bytes() const;
+    // False when the parse left something of the text out (a skipped line, text after a
+    // header, an earlier value of a repeated key, a NUL byte, text past kMaxBytes), so
+    // writing the document back would lose it. A document made in memory is complete.
+    bool complete() const { return complete_; }
 
     bool has(std::string_view section, std::string_view key) const;
-    // The value of `key` in `section`, or `fallback` when there is no such key.
+    // The value of `key` in `section`, or `fallback` when there is no such key. A value
+    // wrapped in one pair of double quotes reads as the text inside (many INI writers
+    // quote values); the quotes stay in the document, so a rewrite keeps them.
     std::string get_string(std::string_view section, std::string_view key,
                            std::string_view fallback) const;
     // The number that the value spells as decimal text ("3", "3.000000", "-2.5"), or
@@ -52,6 +58,7 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    bool complete_ = true;
 };
 
 // The number that decimal text spells ("3", "+3", "-2.5", "3.000000", "1e3"), or nothing

@@ -52,7 +52,8 @@ struct Game {
     std::map<std::string, std::function<void(Screen&)>, std::less<>> screens;
     std::string first_screen;
     std::function<nlohmann::json(const Runtime&)> describe_state;
-    // Sets a numeric field by name; false when there is no such field.
+    // Sets a numeric field by name; false when there is no such field or it cannot hold
+    // the value (a fraction for a whole-number field, a number beyond its range).
     std::function<bool(GameState&, std::string_view field, double value)> set_field;
     // The runner's `place`: empty a column (1..6) and stack chips of the given levels in it.
     std::function<void(Runtime&, int column, const std::vector<int>& levels)> place;

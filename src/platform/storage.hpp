@@ -15,4 +15,8 @@ public:
     // Replaces `name` with `doc`, atomically: after a crash or a failed write the file is
     // either the old one or the new one, whole. Returns false when the write failed.
     virtual bool write(const std::string& name, const IniDoc& doc) = 0;
+    // Keeps a copy of the file `name` as it is, byte for byte, in `name` + ".bak" (replacing
+    // an older copy), before a rewrite replaces what the game could not read in it.
+    // True when the copy is made or there is no file to keep.
+    virtual bool back_up(const std::string& name) = 0;
 };

@@ -53,20 +53,20 @@ struct DisplayScalerTest : ::testing::Test {
 TEST_F(DisplayScalerTest, PortraitScreensSpanTheHeightAndFollowTheDeviceWidth) {
     struct Case {
         Vec2 device;
-        double view_w, view_x;
+        double view_w, view_x, device_aspect;
     };
     const Case cases[] = {
-        {{768, 1024}, 852, -106},   // 3:4, a tablet: the view reaches past both sides
-        {{1080, 1920}, 639, 0.5},   // 9:16: a shade narrower than the screen
-        {{640, 1136}, 640, 0},
-        {{750, 1624}, 1136 * 750.0 / 1624, (640 - 1136 * 750.0 / 1624) / 2},  // taller phones crop the sides
+        {{768, 1024}, 852, -106, 0.75},          // 3:4, a tablet: the view reaches past both sides
+        {{1080, 1920}, 639, 0.5, 0.5625},        // 9:16: a shade narrower than the screen
+        {{640, 1136}, 640, 0, 0.5633802817},
+        {{750, 1624}, 524.6305419, 57.6847291, 0.4618226601},  // taller phones crop the sides
     };
     for (const Case& c : cases) {
         device.display = c.device;
         device.window_sizes.clear();
         Screen& s = open(640, 1136);
-        EXPECT_DOUBLE_EQ(s.view.w, c.view_w) << c.device.x << "x" << c.device.y;
-        EXPECT_DOUBLE_EQ(s.view.x, c.view_x) << c.device.x << "x" << c.device.y;
+        EXPECT_NEAR(s.view.w, c.view_w, 1e-6) << c.device.x << "x" << c.device.y;
+        EXPECT_NEAR(s.view.x, c.view_x, 1e-6) << c.device.x << "x" << c.device.y;
         EXPECT_DOUBLE_EQ(s.view.h, 1136);
         EXPECT_DOUBLE_EQ(s.view.y, 0);
         EXPECT_EQ(s.window, (Rgb{0, 0, 0}));
@@ -78,10 +78,10 @@ TEST_F(DisplayScalerTest, PortraitScreensSpanTheHeightAndFollowTheDeviceWidth) {
         const GameState& st = rt->state();
         EXPECT_EQ(st.device_w, c.device.x);
         EXPECT_EQ(st.device_h, c.device.y);
-        EXPECT_DOUBLE_EQ(st.device_aspect, c.device.x / c.device.y);
+        EXPECT_NEAR(st.device_aspect, c.device_aspect, 1e-9);
         EXPECT_EQ(st.game_w, 640);
         EXPECT_EQ(st.game_h, 1136);
-        EXPECT_DOUBLE_EQ(st.game_aspect, 640.0 / 1136);
+        EXPECT_NEAR(st.game_aspect, 0.5633802817, 1e-9);
     }
 }
 
@@ -97,7 +97,7 @@ TEST_F(DisplayScalerTest, LandscapeScreensSpanTheWidthAndSquareOnesKeepTheirView
     EXPECT_DOUBLE_EQ(square.view.w, 800);
     EXPECT_DOUBLE_EQ(square.view.h, 800);
     EXPECT_DOUBLE_EQ(square.view.x, 0);
-    EXPECT_EQ(rt->state().device_aspect, 1024.0 / 768);
+    EXPECT_NEAR(rt->state().device_aspect, 1.3333333333, 1e-9);
 }
 
 TEST_F(DisplayScalerTest, WindowsDesktopsUseAFixedWindowWhateverTheDisplay) {

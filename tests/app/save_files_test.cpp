@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/file_storage.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr const char* kFreshUnlockFile =
 
 class SaveFilesTest : public ::testing::Test {
 protected:
-    SaveFilesTest() : folder_(make_folder()), storage_(folder_, log_), saves_(storage_) {}
+    SaveFilesTest() : folder_(make_temp_dir("stackwell-saves")), storage_(folder_, log_), saves_(storage_) {}
     ~SaveFilesTest() override { fs::remove_all(folder_); }
 
     void put(const char* file, const std::string& bytes) { std::ofstream(folder_ / file, std::ios::binary) << bytes; }
@@ -47,14 +48,6 @@ protected:
     Log log_;
     FileStorage storage_;
     SaveFiles saves_;
-
-private:
-    static fs::path make_folder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        fs::path folder = fs::temp_directory_path() / "stackwell-tests" / info->test_suite_name() / info->name();
-        fs::remove_all(folder);
-        return folder;
-    }
 };
 
 // Checks the whole record of a state against a first run's.
@@ -301,6 +294,95 @@ TEST(SaveEncoding, EncodedNumbersAreBase64OfTheirDecimalText) {
     EXPECT_EQ(decode_number("OTk5OTk5OTk5OTk5OTk5OTk5OTk="), INT64_MAX);  // beyond int64_t
     for (const char* bad : {"", "MQ", "1", "0", "IDE=", "YWJj", "bmFu"})  // "", " 1", "abc", "nan"
         EXPECT_EQ(decode_number(bad), std::nullopt) << bad;
+}
+
+TEST_F(SaveFilesTest, CountsAndFlagsAreHeldToTheirRange) {
+    struct Case {
+        const char* name;
+        std::string unlocks;
+        std::string progress;
+        std::function<std::int64_t(const GameState&)> field;
+        std::int64_t value;
+    };
+    const Case cases[] = {
+        {"coins past 2^63", "", "[stars]\nammount=OTk5OTk5OTk5OTk5OTk5OTk5OTk=\n", [](auto& s) { return s.stars; },
+         999'999'999},
+        {"coins past the cap", "", "[stars]\nammount=MTAwMDAwMDAwMA==\n", [](auto& s) { return s.stars; },
+         999'999'999},  // 1000000000
+        {"negative coins", "", "[stars]\nammount=LTU=\n", [](auto& s) { return s.stars; }, 0},
+        {"negative stock", "pub=LTU=", "", [](auto& s) { return s.pu_booster; }, 0},
+        {"a stock past the cap", "puf=OTk5OTk5OTk5OTk5", "", [](auto& s) { return s.pu_freezer; }, 999'999'999},
+        {"a flag of 5", "b3=NQ==", "", [](auto& s) { return s.u_b[3]; }, 1},
+        {"a negative flag", "c0=LTE=", "", [](auto& s) { return s.u_c[0]; }, 0},
+        {"a negative best", "", "[best]\nscore=LTE=\n", [](auto& s) { return s.bestscore; }, 0},
+        {"sound of 7", "", "[mute]\noff=7\n", [](auto& s) { return s.sound; }, 1},
+    };
+    for (const Case& c : cases) {
+        put(kUnlockFile, "[u]\n" + c.unlocks + "\n");
+        put(kProgressFile, c.progress);
+        EXPECT_EQ(c.field(load()), c.value) << c.name;
+    }
+}
+
+TEST_F(SaveFilesTest, QuotedValuesReadAsTheTextInside) {
+    put(kUnlockFile, "[u]\nbiu=\"3\"\npuf=\"MTA=\"\nc7=\"1\"\n");
+    put(kProgressFile, "[stars]\nammount=\"MjU=\"\n[mute]\noff=\"0\"\n");
+    const GameState s = load();
+    EXPECT_EQ(s.board_in_use, 3);
+    EXPECT_EQ(s.pu_freezer, 10);
+    EXPECT_EQ(s.u_c[7], 1);
+    EXPECT_EQ(s.stars, 25);
+    EXPECT_EQ(s.sound, 0);
+    EXPECT_FALSE(fs::exists(folder_ / "cu.ini.bak")) << "nothing was lost, so nothing is kept";
+}
+
+// A rewrite that would replace what the game could not read keeps the original first.
+TEST_F(SaveFilesTest, ARewriteKeepsTheOriginalOfAFileItCouldNotReadWhole) {
+    std::string huge = "[u]\nc2=MQ==\n";
+    while (huge.size() <= IniDoc::kMaxBytes) huge += "; " + std::string(98, 'x') + "\n";
+    huge += "c3=MQ==\n";
+    const std::string unreadable_unlocks[] = {
+        "[u]\npuf=10\n",                       // a plain counter
+        "[u]\nc2=MQ== ; bought on sale\n",     // an inline comment
+        std::string("[u]\nc2=MQ==\n\0c3=MQ==\n", 19),  // keys after a NUL byte
+        "[u\nc2=MQ==\n",                        // a broken header
+        "[u]\nb2=NQ==\n",                       // a flag out of range
+        "[u]\nc2=MQ==\njunk line\n",           // a line that is not a key
+        huge,
+    };
+    for (const std::string& bytes : unreadable_unlocks) {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        put(kUnlockFile, bytes);
+        load();
+        EXPECT_EQ(contents("cu.ini.bak"), bytes) << bytes.substr(0, 40);
+        EXPECT_EQ(doc(kUnlockFile).get_string("u", "UE", "?"), "MQ==") << "the rewrite still happens";
+        // The next start finds a file it reads whole and leaves the copy alone.
+        put("cu.ini.bak", "first copy");
+        load();
+        EXPECT_EQ(contents("cu.ini.bak"), "first copy");
+    }
+
+    // Files it reads whole, or keys it does not own, need no copy.
+    for (const char* bytes : {"[u]\nc2=MQ==\nfuture=anything at all\n", "[u]\nc2=1\nb3=0\n", "[other]\nk=v\n"}) {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        put(kUnlockFile, bytes);
+        load();
+        EXPECT_FALSE(fs::exists(folder_ / "cu.ini.bak")) << bytes;
+    }
+
+    // The progress file is kept at its first rewrite, and only when that loses something.
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    const std::string progress = "[stars]\nammount=lots\n[best]\nscore=MTA=\n";
+    put(kProgressFile, progress);
+    GameState state = load();
+    EXPECT_FALSE(fs::exists(folder_ / "tallyscore.ini.bak"));
+    ASSERT_TRUE(saves_.write_best_score(state));
+    EXPECT_FALSE(fs::exists(folder_ / "tallyscore.ini.bak")) << "\"ammount\" is still there";
+    ASSERT_TRUE(saves_.write_stars(state));
+    EXPECT_EQ(doc("tallyscore.ini.bak").get_string("stars", "ammount", "?"), "lots");
 }
 
 }  // namespace

@@ -1,63 +1,16 @@
 // The painted catalogue as the backend meets it: every frame must be an SVG document
 // librsvg can parse and render at its sprite's size, chip values must land on the right
 // frames, and the HUD bar's edges must match the colour the game extends it with.
-#include <cairo.h>
 #include <gtest/gtest.h>
-#include <librsvg/rsvg.h>
 
-#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
 
 #include "art/catalogue.hpp"
+#include "support/svg_render.hpp"
 
 namespace {
-
-struct HandleFree {
-    void operator()(RsvgHandle* h) const { g_object_unref(h); }
-};
-using Handle = std::unique_ptr<RsvgHandle, HandleFree>;
-
-// Parses a document; on failure returns null and puts librsvg's message in `error`.
-Handle parse(const std::string& doc, std::string& error) {
-    GError* e = nullptr;
-    RsvgHandle* h = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(doc.data()), doc.size(), &e);
-    if (e) {
-        error = e->message;
-        g_error_free(e);
-    }
-    return Handle(h);
-}
-
-// A rendered frame; its pixels are premultiplied ARGB in native byte order.
-struct Raster {
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface{nullptr, cairo_surface_destroy};
-    bool ok = false;
-    std::string error;
-
-    art::Rgb at(int x, int y) const {
-        cairo_surface_flush(surface.get());
-        auto* row = cairo_image_surface_get_data(surface.get()) + y * cairo_image_surface_get_stride(surface.get());
-        std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
-        return {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p)};
-    }
-};
-
-Raster render(RsvgHandle* h, int w, int h_px) {
-    Raster r;
-    r.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h_px));
-    cairo_t* cr = cairo_create(r.surface.get());
-    RsvgRectangle viewport{0, 0, double(w), double(h_px)};
-    GError* e = nullptr;
-    r.ok = rsvg_handle_render_document(h, cr, &viewport, &e);
-    if (e) {
-        r.error = e->message;
-        g_error_free(e);
-    }
-    cairo_destroy(cr);
-    return r;
-}
 
 std::string where(const art::Sprite& s, int frame) {
     return std::string(s.name) + " frame " + std::to_string(frame);
@@ -67,15 +20,10 @@ TEST(ArtCatalogue, EveryFrameParsesAndRendersAtItsSpriteSize) {
     for (const art::Sprite& s : art::sprites()) {
         ASSERT_GT(s.frames, 0) << s.name;
         for (int f = 0; f < s.frames; ++f) {
-            std::string error;
-            Handle h = parse(art::svg(s, f), error);
-            ASSERT_TRUE(h) << where(s, f) << ": " << error;
-            double w = 0, hh = 0;
-            ASSERT_TRUE(rsvg_handle_get_intrinsic_size_in_pixels(h.get(), &w, &hh)) << where(s, f);
-            EXPECT_EQ(w, s.w) << where(s, f);
-            EXPECT_EQ(hh, s.h) << where(s, f);
-            Raster r = render(h.get(), s.w, s.h);
-            EXPECT_TRUE(r.ok) << where(s, f) << ": " << r.error;
+            SvgRaster r = render_svg(art::svg(s, f));
+            ASSERT_TRUE(r.ok) << where(s, f) << ": " << r.error;
+            EXPECT_EQ(r.w, s.w) << where(s, f);
+            EXPECT_EQ(r.h, s.h) << where(s, f);
         }
     }
 }
@@ -127,10 +75,7 @@ TEST(ArtCatalogue, HudBarEdgesAreTheColourTheGameExtendsThemWith) {
     ASSERT_EQ(bar->frames, 2);
     EXPECT_NE(art::hud_bar_colour(0), art::hud_bar_colour(1)) << "the modes should look different";
     for (int f = 0; f < bar->frames; ++f) {
-        std::string error;
-        Handle h = parse(art::svg(*bar, f), error);
-        ASSERT_TRUE(h) << error;
-        Raster r = render(h.get(), bar->w, bar->h);
+        SvgRaster r = render_svg(art::svg(*bar, f));
         ASSERT_TRUE(r.ok) << r.error;
         art::Rgb want = art::hud_bar_colour(f);
         for (int x : {0, 4, bar->w - 5, bar->w - 1})

@@ -17,7 +17,9 @@ int peak(const std::vector<std::int16_t>& clip) {
 }
 
 TEST(ArtSounds, EveryRoleGivesAShortCleanClipAtEachRate) {
-    ASSERT_EQ(art::sound_roles().size(), 6u);
+    const auto roles = art::sound_roles();
+    for (std::string_view needed : {"tap", "lift", "drop", "merge", "2048", "refusal", "pop"})
+        EXPECT_NE(std::find(roles.begin(), roles.end(), needed), roles.end()) << needed;
     for (std::string_view role : art::sound_roles())
         for (int rate : {11025, 22050, 44100, 48000}) {
             std::string at = std::string(role) + " at " + std::to_string(rate);
@@ -30,6 +32,28 @@ TEST(ArtSounds, EveryRoleGivesAShortCleanClipAtEachRate) {
             EXPECT_LT(std::abs(int(clip.front())), 200) << at << " starts with a click";
             EXPECT_LT(std::abs(int(clip.back())), 200) << at << " ends with a click";
         }
+}
+
+// Sign changes per second: the same bell played higher crosses zero more often.
+int crossings(const std::vector<std::int16_t>& clip) {
+    int n = 0;
+    for (std::size_t i = 1; i < clip.size(); ++i) n += (clip[i - 1] < 0) != (clip[i] < 0);
+    return n;
+}
+
+TEST(ArtSounds, AChainOfMergesClimbsInPitchUpToTheEighth) {
+    EXPECT_EQ(art::merge_sound(1), "merge");
+    int previous = 0;
+    for (int multi = 1; multi <= 8; ++multi) {
+        const std::string_view role = art::merge_sound(multi);
+        const auto roles = art::sound_roles();
+        EXPECT_NE(std::find(roles.begin(), roles.end(), role), roles.end()) << role;
+        const int pitch = crossings(art::synthesise(role, 44100));
+        EXPECT_GT(pitch, previous) << "x" << multi << " is no higher than the merge before it";
+        previous = pitch;
+    }
+    EXPECT_EQ(art::merge_sound(12), art::merge_sound(8));  // the top of the scale holds
+    EXPECT_EQ(art::merge_sound(0), "merge");
 }
 
 TEST(ArtSounds, ClipLengthFollowsTheSampleRate) {

@@ -123,10 +123,8 @@ TEST_F(PowerUpTest, ArmedPopperDrawsAmongTheHudWhileABoardIsDealt) {
 
 // A chip still falling in is in no row: a press on it pops nothing, and the refill lands.
 TEST_F(PowerUpTest, FallingRefillCannotBePopped) {
-    // Only column 1 can take the refill: 2048s in 2 to 5, and 6 is where the last lift was.
-    lay({{0}, {10}, {10}, {10}, {10}, {5, 4}});
     tap_button<PopperButton>();
-    move_chip(6, 6);
+    owe_refill_into_column_one({0});
     frames_until([&] {
         const TimerRefill* refill = screen().first<TimerRefill>();
         const Chip* chip = refill ? screen().get<Chip>(refill->chip) : nullptr;
@@ -166,22 +164,42 @@ TEST_F(PowerUpTest, ChipOfANewDealCannotBePoppedWhileItFalls) {
     EXPECT_EQ(sum, 2048);
 }
 
-TEST_F(PowerUpTest, FreezerStopsTheClockAndIsRefusedWhileFrozen) {
+TEST_F(PowerUpTest, FreezerStopsTheClockForFiveSecondsAndIsRefusedWhileFrozen) {
     st().time = 12;
-    tap_button<FreezerButton>();
+    const Vec2 at = button<FreezerButton>().centre();
+    rt().input(TouchBegan{at});
+    frames(1);
+    rt().input(TouchEnded{at});  // the freeze starts with this release
+
+    // The seconds are drawn cyan in exactly the 5 x R frames of the freeze, and the clock
+    // stands still through them.
+    auto seconds_cyan = [&] {
+        for (const DrawCommand& d : runner->last_frame().commands())
+            if (d.type == DrawCommand::Type::Text && d.x == geo::kSecondsX && d.y == geo::kSecondsY)
+                return d.colour == Rgb{0, 229, 255};
+        ADD_FAILURE() << "no seconds drawn";
+        return false;
+    };
+    int cyan = 0;
+    for (int f = 0; f < 7 * R; ++f) {
+        frames(1);
+        if (!seconds_cyan()) break;
+        ++cyan;
+        ASSERT_EQ(st().time, 12) << "frame " << f;
+        if (f == R) {
+            tap_button<FreezerButton>();  // during the freeze: nothing, and free
+            cyan += 2;
+            EXPECT_TRUE(seconds_cyan());
+        }
+    }
+    EXPECT_EQ(cyan, 5 * R);
+    EXPECT_EQ(st().freeze, 0);
     EXPECT_EQ(st().pu_freezer, 2);
     EXPECT_EQ(saved("puf"), "Mg==");
-    const int freeze = st().freeze;
-    EXPECT_GT(freeze, 5 * R - 3);
 
-    tap_button<FreezerButton>();  // during the freeze: nothing, and free
-    EXPECT_EQ(st().pu_freezer, 2);
-    EXPECT_EQ(st().freeze, freeze - 2);
-    frames(3 * R);
-    EXPECT_EQ(st().time, 12);
-    frames_until([&] { return st().freeze == 0; });
-    frames(R + 30);
-    EXPECT_LT(st().time, 12);
+    // The clock looks again every 30 frames while frozen, so it ticks within 30 of the end.
+    const int until_tick = frames_until([&] { return st().time < 12; }, 60);
+    EXPECT_LE(until_tick, 30);
 }
 
 TEST_F(PowerUpTest, BoosterAtThirteenSecondsGivesFifteen) {

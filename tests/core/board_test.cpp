@@ -1,7 +1,14 @@
 // Play on the board: lifting, dropping, refusals, merge chains, moves and the column tops.
+#include <functional>
+
+#include "assist/hint_finder.hpp"
+#include "build_settings.hpp"
+#include "core/board_clearer.hpp"
 #include "core/board_geometry.hpp"
 #include "core/indicators.hpp"
 #include "core/slots.hpp"
+#include "core/star.hpp"
+#include "core/timer_refill.hpp"
 #include "support/game_fixture.hpp"
 
 namespace {
@@ -95,12 +102,15 @@ TEST_F(BoardTest, DropBackIntoItsOwnColumnCountsATapButNoMove) {
     EXPECT_EQ(st().moves, 1);
 }
 
-TEST_F(BoardTest, ChipsSideBySideNeverMerge) {
-    lay({{1}, {1}});
-    frames(30);
+TEST_F(BoardTest, ChipDroppedBesideItsOwnLevelNeverMerges) {
+    lay({{1}, {}, {1}, {1}});
+    move_chip(4, 2);  // falls to the floor between two 4s
     EXPECT_EQ(column_levels(1), std::vector<int>{1});
     EXPECT_EQ(column_levels(2), std::vector<int>{1});
+    EXPECT_EQ(column_levels(3), std::vector<int>{1});
     EXPECT_EQ(st().score, 0);
+    EXPECT_EQ(st().moves, 1);
+    EXPECT_FALSE(screen().exists<MultiplierPopup>());
 }
 
 TEST_F(BoardTest, SlotsNameTheTopsAndALiftedChipOverAFullColumn) {
@@ -123,7 +133,7 @@ TEST_F(BoardTest, SlotsNameTheTopsAndALiftedChipOverAFullColumn) {
     EXPECT_EQ(slot_chip(screen(), 1), lifted);
 }
 
-TEST_F(BoardTest, ClassicWinningMergeStopsPlay) {
+TEST_F(BoardTest, ClassicWinStopsPlayThenFadesOutToTheGameOverScreen) {
     lay({{9}, {9}, {0}});
     tap_column(1);
     frames_until([&] { return board().drop == Board::kWaiting; });
@@ -133,25 +143,101 @@ TEST_F(BoardTest, ClassicWinningMergeStopsPlay) {
     EXPECT_EQ(st().score, 2048);
     const auto sounds = runner->dump()["sounds"];
     EXPECT_NE(sounds.dump().find("\"2048\""), std::string::npos);
+
+    // No press is taken from the winning merge on; the winner stays in view 80 frames.
     const ObjectId winner = board().select;
     tap_column(3);
-    frames(5);
+    frames(78);
     EXPECT_EQ(board().select, winner);
     EXPECT_EQ(column_levels(3), std::vector<int>{0});
+    EXPECT_EQ(board().alpha, 1);
+    frames(20);
+    EXPECT_EQ(board().alpha, 0);
+    EXPECT_EQ(screen().kind(), "GameScreen");
+    frames(1);  // the Board now lies outside the screen
+    EXPECT_EQ(screen().kind(), "GameOverScreen");
+    EXPECT_EQ(st().dead, 0);
+    frames(1);
+    const std::string analytics = runner->dump()["services"]["analytics"].dump();
+    EXPECT_NE(analytics.find("game length was 0 minutes"), std::string::npos);
+    EXPECT_NE(analytics.find("New board to gameover in 0 minutes"), std::string::npos);
 }
 
 TEST_F(BoardTest, ScoreAchievementsPostOncePerBoardWhileServicesAreAvailable) {
-    st().score = 10000;
-    frames(2);
-    st().score = 50000;
+    struct Threshold {
+        long long above;
+        const char* id;
+    };
+    const Threshold thresholds[] = {
+        {9999, settings::kAchScore10k},    {49999, settings::kAchScore50k},   {99999, settings::kAchScore100k},
+        {149999, settings::kAchScore150k}, {299999, settings::kAchScore300k}, {749999, settings::kAchScore750k},
+    };
+    auto posts = [&] { return runner->dump()["services"]["achievements"]; };
+    for (const Threshold& t : thresholds) {
+        SCOPED_TRACE(t.id);
+        st().score = t.above;
+        frames(2);
+        EXPECT_TRUE(posts().empty()) << "reaching the threshold is not passing it";
+        st().score = t.above + 1;
+        frames(2);
+        const auto p = posts();
+        ASSERT_EQ(p.size(), 1u);
+        EXPECT_EQ(p[0]["id"], t.id);
+        EXPECT_EQ(p[0]["percent"], 100);
+        frames(2);
+        EXPECT_TRUE(posts().empty()) << "posted once";
+    }
+
+    // Passed while the services are away: posted once they are back, still once.
+    start_game(0);
     runner->game_services().is_available = false;
+    st().score = 50000;
     frames(2);
-    auto posts = runner->dump()["services"]["achievements"];
-    ASSERT_EQ(posts.size(), 1u);
-    EXPECT_EQ(posts[0]["percent"], 100);
+    EXPECT_TRUE(posts().empty());
     runner->game_services().is_available = true;
     frames(2);
-    EXPECT_EQ(runner->dump()["services"]["achievements"].size(), 1u);  // the 50k one, once
+    const auto p = posts();
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0]["id"], settings::kAchScore10k);
+    EXPECT_EQ(p[1]["id"], settings::kAchScore50k);
+}
+
+// While a star flies, the board is cleared or dealt, a refill falls or a refusal is shown,
+// a press lifts nothing, yet it still tells the hint the player is there.
+TEST_F(BoardTest, PressesWhileTheBoardIsBusyLiftNothingButRestartTheHintsWait) {
+    struct Case {
+        const char* what;
+        std::function<void()> make_busy;  // nullptr: nothing is in the way
+    };
+    const Case cases[] = {
+        {"nothing in the way", nullptr},
+        {"a Star", [this] {
+             screen().create<Star>(300, 600);
+             refresh_slots(screen());  // as the merge that makes a star does
+         }},
+        {"a BoardClearer", [this] { screen().create<BoardClearer>(0, 0); }},
+        {"a TimerRefill", [this] { screen().create<TimerRefill>(0, 0); }},
+        {"a BoardBuilder", [this] {
+             lay({});
+             screen().create<BoardBuilder>(0, 0);
+             frames(1);  // the deal names the new chips in the slots
+         }},
+        {"a RefusalBanner", [this] { screen().create<RefusalBanner>(0, 0, "spr_refusal_smaller"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start_game(1);
+        lay({{1}, {2}, {3}});
+        if (c.make_busy) c.make_busy();
+        ASSERT_NE(slot_chip(screen(), 0), nullptr) << "column 1 has a chip to lift";
+        screen().first<HintFinder>()->alarm[HintFinder::kBeatAlarm] = 3;  // a search is due
+        tap_column(1);
+        EXPECT_EQ(board().select.is_zero(), c.make_busy != nullptr);
+        const HintFinder* hint = screen().first<HintFinder>();
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(hint->alarm[HintFinder::kBeatAlarm], 5 * settings::kFrameRate - 1) << "the wait starts over";
+        EXPECT_FALSE(screen().exists<Sparkle>());
+    }
 }
 
 TEST_F(BoardTest, UpArrowSetsTheTwoThousandFortyEightCount) {

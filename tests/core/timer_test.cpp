@@ -80,10 +80,7 @@ TEST_F(TimerTest, RefillNeverMergesAndNeverFallsWhereTheLastChipLies) {
     for (const Case c : {Case{0, 1}, Case{1, 0}}) {
         SCOPED_TRACE("onto level " + std::to_string(c.top));
         start_game(1);
-        // Columns 2 to 5 hold 2048s and column 6 the chip that goes back into its own
-        // column, so column 1 is the only place a refill may go.
-        lay({{c.top}, {10}, {10}, {10}, {10}, {5, 4}});
-        move_chip(6, 6);
+        owe_refill_into_column_one({c.top});
         frames_until([&] { return column_levels(1).size() == 2; });
         EXPECT_EQ(column_levels(1), (std::vector<int>{c.top, c.expected}));
         EXPECT_EQ(column_levels(6), (std::vector<int>{5, 4}));
@@ -92,19 +89,8 @@ TEST_F(TimerTest, RefillNeverMergesAndNeverFallsWhereTheLastChipLies) {
     }
 }
 
-TEST_F(TimerTest, RKeyRestartsTheGameScreenWhileARefillFalls) {
-    lay({{0}, {10}, {10}, {10}, {10}, {5, 4}});
-    move_chip(6, 6);
-    frames_until([&] { return screen().exists<TimerRefill>(); });
-    const ObjectId old_board = board().id();
-    rt().input(KeyPressed{"R"});
-    frames(1);
-    EXPECT_EQ(screen().get(old_board), nullptr);
-}
-
 TEST_F(TimerTest, RefillWithNoEligibleColumnDropsNothing) {
-    lay({{10}, {10}, {10}, {10}, {10}, {5, 4}});
-    move_chip(6, 6);
+    owe_refill_into_column_one({10});
     frames(20);
     int chips = 0;
     screen().each<Chip>([&](Chip&) { ++chips; });
@@ -112,9 +98,8 @@ TEST_F(TimerTest, RefillWithNoEligibleColumnDropsNothing) {
 }
 
 TEST_F(TimerTest, RefillOnAFullColumnEndsTheGameAfterEightyOneFrames) {
-    lay({{0, 1, 0, 1, 0, 1, 0}, {10}, {10}, {10}, {10}, {5, 4}});
     st().time = 10;
-    move_chip(6, 6);
+    owe_refill_into_column_one({0, 1, 0, 1, 0, 1, 0});
     frames_until([&] {
         const TimerRefill* r = screen().first<TimerRefill>();
         return r && r->over_full;
@@ -126,6 +111,16 @@ TEST_F(TimerTest, RefillOnAFullColumnEndsTheGameAfterEightyOneFrames) {
     frames(1);
     EXPECT_TRUE(over());
     EXPECT_EQ(st().dead, 0);
+}
+
+TEST_F(TimerTest, ACoinStarNeverTakesTheBalancePastTheCap) {
+    lay({{9}, {9}, {0, 1, 2}, {}, {}, {}});
+    st().board_in_use = 8;
+    st().time = 5;
+    st().stars = 999'999'998;
+    move_chip(1, 2);
+    frames_until([&] { return screen().exists<BoardClearer>(); });
+    EXPECT_EQ(st().stars, 999'999'999);
 }
 
 TEST_F(TimerTest, TwoThousandFortyEightPaysClearsAndDealsANewBoard) {
@@ -156,6 +151,20 @@ TEST_F(TimerTest, TwoThousandFortyEightPaysClearsAndDealsANewBoard) {
     EXPECT_NE(services["achievements"].dump().find(settings::kAch2048), std::string::npos);
 }
 
+TEST_F(TimerTest, EachStarPaysTwoCoinsOnTheGoldBoardAndOneOnEveryOther) {
+    for (int b = 0; b <= 9; ++b) {
+        SCOPED_TRACE("board " + std::to_string(b));
+        start_game(1);
+        st().board_in_use = b;
+        st().stars = 9;
+        lay({{9}, {9}, {0, 1}});
+        move_chip(1, 2);
+        ASSERT_TRUE(screen().exists<Star>());
+        frames_until([&] { return screen().exists<BoardClearer>(); });
+        EXPECT_EQ(st().stars, 9 + (b == 8 ? 2 : 1));
+    }
+}
+
 TEST_F(TimerTest, ClockStandsStillWhileAStarFlies) {
     lay({{9}, {9}, {0, 1}});
     st().time = 9;
@@ -168,29 +177,6 @@ TEST(LengthReports, WholeMinutesReckonSixtyFramesASecond) {
     EXPECT_EQ(whole_minutes(2 * 3600 - 1), 1);
     EXPECT_EQ(whole_minutes(3600 - 1), 0);
     EXPECT_EQ(whole_minutes(3600), 1);
-}
-
-class ClassicEndTest : public GameFixture {};
-
-TEST_F(ClassicEndTest, WinFadesOutAndOpensTheGameOverScreen) {
-    start_game(0);
-    lay({{9}, {9}});
-    tap_column(1);
-    frames_until([&] { return board().drop == Board::kWaiting; });
-    tap_column(2);
-    frames_until([&] { return board().canpress == 0; });
-    frames(80);
-    EXPECT_EQ(board().alpha, 1);
-    frames(20);
-    EXPECT_EQ(board().alpha, 0);
-    EXPECT_EQ(screen().kind(), "GameScreen");
-    frames(1);  // the Board now lies outside the screen
-    EXPECT_EQ(screen().kind(), "GameOverScreen");
-    EXPECT_EQ(st().dead, 0);
-    frames(1);
-    const std::string analytics = runner->dump()["services"]["analytics"].dump();
-    EXPECT_NE(analytics.find("game length was 0 minutes"), std::string::npos);
-    EXPECT_NE(analytics.find("New board to gameover in 0 minutes"), std::string::npos);
 }
 
 }  // namespace

@@ -2,8 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
 #include <fstream>
 #include <sstream>
+#include <thread>
+
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -12,9 +21,7 @@ namespace fs = std::filesystem;
 class FileStorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path() / "stackwell-tests" / info->test_suite_name() / info->name();
-        fs::remove_all(folder_);
+        folder_ = make_temp_dir("stackwell-storage");
     }
     void TearDown() override { fs::remove_all(folder_); }
 
@@ -28,6 +35,10 @@ protected:
         IniDoc doc;
         doc.set_string("stars", "ammount", value);
         return doc;
+    }
+
+    static std::size_t entries(const fs::path& folder) {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
     }
 
     fs::path folder_;
@@ -91,6 +102,131 @@ TEST_F(FileStorageTest, AFolderThatCannotBeMadeFailsEveryWrite) {
     EXPECT_FALSE(storage.write("cu.ini", doc_with("OQ==")));
     EXPECT_EQ(log_.take().size(), 1u);
     EXPECT_FALSE(storage.read("cu.ini").has("stars", "ammount"));
+}
+
+TEST_F(FileStorageTest, CopiesSavingAtOnceNeverLeaveAHalfWrittenFile) {
+    // Both write the whole record, as the start-up rewrite does; whichever lands last
+    // wins, but the file always holds every key.
+    IniDoc record;
+    for (int k = 0; k < 200; ++k) record.set_string("u", "k" + std::to_string(k), "MQ==");
+    fs::create_directories(folder_);
+    std::atomic<bool> done{false};
+    std::atomic<int> damaged{0};
+    std::thread reader([&] {
+        while (!done) {
+            // Only a file that could be opened counts: before the first save there is none.
+            std::ifstream in(folder_ / "cu.ini", std::ios::binary);
+            if (!in) continue;
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            if (IniDoc::parse(bytes.str()).keys("u").size() != 200) ++damaged;
+        }
+    });
+    auto copy = [&] {
+        Log log;
+        FileStorage storage(folder_, log);
+        for (int i = 0; i < 100; ++i) storage.write("cu.ini", IniDoc::parse(record.to_bytes()));
+    };
+    std::thread first(copy), second(copy), third(copy);
+    first.join();
+    second.join();
+    third.join();
+    done = true;
+    reader.join();
+    EXPECT_EQ(damaged, 0);
+    EXPECT_EQ(IniDoc::parse(contents(folder_ / "cu.ini")).keys("u").size(), 200u);
+}
+
+TEST_F(FileStorageTest, TheTemporaryFileNeverFollowsALink) {
+    FileStorage storage(folder_, log_);
+    std::ofstream(folder_ / "victim") << "keep me";
+    fs::create_symlink(folder_ / "victim", folder_ / "cu.ini.tmp");
+    ASSERT_TRUE(storage.write("cu.ini", doc_with("OQ==")));
+    EXPECT_EQ(contents(folder_ / "victim"), "keep me");
+    EXPECT_EQ(contents(folder_ / "cu.ini"), "[stars]\nammount=OQ==\n");
+}
+
+TEST_F(FileStorageTest, ALinkedSaveFileIsSavedToTheFileItPointsTo) {
+    fs::create_directories(folder_ / "data");
+    fs::create_directories(folder_ / "synced");
+    std::ofstream(folder_ / "synced" / "cu.ini") << "[stars]\nammount=OQ==\n";
+    fs::create_symlink("../synced/cu.ini", folder_ / "data" / "cu.ini");
+    FileStorage storage(folder_ / "data", log_);
+    EXPECT_EQ(storage.read("cu.ini").get_string("stars", "ammount", "?"), "OQ==");
+    ASSERT_TRUE(storage.write("cu.ini", doc_with("MTA=")));
+    EXPECT_TRUE(fs::is_symlink(folder_ / "data" / "cu.ini"));
+    EXPECT_EQ(contents(folder_ / "synced" / "cu.ini"), "[stars]\nammount=MTA=\n");
+    EXPECT_EQ(entries(folder_ / "synced"), 1u) << "no temporary file is left beside the target";
+}
+
+TEST_F(FileStorageTest, AFileThatCannotBeReadIsPlayedOnDefaultsAndNeverWritten) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        std::function<bool(const fs::path&)> untouched;
+    };
+    const std::vector<Case> cases = {
+        {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         [](const fs::path& p) { return fs::is_fifo(p); }},
+        {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); },
+         [](const fs::path& p) { return fs::is_directory(p / "inside"); }},
+        {"no permission", [](const fs::path& p) {
+             std::ofstream(p) << "[stars]\nammount=MTA=\n";
+             fs::permissions(p, fs::perms::none);
+         },
+         [](const fs::path& p) { return fs::status(p).permissions() == fs::perms::none; }},
+    };
+    for (const Case& c : cases) {
+        if (std::string(c.name) == "no permission" && ::geteuid() == 0) continue;  // root reads anything
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        c.make(folder_ / "tallyscore.ini");
+        FileStorage storage(folder_, log_);
+        EXPECT_EQ(storage.read("tallyscore.ini").sections(), std::vector<std::string>{}) << c.name;
+        EXPECT_FALSE(storage.write("tallyscore.ini", doc_with("OQ=="))) << c.name;
+        EXPECT_FALSE(storage.back_up("tallyscore.ini")) << c.name;
+        storage.read("tallyscore.ini");
+        EXPECT_TRUE(c.untouched(folder_ / "tallyscore.ini")) << c.name;
+        EXPECT_EQ(log_.take().size(), 1u) << c.name;
+        EXPECT_TRUE(storage.write("cu.ini", doc_with("OQ=="))) << c.name << ": other files still save";
+        fs::permissions(folder_ / "tallyscore.ini", fs::perms::owner_all);
+    }
+}
+
+TEST_F(FileStorageTest, StaleTemporaryFilesGoWhenTheGameStartsAgain) {
+    fs::create_directories(folder_);
+    for (const char* name : {"cu.ini.tmp.Ab3xYz", "tallyscore.ini.tmp.000000", "cu.ini.tmp", "cu.ini", "notes.tmp.txt"})
+        std::ofstream(folder_ / name) << "x";
+    FileStorage storage(folder_, log_);
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(folder_)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"cu.ini", "notes.tmp.txt"}));
+}
+
+TEST_F(FileStorageTest, ABackUpKeepsTheWholeFileByteForByte) {
+    fs::create_directories(folder_);
+    std::string bytes = std::string("[u]\nb0=MQ==\n\0binary", 20) + std::string(3 << 20, 'z');
+    std::ofstream(folder_ / "cu.ini", std::ios::binary) << bytes;
+    FileStorage storage(folder_, log_);
+    ASSERT_TRUE(storage.back_up("cu.ini"));
+    EXPECT_EQ(contents(folder_ / "cu.ini.bak"), bytes);
+    EXPECT_TRUE(storage.back_up("tallyscore.ini")) << "a missing file has nothing to keep";
+    EXPECT_FALSE(fs::exists(folder_ / "tallyscore.ini.bak"));
+    EXPECT_EQ(entries(folder_), 2u);
+}
+
+TEST_F(FileStorageTest, OneCopyAtATimeHoldsTheFolder) {
+    auto first = std::make_unique<FolderLock>(folder_ / "data");
+    EXPECT_TRUE(first->held());
+    EXPECT_TRUE(fs::is_directory(folder_ / "data"));
+    const FolderLock second(folder_ / "data");
+    EXPECT_FALSE(second.held());
+    EXPECT_TRUE(second.busy());
+    const FolderLock elsewhere(folder_ / "other");
+    EXPECT_TRUE(elsewhere.held());
+    first.reset();
+    EXPECT_TRUE(FolderLock(folder_ / "data").held());
 }
 
 }  // namespace

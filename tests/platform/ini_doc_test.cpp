@@ -164,3 +164,54 @@ TEST(IniDoc, ReadsOnlyTheFirstMegabyteOfAHugeFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IniDoc, AValueInOnePairOfDoubleQuotesReadsAsTheTextInside) {
+    const IniDoc doc = IniDoc::parse(
+        "[u]\n"
+        "puf=\"MTA=\"\n"
+        "pup = \" MQ== \" \n"
+        "pub=\"\"\"\"\n"
+        "half=\"MQ==\n"
+        "one=\"\n");
+    EXPECT_EQ(doc.get_string("u", "puf", "?"), "MTA=");
+    EXPECT_EQ(doc.get_string("u", "pup", "?"), " MQ== ");
+    EXPECT_EQ(doc.get_string("u", "pub", "?"), "\"\"");  // only the outer pair goes
+    EXPECT_EQ(doc.get_string("u", "half", "?"), "\"MQ==");
+    EXPECT_EQ(doc.get_string("u", "one", "?"), "\"");
+    // A rewrite keeps the quotes, so the file reads the same afterwards.
+    EXPECT_EQ(IniDoc::parse(doc.to_bytes()).get_string("u", "pub", "?"), "\"\"");
+    EXPECT_TRUE(doc.to_bytes().find("puf=\"MTA=\"\n") != std::string::npos);
+}
+
+// complete() tells whether a rewrite would keep everything the file said.
+TEST(IniDoc, KnowsWhetherItHoldsEverythingTheFileSaid) {
+    std::string huge = "[u]\nb0=MQ==\n";
+    while (huge.size() <= IniDoc::kMaxBytes) huge += "; " + std::string(98, 'x') + "\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool complete;
+    };
+    const Case cases[] = {
+        {"nothing", "", true},
+        {"keys, comments and blank lines", "; note\n# note\n\n[u]\r\nb0 = MQ==\r\n  \n[stars]\nammount=\n", true},
+        {"keys above every header", "loose=1\n[u]\nb0=MQ==\n", true},
+        {"a byte-order mark", "\xEF\xBB\xBF[u]\nb0=MQ==\n", true},
+        {"no line break at the end", "[u]\nb0=MQ==", true},
+        {"a line without '='", "[u]\nb0\nb1=MA==\n", false},
+        {"a key without a name", "[u]\n=MQ==\n", false},
+        {"a header without its bracket", "[u\nb0=MQ==\n", false},
+        {"text after a header", "[u] extra\nb0=MQ==\n", false},
+        {"a key given twice", "[u]\nb0=MQ==\nb0=MA==\n", false},
+        {"a NUL byte", std::string("[u]\nb0=MQ==\n\0b1=MA==\n", 21), false},
+        {"past a megabyte", huge, false},
+    };
+    for (const auto& [name, bytes, complete] : cases) EXPECT_EQ(IniDoc::parse(bytes).complete(), complete) << name;
+    IniDoc made;
+    made.set_string("u", "b0", "MQ==");
+    EXPECT_TRUE(made.complete());
+}
+
+}  // namespace

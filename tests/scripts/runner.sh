@@ -50,20 +50,59 @@ set -e
 grep -q '^script:2: ' "$work/err.txt" || fail "no script:2: message: $(cat "$work/err.txt")"
 [ ! -s "$work/out.txt" ] || fail "a bad script still ran"
 
-for line in 'set nosuchfield 1' 'place 7 1' 'goto NoScreen' 'frames -1' 'network maybe' 'event ads {not json}'; do
-  printf '%s\n' "$line" > "$work/bad.txt"
+# Every bad value: status 2, one line on standard error, no raw control bytes, nothing run.
+one_line_error() {  # WHAT, then the command line
+  local what="$1"; shift
   set +e
-  "$game" --headless --script "$work/bad.txt" --data-dir "$work/bad" 2> "$work/err.txt" > /dev/null
+  "$@" > "$work/out.txt" 2> "$work/err.txt"
   status=$?
   set -e
-  [ "$status" -eq 2 ] || fail "'$line' gave status $status"
+  [ "$status" -eq 2 ] || fail "$what gave status $status: $(cat "$work/err.txt")"
+  [ "$(wc -l < "$work/err.txt")" -eq 1 ] || fail "$what: not one line: $(cat "$work/err.txt")"
+  if LC_ALL=C grep -q '[[:cntrl:]]' "$work/err.txt"; then fail "$what: control bytes in the message"; fi
+  [ ! -s "$work/out.txt" ] || fail "$what: something ran"
+}
+for line in 'set nosuchfield 1' 'place 7 1' 'goto NoScreen' 'frames -1' 'network maybe' 'event ads {not json}' \
+    'frames 2147483648' 'frames 99999999999999999999' 'frames nan' 'frames inf' 'frames 1e19' 'frames 2.5' \
+    'set moves nan' 'set moves inf' 'set moves 1e19' 'set stars 1e30' 'set moves 2.5' 'set pid2 nan' \
+    'press nan 3' 'tap 1e300 5' 'place 1 nan' 'place 1 99999999999999999999' \
+    $'frob\x1b[31m' $'goto \x07Bell'; do
+  printf '%s\ndump\n' "$line" > "$work/bad.txt"
+  one_line_error "'$line'" "$game" --headless --script "$work/bad.txt" --data-dir "$work/bad"
   grep -q '^script:1: ' "$work/err.txt" || fail "'$line': $(cat "$work/err.txt")"
 done
 
-# A bad option is one line and status 2 as well.
-set +e
-"$game" --frobnicate 2> "$work/err.txt"
-status=$?
-set -e
-[ "$status" -eq 2 ] || fail "bad option gave status $status"
+printf 'dump\n' > "$work/ok.txt"
+one_line_error "a bad option" "$game" --frobnicate
+one_line_error "a bad option with control bytes" "$game" $'--frob\x1b]0;title\x07'
+one_line_error "a script that is a folder" "$game" --headless --script "$work" --data-dir "$work/bad"
+one_line_error "an empty data folder name" "$game" --headless --script "$work/ok.txt" --data-dir ""
+for seed in 18446744073709551616 ' 5' '+5' '5 ' -1 0x10 ''; do
+  one_line_error "seed '$seed'" "$game" --headless --script "$work/ok.txt" --data-dir "$work/bad" --seed "$seed"
+done
+one_line_error "an unknown start screen" "$game" --headless --script "$work/ok.txt" --data-dir "$work/bad" \
+  --start $'No\x1bScreen'
+"$game" --headless --script "$work/ok.txt" --data-dir "$work/bad" --seed 18446744073709551615 > /dev/null ||
+  fail "the largest seed is refused"
+
+# A column placed while the board is still being dealt ends the deal, and play goes on.
+cat > "$work/place.txt" <<'SCRIPT'
+frames 40
+place 1 3 2
+place 2 3
+frames 5
+tap 80 700
+frames 20
+tap 176 700
+frames 60
+dump
+SCRIPT
+"$game" --headless --script "$work/place.txt" --seed 3 --data-dir "$work/place" --start GameScreen > "$work/d.json"
+python3 - "$work/d.json" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+kinds = [o["kind"] for o in d["objects"]]
+assert "BoardBuilder" not in kinds, kinds
+assert d["state"]["moves2"] == 1, d["state"]["moves2"]
+PY
 echo "runner script test passed"

@@ -20,12 +20,17 @@ printf '[best]\nscore2=NzAw\n' > "$work/best/tallyscore.ini"
 "$game" --headless --script "$work/s.txt" --data-dir "$work/best" > "$work/d.json"
 python3 -c "import json,sys; s=json.load(open(sys.argv[1]))['state']; assert s['bestscore2']==700, s['bestscore2']" "$work/d.json"
 
-# Files of random bytes load as defaults, and the game still starts.
-mkdir -p "$work/junk"
-head -c 4096 /dev/urandom > "$work/junk/cu.ini"
-head -c 4096 /dev/urandom > "$work/junk/tallyscore.ini"
-"$game" --headless --script "$work/s.txt" --data-dir "$work/junk" > "$work/d.json"
-python3 -c "
+# Files of random bytes load as defaults, and the game still starts. The bytes come from
+# seeded generators, so a failing seed can be replayed: SAVES_JUNK_SEEDS="7" bash saves.sh GAME.
+junk() { python3 -c "import random,sys; r=random.Random(sys.argv[1]); sys.stdout.buffer.write(r.randbytes(4096))" "$1"; }
+for seed in ${SAVES_JUNK_SEEDS:-1 2 3}; do
+  rm -rf "$work/junk" && mkdir -p "$work/junk"
+  junk "cu $seed" > "$work/junk/cu.ini"
+  junk "tally $seed" > "$work/junk/tallyscore.ini"
+  "$game" --headless --script "$work/s.txt" --data-dir "$work/junk" > "$work/d.json" || fail "junk seed $seed: the game did not start"
+  python3 -c "
 import json,sys; s=json.load(open(sys.argv[1]))['state']
-assert s['stars']==9 and s['bestscore2']==0 and s['board_in_use']==0 and s['u_b8']==1 and s['pu_freezer']==0, s" "$work/d.json"
+assert s['stars']==9 and s['bestscore2']==0 and s['board_in_use']==0 and s['u_b8']==1 and s['pu_freezer']==0, s" "$work/d.json" \
+    || fail "junk seed $seed: the saves did not load as defaults"
+done
 echo "save files script test passed"

@@ -28,6 +28,9 @@ dump
 frames 1200
 dump
 SCRIPT
+# A player who has done the tutorial: the games deal preset boards.
+mkdir -p "$work/data"
+printf '[tut]\ndone=1\n' > "$work/data/tallyscore.ini"
 "$game" --headless --script "$work/timer.txt" --seed 11 --data-dir "$work/data" \
   --start GameScreen --mode timer > "$work/timer.json"
 

@@ -2,15 +2,9 @@
 
 #include "core/slots.hpp"
 
-#include <algorithm>
-#include <map>
-#include <random>
+#include "support/temp_dir.hpp"
 
-void GameFixture::SetUp() {
-    static std::mt19937_64 names(std::random_device{}());
-    data_dir = std::filesystem::temp_directory_path() / ("stackwell-test-" + std::to_string(names()));
-    std::filesystem::create_directories(data_dir);
-}
+void GameFixture::SetUp() { data_dir = make_temp_dir("stackwell-test"); }
 
 void GameFixture::TearDown() {
     runner.reset();
@@ -24,21 +18,30 @@ void GameFixture::make_runner(std::uint64_t seed) {
         make_game(), [dir](Log& log) { return std::make_unique<FileStorage>(dir, log); }, seed);
 }
 
+void GameFixture::load() {
+    load_saves(rt());
+    st().tut = tut;
+}
+
 void GameFixture::open_game_screen(std::uint64_t seed) {
     make_runner(seed);
-    load_saves(rt());
+    load();
     st().scroll = 1;
     rt().start("GameScreen");
 }
 
 void GameFixture::start_game(int timermode, std::uint64_t seed) {
     make_runner(seed);
-    load_saves(rt());
+    load();
     st().timermode = timermode;
     st().scroll = 1;
-    st().tut = 1;
     rt().start("GameScreen");
     frames_until([&] { return !screen().exists<BoardBuilder>(); });
+}
+
+void GameFixture::owe_refill_into_column_one(const std::vector<int>& column_one) {
+    lay({column_one, {10}, {10}, {10}, {10}, {5, 4}});
+    move_chip(6, 6);
 }
 
 void GameFixture::lay(const std::vector<std::vector<int>>& columns) {

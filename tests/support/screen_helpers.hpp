@@ -2,12 +2,16 @@
 // sees, by kind, at the middle of their touch box.
 #pragma once
 
+#include <fstream>
+
 #include "support/game_fixture.hpp"
 
 class ScreensFixture : public GameFixture {
 protected:
-    // A fresh run from the very first screen, as the player launches the game.
+    // A fresh run from the very first screen, as the player launches the game. Unless a
+    // test set `tut` to 0, the saves say the tutorial is done.
     void launch(std::uint64_t seed = 1) {
+        if (tut == 1) std::ofstream(data_dir / "tallyscore.ini", std::ios::app) << "\n[tut]\ndone=1\n";
         make_runner(seed);
         rt().start(rt().game().first_screen);
     }

@@ -1,5 +1,8 @@
 #include "platform/headless/display_list.hpp"
 
+#include <algorithm>
+#include <utility>
+
 void DisplayList::begin(const View& v, Rgb bg, Rgb win) {
     view = v;
     background = bg;
@@ -48,6 +51,19 @@ void DisplayList::text(std::string_view text, double x, double y, double size, R
     c.colour = colour;
     c.alpha = alpha;
     c.align = align;
+}
+
+bool operator==(const DisplayList& a, const DisplayList& b) {
+    const auto x = a.commands(), y = b.commands();
+    return a.view == b.view && a.background == b.background && a.window == b.window &&
+           std::equal(x.begin(), x.end(), y.begin(), y.end());
+}
+
+bool PresentedFrames::changed() {
+    if (!stale_ && next_ == shown_) return false;
+    stale_ = false;
+    std::swap(next_, shown_);  // the lists trade their stores: nothing is allocated
+    return true;
 }
 
 void replay(const DisplayList& list, Canvas& canvas) {

@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/canvas.hpp"
@@ -19,6 +20,7 @@ struct DrawCommand {
     double alpha = 1;
     double size = 0;
     Align align = Align::Centre;
+    friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
 class DisplayList : public Canvas {
@@ -37,6 +39,9 @@ public:
               Align align) override;
     void end() override {}
 
+    // Two frames are equal when they would put the same picture on the display.
+    friend bool operator==(const DisplayList& a, const DisplayList& b);
+
 private:
     DrawCommand& next(DrawCommand::Type type);
     std::vector<DrawCommand> store_;
@@ -45,3 +50,25 @@ private:
 
 // Replays a recorded frame on another canvas.
 void replay(const DisplayList& list, Canvas& canvas);
+
+// What a window backend keeps so that it draws only when the picture changes: the game
+// runs every frame into `next()`, and the backend draws and presents it only when
+// `changed()` says so. A board that nobody touches then costs the frame's rules alone.
+class PresentedFrames {
+public:
+    // The list the coming frame is recorded into.
+    DisplayList& next() { return next_; }
+    // Whether the frame just recorded must be drawn: it differs from the last one that
+    // was, or the display lost its picture since. When true, it counts as presented.
+    bool changed();
+    // The display needs the whole picture again (a resize, an expose, a lost context).
+    void invalidate() { stale_ = true; }
+    // Whether the display lost its picture since the last draw, for a backend that draws
+    // `presented()` again while no frames run; clears the mark.
+    bool take_lost() { return std::exchange(stale_, false); }
+    const DisplayList& presented() const { return shown_; }
+
+private:
+    DisplayList next_, shown_;
+    bool stale_ = true;
+};

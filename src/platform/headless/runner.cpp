@@ -44,6 +44,10 @@ ScriptChecks HeadlessRunner::checks() const {
         auto scratch = game.make_state();
         return game.set_field && game.set_field(*scratch, field, 0);
     };
+    c.field_takes = [&game](const std::string& field, double value) {
+        auto scratch = game.make_state();
+        return game.set_field && game.set_field(*scratch, field, value);
+    };
     c.known_screen = [&game](const std::string& kind) { return game.screens.contains(kind); };
     c.can_shoot = static_cast<bool>(shot_);
     return c;
@@ -92,14 +96,14 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands, std::ostream
             } else {
                 std::ofstream file(c.words[0]);
                 if (!(file << text << '\n')) {
-                    err << "script:" << c.line << ": cannot write " << c.words[0] << '\n';
+                    err << "script:" << c.line << ": cannot write " << printable(c.words[0]) << '\n';
                     return 1;
                 }
             }
         } else if (c.name == "shot") {
             std::string error;
             if (!shot_(canvas_, c.words[0], error)) {
-                err << "script:" << c.line << ": " << error << '\n';
+                err << "script:" << c.line << ": " << printable(error) << '\n';
                 return 1;
             }
         }

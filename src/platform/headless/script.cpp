@@ -1,19 +1,29 @@
 #include "platform/headless/script.hpp"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <set>
 #include <sstream>
 
 namespace {
 
+// Beyond this a coordinate is no place on any screen.
+constexpr double kMaxCoordinate = 1e6;
+
 bool parse_number(const std::string& word, double& out) {
     const char* end = word.data() + word.size();
     auto [ptr, ec] = std::from_chars(word.data(), end, out);
-    return ec == std::errc{} && ptr == end;
+    return ec == std::errc{} && ptr == end && std::isfinite(out);
 }
 
 bool parse_whole(const std::string& word, double& out) {
-    return parse_number(word, out) && out == static_cast<double>(static_cast<long long>(out));
+    long long whole = 0;
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, whole);
+    if (ec != std::errc{} || ptr != end) return false;
+    out = static_cast<double>(whole);
+    return true;
 }
 
 std::vector<std::string> split(const std::string& line, std::string& rest_after_two) {
@@ -34,6 +44,22 @@ std::vector<std::string> split(const std::string& line, std::string& rest_after_
 }
 
 }  // namespace
+
+std::string printable(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 std::variant<std::vector<ScriptCommand>, ScriptError> parse_script(const std::string& text,
                                                                    const ScriptChecks& checks) {
@@ -70,9 +96,12 @@ std::variant<std::vector<ScriptCommand>, ScriptError> parse_script(const std::st
         };
 
         if (c.name == "frames") {
-            if (args != 1 || !numbers(1, true) || c.numbers[0] < 0) return fail("frames takes one whole number N >= 0");
+            if (args != 1 || !numbers(1, true) || c.numbers[0] < 0 || c.numbers[0] > std::numeric_limits<int>::max())
+                return fail("frames takes one whole number from 0 to " + std::to_string(std::numeric_limits<int>::max()));
         } else if (c.name == "press" || c.name == "move" || c.name == "release" || c.name == "tap") {
-            if (args != 2 || !numbers(1, false)) return fail(c.name + " takes two numbers X Y");
+            if (args != 2 || !numbers(1, false) || std::fabs(c.numbers[0]) > kMaxCoordinate ||
+                std::fabs(c.numbers[1]) > kMaxCoordinate)
+                return fail(c.name + " takes two numbers X Y, each from -1000000 to 1000000");
         } else if (c.name == "key") {
             if (args != 1) return fail("key takes one key name");
             c.words.push_back(w[1]);
@@ -82,6 +111,7 @@ std::variant<std::vector<ScriptCommand>, ScriptError> parse_script(const std::st
             c.words.push_back(w[1]);
             double v = 0;
             if (!parse_number(w[2], v)) return fail("set needs a number, not " + w[2]);
+            if (checks.field_takes && !checks.field_takes(w[1], v)) return fail(w[1] + " cannot hold " + w[2]);
             c.numbers.push_back(v);
         } else if (c.name == "place") {
             if (args < 1 || !numbers(1, true)) return fail("place takes a column 1..6 and up to seven levels 0..10");

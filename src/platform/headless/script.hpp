@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -18,18 +19,25 @@ struct ScriptCommand {
     nlohmann::json data;             // the JSON of `event`
 };
 
+// `text` with every control byte written as "\xNN", so that no message sends raw control
+// bytes (colours, a bell, a terminal title) to the terminal that shows it.
+std::string printable(std::string_view text);
+
 struct ScriptError {
     int line = 0;
     std::string message;
-    std::string text() const { return "script:" + std::to_string(line) + ": " + message; }
+    std::string text() const { return "script:" + std::to_string(line) + ": " + printable(message); }
 };
 
 struct ScriptChecks {
-    // Whether a field of the record can be set, and a screen kind exists.
+    // Whether a field of the record can be set, whether it can hold a value (a whole
+    // number for a whole-number field, within its range), and whether a screen kind exists.
     std::function<bool(const std::string&)> known_field;
+    std::function<bool(const std::string&, double)> field_takes;
     std::function<bool(const std::string&)> known_screen;
     bool can_shoot = false;
 };
 
-// Parses the whole script; the first bad line is the error.
+// Parses the whole script; the first bad line is the error. Numbers are finite decimal
+// text; whole numbers (counts, columns, levels) are digits with an optional minus sign.
 std::variant<std::vector<ScriptCommand>, ScriptError> parse_script(const std::string& text, const ScriptChecks& checks);

@@ -67,6 +67,10 @@ public:
     void finish();
     // Whether every frame of the current scale is a texture.
     bool complete() const { return complete_; }
+    // Whether the pictures on the display may still change with no change in the game:
+    // frames of the current scale still arriving, or a new scale settling. The display
+    // is drawn every frame while it is.
+    bool busy() const { return !complete_ || settling_ > 0; }
 
 private:
     struct Job {

@@ -126,10 +126,14 @@ int run_desktop(Game game, const DesktopOptions& options) {
     // A phone suspends a game it no longer shows: no frames run while the window is
     // minimised or has lost the focus, so a timer game never runs down behind another window.
     bool running = true, minimised = false, unfocused = false, first = true;
-    int frames = 0;
+    int frames = 0, drawn = 0;
+    // Frames run at the game's rate, since its rules count them, but one is drawn only
+    // when its picture differs from the one on the display, or the window lost it.
+    PresentedFrames shown;
 
     auto handle = [&](const SDL_Event& e) {
         if (e.type == SDL_QUIT) running = false;
+        if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) shown.invalidate();
         if (e.type == SDL_WINDOWEVENT) {
             const auto what = e.window.event;
             if (what == SDL_WINDOWEVENT_MINIMIZED || what == SDL_WINDOWEVENT_HIDDEN) minimised = true;
@@ -143,6 +147,9 @@ int run_desktop(Game game, const DesktopOptions& options) {
                 if (minimised) next_frame = SDL_GetPerformanceCounter();
                 minimised = false;
             }
+            if (what == SDL_WINDOWEVENT_EXPOSED || what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_SHOWN ||
+                what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_MAXIMIZED)
+                shown.invalidate();  // the window lost its picture or changed its size: draw it again
             return;
         }
         const SDL_Point out = SdlCanvas::output_size(renderer.get());
@@ -155,8 +162,13 @@ int run_desktop(Game game, const DesktopOptions& options) {
     while (running) {
         SDL_Event e;
         if (minimised || unfocused) {
-            // Suspended: wait for the next event.
+            // Suspended: wait for the next event, and show the last picture again if
+            // the window lost it meanwhile.
             if (SDL_WaitEvent(&e)) handle(e);
+            if (!minimised && frames > 0 && shown.take_lost()) {
+                replay(shown.presented(), canvas);
+                SDL_RenderPresent(renderer.get());
+            }
             continue;
         }
         while (SDL_PollEvent(&e)) handle(e);
@@ -164,8 +176,12 @@ int run_desktop(Game game, const DesktopOptions& options) {
         for (InputEvent& i : inputs) rt.input(std::move(i));
         inputs.clear();
 
-        rt.frame(canvas);
-        SDL_RenderPresent(renderer.get());
+        rt.frame(shown.next());
+        if (shown.changed() || art.busy()) {
+            replay(shown.presented(), canvas);
+            SDL_RenderPresent(renderer.get());
+            ++drawn;
+        }
         mapper.after_frame(inputs);
         ++frames;
         if (first) {
@@ -189,6 +205,7 @@ int run_desktop(Game game, const DesktopOptions& options) {
             SDL_Delay(static_cast<Uint32>((next_frame - now) * 1000 / ticks_per_second));
         }
     }
+    log.write("desktop: " + std::to_string(frames) + " frames run, " + std::to_string(drawn) + " drawn");
     return 0;
 }
 

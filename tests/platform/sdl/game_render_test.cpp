@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "art/catalogue.hpp"
+#include "core/indicators.hpp"
 #include "platform/sdl/offscreen.hpp"
 #include "support/game_fixture.hpp"
+#include "support/svg_render.hpp"
 
 namespace {
 
@@ -53,4 +55,34 @@ TEST_F(GameRenderTest, BoardChipsAndHudAreWhereTheGamePutsThem) {
     EXPECT_GT(light, 40);
 }
 
+// The winning merge shows a badge and a burst, but the 2048 it made stays in plain view:
+// the frame shows the chip's own art where the chip is.
+TEST_F(GameRenderTest, AFresh2048ShowsItsOwnFaceNotABadgeOrABurst) {
+    start_game(0);
+    lay({{9}, {9}, {}, {}, {}, {}});
+    tap_column(2);
+    frames_until([&] { return board().drop == Board::kWaiting; });
+    frames(1);
+    tap_column(1);
+    frames_until([&] { return chip_at(1, 1) && chip_at(1, 1)->level == 10; });
+    frames(3);
+    ASSERT_TRUE(screen().exists<MultiplierPopup>());
+    ASSERT_TRUE(screen().exists<Burst>());
+    const Chip* chip = chip_at(1, 1);
+    ASSERT_NE(chip, nullptr);
+
+    Log log;
+    OffscreenRenderer frame(art::catalogue(), log);
+    ASSERT_TRUE(frame.ok()) << frame.error();
+    frame.draw(runner->last_frame());
+    const SvgRaster own = render_svg(art::svg(*art::find(chip->sprite), 10));
+    ASSERT_TRUE(own.ok) << own.error;
+    for (auto [px, py] : {std::pair{40, 48}, {40, 20}, {12, 48}, {68, 48}, {40, 76}}) {
+        const art::Rgb want = own.at(px, py);
+        const Rgb got = frame.pixel(static_cast<int>(chip->x) + px, static_cast<int>(chip->y) + py);
+        EXPECT_LT(distance(got, Rgb{want.r, want.g, want.b}), 45) << "at (" << px << ", " << py << ") of the chip";
+    }
+}
+
 }  // namespace
+

@@ -1,0 +1,94 @@
+#include "tutorial/tutorial_done.hpp"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "app/display_scaler.hpp"
+#include "app/restart_key.hpp"
+#include "app/save_files.hpp"
+#include "app/theme.hpp"
+#include "core/chip.hpp"
+#include "core/game_state.hpp"
+#include "platform/runtime.hpp"
+
+using namespace tutorial_done;
+
+namespace {
+
+bool white_look(const GameState& s) { return shows_white(ThemedText::tutorial_done, s.bg_in_use); }
+
+}  // namespace
+
+void TutorialDoneText::on_create() {
+    sprite = "spr_tutorial_done";
+    alpha = 0;
+    state().tut = 0.5;
+}
+
+void TutorialDoneText::on_frame() { alpha = std::min(1.0, alpha + kFadeStep); }
+
+void TutorialDoneText::on_draw(Canvas& canvas) {
+    draw_self(canvas);
+    // On the dark looks a white silhouette stands behind the fade, so the words read.
+    if (white_look(state())) canvas.sprite(sprite, 0, x, y, {1, 1, 0, 1, true});
+}
+
+void CoinNotice::on_create() {
+    sprite = "spr_coin_notice";
+    xscale = yscale = 0;
+}
+
+void CoinNotice::on_frame() {
+    if (done == 0 && !screen().exists<Chip>()) {
+        xscale = yscale = xscale + kGrowStep;
+        if (xscale > 0.99) {
+            xscale = yscale = 1;
+            done = 1;
+        }
+    }
+    rot -= kTurnStep;
+    if (rot < -360) rot += 360;
+}
+
+void CoinNotice::on_draw(Canvas& canvas) {
+    // The label turns behind the coin: angles count counter-clockwise, so a falling
+    // `rot` turns it clockwise.
+    canvas.sprite("spr_coin_label", 0, x, y, {xscale, yscale, rot, alpha, white_look(state())});
+    draw_self(canvas);
+}
+
+void CoinNotice::describe(nlohmann::json& out) const {
+    out["done"] = done;
+    out["rot"] = rot;
+}
+
+void TutorialShopButton::on_create() {
+    take_picture("spr_tutorial_shop_button", 0, 420, 120);
+    alpha = 0;
+}
+
+void TutorialShopButton::on_frame() { alpha = std::min(1.0, alpha + kFadeStep); }
+
+void TutorialShopButton::on_click() {
+    GameState& s = state();
+    SaveFiles saves(runtime().storage());
+    if (s.score >= s.bestscore2) {
+        s.bestscore2 = s.score;
+        saves.write_best_score2(s);
+    }
+    saves.write_stars(s);
+    s.tut = 0.5;
+    saves.write_tutorial_done();
+    saves.write_stars(s);
+    runtime().goto_screen("ShopScreen");
+}
+
+void build_tutorial_done_screen(Screen& screen) {
+    screen.create<DisplayScaler>(0, 0);
+    apply_theme(screen);
+    screen.create<TutorialDoneText>(320, kTextY);
+    screen.create<CoinNotice>(320, kCoinY);
+    screen.create<TutorialShopButton>(320, kButtonY);
+    screen.create<RestartKey>(0, 0);
+}

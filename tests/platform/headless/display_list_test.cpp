@@ -1,0 +1,65 @@
+// Recorded frames: a window draws a frame only when its picture differs from the one on
+// the display, and a board nobody touches draws the same picture frame after frame.
+#include <gtest/gtest.h>
+
+#include "build_settings.hpp"
+#include "platform/headless/display_list.hpp"
+#include "support/game_fixture.hpp"
+
+namespace {
+
+void record(DisplayList& list, const std::string& score, double chip_y = 912, Rgb background = {255, 255, 255}) {
+    list.begin(View{}, background, {0, 0, 0});
+    list.sprite("spr_board_default", 0, 20, 232, {});
+    list.sprite("spr_chip_set0", 3, 40, chip_y, {});
+    list.text(score, 180, 110, 40, {255, 255, 255}, 1, Align::Centre);
+    list.end();
+}
+
+TEST(PresentedFrames, DrawsOnlyWhatChangedOrWhatTheDisplayLost) {
+    PresentedFrames frames;
+    struct Step {
+        const char* what;
+        std::string score;
+        double chip_y;
+        Rgb background;
+        bool invalidate;
+        bool drawn;
+    };
+    const Step steps[] = {
+        {"the first frame", "0", 912, {255, 255, 255}, false, true},
+        {"the same picture again", "0", 912, {255, 255, 255}, false, false},
+        {"and again", "0", 912, {255, 255, 255}, false, false},
+        {"a number changes", "8", 912, {255, 255, 255}, false, true},
+        {"a chip moves", "8", 877, {255, 255, 255}, false, true},
+        {"the colour behind changes", "8", 877, {0, 0, 0}, false, true},
+        {"still again", "8", 877, {0, 0, 0}, false, false},
+        {"the window was exposed", "8", 877, {0, 0, 0}, true, true},
+        {"and then nothing", "8", 877, {0, 0, 0}, false, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.invalidate) frames.invalidate();
+        record(frames.next(), s.score, s.chip_y, s.background);
+        EXPECT_EQ(frames.changed(), s.drawn);
+        ASSERT_EQ(frames.presented().commands().size(), 3u);
+        EXPECT_EQ(frames.presented().commands()[2].name, s.score) << "the last frame drawn is the one shown";
+    }
+}
+
+class IdleBoardTest : public GameFixture {};
+
+// Frames keep running, since the rules count them; but between two clock ticks nothing
+// on a dealt board changes what the player sees.
+TEST_F(IdleBoardTest, UntouchedBoardDrawsTheSamePictureFrameAfterFrame) {
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode == 0 ? "classic" : "timer");
+        start_game(mode);
+        frames(5);
+        const DisplayList before = runner->last_frame();
+        frames(settings::kFrameRate / 2);
+        EXPECT_TRUE(before == runner->last_frame());
+    }
+}
+
+}  // namespace
