@@ -22,8 +22,13 @@ configure:
 deps:
 	scripts/install-deps
 
-run: deps all
-	./$(BUILD)/stackwell
+# Quiet: one line while it builds (the whole log only if the build fails), then the game.
+run:
+	@scripts/install-deps
+	@echo "stackwell: building in $(BUILD)/ (a first build takes a few minutes)"
+	@mkdir -p $(BUILD) && $(MAKE) --no-print-directory all >$(BUILD)/make-run.log 2>&1 || \
+	  { cat $(BUILD)/make-run.log; echo "stackwell: the build failed (above; kept in $(BUILD)/make-run.log)"; exit 1; }
+	@./$(BUILD)/stackwell
 
 test: deps all
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)

@@ -28,6 +28,14 @@ public:
         if (files.contains(name)) files[name + ".bak"] = files[name];
         return true;
     }
+    std::optional<std::string> read_text(const std::string& name) override {
+        const auto it = files.find(name);
+        return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    bool write_text(const std::string& name, std::string_view bytes) override {
+        files[name] = std::string(bytes);
+        return true;
+    }
 };
 
 // Every key with its section and value, in document order. Comments, blank lines and

@@ -35,6 +35,17 @@ constexpr const char* kUsage =
     "       (--local-services: the house ads and the services' views answer, as in a window)\n"
     "       stackwell --help | --version\n";
 
+constexpr const char* kControls =
+    "\n"
+    "Controls:\n"
+    "  mouse or touch   press a column to lift its top chip, press another to drop it\n"
+    "  1 to 6           the same on the six columns (the keypad's 1 to 6 too)\n"
+    "  Esc              pause a game for the options; back out of the options\n"
+    "  R                start over from the beginning; while a board is dealt, deal it again\n"
+    "  F11, Alt+Enter   full screen on and off\n"
+    "  Ctrl+Q           quit, as closing the window does\n"
+    "\n";
+
 struct Options {
     bool headless = false;
     std::string script;
@@ -184,6 +195,8 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
+            std::fputs(kControls, stdout);
+            std::printf("Saves live in %s (--data-dir picks another folder).\n", default_data_dir().c_str());
             return 0;
         }
         if (arg == "--version") {

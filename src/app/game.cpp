@@ -12,6 +12,7 @@
 #include "app/theme.hpp"
 #include "app/title_screen.hpp"
 #include "app/save_files.hpp"
+#include "app/saved_game.hpp"
 #include "core/board_builder.hpp"
 #include "core/game_screen.hpp"
 #include "core/game_state.hpp"
@@ -102,8 +103,11 @@ Game make_game() {
     g.screens["TitleScreen"] = build_title_screen;
     g.screens["OptionsScreen"] = build_options_screen;
     g.screens["TitleOptionsScreen"] = build_title_options_screen;
-    g.screens["GameScreen"] = build_game_screen;
-    g.screens["GameOverScreen"] = bare_screen;
+    g.screens["GameScreen"] = open_game_screen;
+    g.screens["GameOverScreen"] = [](Screen& s) {
+        forget_saved_game(s.runtime(), s.runtime().state().timermode);  // that game is over
+        bare_screen(s);
+    };
     g.screens["ShopScreen"] = bare_screen;
     g.screens["TutorialDoneScreen"] = build_tutorial_done_screen;
     g.first_screen = "SplashScreen";
@@ -122,5 +126,6 @@ Game make_game() {
     };
     g.load_saves = load_saves;
     g.start_services = start_services;
+    g.quit = save_game_on_quit;
     return g;
 }

@@ -5,6 +5,7 @@
 #include "app/display_scaler.hpp"
 #include "app/options.hpp"
 #include "app/restart_key.hpp"
+#include "app/saved_game.hpp"
 #include "app/theme.hpp"
 #include "core/game_state.hpp"
 #include "platform/runtime.hpp"
@@ -43,6 +44,7 @@ void PlayButtonBase::on_click() {
     screen().each<PlayButtonBase>([&](PlayButtonBase& b) { started = started || b.scrolling == 1; });
     if (started) return;
     state().timermode = mode_;
+    ask_to_continue(runtime());  // a saved game of this mode goes on where it was left
     scrolling = 1;
 }
 

@@ -117,10 +117,12 @@ std::string icon() {
     Doc d(256, 256);
     d.put(rect(0, 0, 256, 256, 56, d.linear({{0, rgb(0x8c83ff)}, {1, rgb(0x4a3cc9)}}, 0, 0, 0.6, 1)));
     d.put(circle(60, 40, 120, d.radial({{0, kWhite, 0.22}, {1, kWhite, 0}})));
-    // Three chips stacked, the gold 2048 on top.
+    // Three chips stacked as the rules allow, each on a higher one: an 8 on a 16 on a
+    // gold 2048 (a Popper's 2048 stays on the board and takes chips like any other).
     struct Slab { double y; Rgb face; std::string_view label; };
-    constexpr std::array kSlabs{Slab{172, rgb(0x35b983), "8"}, Slab{122, rgb(0xff6f7d), "16"},
-                                Slab{56, rgb(0xffc928), "2048"}};
+    constexpr std::array kSlabs{Slab{146, rgb(0xffc928), "2048"}, Slab{94, rgb(0xff8066), "16"},
+                                Slab{42, rgb(0xffaa55), "8"}};
+    constexpr Rgb kInk = rgb(0x4a2814);
     for (const Slab& s : kSlabs) {
         double h = s.label == "2048" ? 62 : 46;
         d.put(rect(38, s.y + 8, 180, h, 18, "#000000", "opacity='0.2'"));
@@ -128,10 +130,10 @@ std::string icon() {
         d.put(rect(38, s.y, 180, h, 18, d.linear({{0, lighten(s.face, 0.3)}, {1, s.face}})));
         d.put(rect(46, s.y + 3, 164, h * 0.4, 12, d.linear({{0, kWhite, 0.45}, {1, kWhite, 0}})));
         if (s.label == "2048") {
-            d.put(text(128, s.y + h / 2 + 1, 50, "#ffffff", s.label,
-                       "stroke='#c77a00' stroke-width='5' stroke-linejoin='round' paint-order='stroke'"));
+            d.put(text(128, s.y + h / 2 + 1, 50, css(rgb(0x4a2400)), s.label,
+                       "stroke='#fff4b8' stroke-width='4' stroke-linejoin='round' paint-order='stroke'"));
         } else {
-            d.put(text(128, s.y + h / 2, 30, "#ffffff", s.label, "opacity='0.9'"));
+            d.put(text(128, s.y + h / 2, 36, css(kInk), s.label));
         }
     }
     d.put(path(star_d(206, 50, 16, 4, 4), "#ffffff"), path(star_d(46, 214, 10, 2.6, 4), "#ffffff"));

@@ -49,7 +49,7 @@ constexpr std::array kEntries{
     Entry{{"spr_board_default", 1, kBoardW, kBoardH, 0, 0}, single<paint::board_default>},
     Entry{{"spr_boards", paint::kBoardFrames, kBoardW, kBoardH, 0, 0}, paint::board},
     Entry{{"spr_hud_bar", 2, 640, 150, 0, 0}, paint::hud_bar},
-    Entry{{"spr_clock", 1, 64, 64, 0, 0}, single<paint::clock>},
+    Entry{{"spr_clock", 2, 170, 64, 0, 0}, paint::clock},
     Entry{{"spr_new_best", 1, 110, 44, 55, 22}, single<paint::new_best>},
     Entry{{"spr_multiplier", paint::kMultiplierFrames, 84, 52, 42, 26}, paint::multiplier},
     Entry{{"spr_burst", paint::kBurstFrames, 128, 128, 64, 64}, paint::burst},
@@ -90,6 +90,7 @@ constexpr std::array kEntries{
     Entry{{"spr_hint_arrow", paint::kHintArrowFrames, 64, 64, 32, 32}, paint::hint_arrow},
     Entry{{"spr_pu_overlay", 3, kButton, kButton, 0, 0}, paint::power_up_overlay},
     Entry{{"spr_freeze_bar", kFreezeBarFrames, kButton, kButton, 0, 0}, paint::freeze_bar},
+    Entry{{"spr_pu_armed_ring", 1, 92, 92, 8, 8}, single<paint::armed_ring>},
     Entry{{"spr_stock_badge", paint::kStockBadgeFrames, 64, 36, 32, 18}, paint::stock_badge},
 };
 

@@ -91,8 +91,14 @@ std::string options_button() {
     return d.finish();
 }
 
-std::string clock() {
-    Doc d(64, 64);
+// The stopwatch on a plate that also lies behind the seconds, so both read on any
+// background: frame 0 a light plate for dark digits, frame 1 a deep one for white digits.
+std::string clock(int frame) {
+    Doc d(170, 64);
+    const bool dark = frame == 1;
+    d.put(rect(14, 12, 142, 48, 24, "#000000", "opacity='0.12'"));
+    d.put(rect(14, 10, 142, 48, 24, dark ? css(rgb(0x2a2550)) : "#ffffff", "opacity='0.9'"));
+    d.put(circle(32, 36, 29, dark ? css(rgb(0x2a2550)) : "#ffffff"));
     constexpr Rgb kRing = rgb(0xff6f4f);
     d.put(rect(27, 3, 10, 8, 3, css(darken(kRing, 0.15))));
     d.put(rect(24, 1, 16, 5, 2.5, css(kRing)));
@@ -179,12 +185,23 @@ std::string freeze_bar(int frame) {
     Doc d(76, 76);
     const double w = kFaceW * (frame + 1) / kFreezeBarFrames;
     std::string face = d.clip(rect(kFaceX, kFaceY, kFaceW, kFaceH, kFaceR, "#000"));
-    d.put("<g clip-path='", face, "'>", rect(kFaceX, kFaceY, w, kFaceH, 0, css(kOverlayColours[0])), "</g>");
+    // Pale frost with a bright edge, so it shows on the Freezer's own cyan as it recedes.
+    d.put("<g clip-path='", face, "'>", rect(kFaceX, kFaceY, w, kFaceH, 0, css(rgb(0xb8f6ff))),
+          rect(kFaceX + w - 3, kFaceY, 3, kFaceH, 0, "#ffffff"), "</g>");
     return d.finish();
 }
 
 // A pill wide enough for 1, 2 or 3 digits: frames 0..2 white for dark digits, 3..5 deep
 // indigo for white digits. Centred on its origin.
+// The ring round an armed Popper: a glowing outline just outside the button.
+std::string armed_ring() {
+    Doc d(92, 92);
+    d.put(rect(6, 6, 80, 80, 26, "none", cat("stroke='", kOverlayColours[2], "' stroke-width='6' filter='", d.blur(2.5), "'")));
+    d.put(rect(7, 7, 78, 78, 25, "none", "stroke='#ffffff' stroke-width='4'"));
+    d.put(rect(7, 7, 78, 78, 25, "none", cat("stroke='", kOverlayColours[2], "' stroke-width='1.5'")));
+    return d.finish();
+}
+
 std::string stock_badge(int frame) {
     Doc d(64, 36);
     const bool dark = frame >= 3;

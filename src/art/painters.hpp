@@ -19,7 +19,7 @@ std::string board(int frame);
 
 // The HUD and its buttons (hud.cpp).
 std::string hud_bar(int frame);
-std::string clock();
+std::string clock(int frame);
 std::string coin_counter();
 std::string options_button();
 enum class PowerUp { freezer, booster, popper };
@@ -28,6 +28,7 @@ std::string power_up(PowerUp kind, bool flash);
 // in kFreezeBarFrames widths, and the stock badge (frames: 1, 2, 3 digits light, then dark).
 std::string power_up_overlay(int frame);
 std::string freeze_bar(int frame);
+std::string armed_ring();
 constexpr int kStockBadgeFrames = 6;
 std::string stock_badge(int frame);
 

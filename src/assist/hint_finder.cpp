@@ -1,5 +1,6 @@
 #include "assist/hint_finder.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -178,7 +179,9 @@ void Sparkle::on_draw(Canvas& canvas) {
     draw_self(canvas);
     const double age = (1 - alpha) * 120, bob = kArrowBob * std::sin(age * 0.2);
     const bool drop = mark == Mark::drop;
-    canvas.sprite("spr_hint_arrow", drop ? 1 : 0, x, y - kArrowAbove + (drop ? bob : -bob), {1, 1, 0, alpha});
+    // The arrow stays bright while the sparkle fades, then goes with it.
+    canvas.sprite("spr_hint_arrow", drop ? 1 : 0, x, y - kArrowAbove + (drop ? bob : -bob),
+                  {1, 1, 0, std::min(1.0, alpha * 2)});
 }
 
 void Sparkle::describe(nlohmann::json& out) const { out["mark"] = mark == Mark::drop ? "drop" : "lift"; }

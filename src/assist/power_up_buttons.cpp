@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -22,7 +23,7 @@
 namespace {
 
 constexpr double kOverlayAlpha = 0.2;
-constexpr double kFreezeBarAlpha = 0.3;
+constexpr double kFreezeBarAlpha = 0.6;
 constexpr double kFreezeBarPerFrame = 0.71;  // the bar's right end is at 0.71 x freeze
 // The stock sits in a round badge on the button's lower right corner.
 constexpr double kStockX = 66, kStockY = 64;
@@ -165,6 +166,9 @@ void PopperButton::on_end_frame() {
 void PopperButton::on_draw(Canvas& canvas) {
     PowerUpButton::on_draw(canvas);
     if (state().pop != 1) return;
+    // Armed: a ring that breathes round the button, since green on green barely shows.
+    const double breath = 0.8 + 0.2 * std::cos(spin * 2 * std::numbers::pi / 60);
+    canvas.sprite("spr_pu_armed_ring", 0, x, y, {1, 1, 0, breath * alpha});
     screen().each<Chip>([&](Chip& chip) {
         const Vec2 c = chip.centre();
         canvas.sprite("spr_sparkle", 0, c.x, c.y, {1, 1, static_cast<double>(spin), alpha, false});

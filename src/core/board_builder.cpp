@@ -89,6 +89,7 @@ void BoardBuilder::scroll_in() {
 }
 
 void BoardBuilder::build() {
+    if (keep_board) return finish();
     while (!deal()) {
         if (!deal_again_in_place) {
             runtime().restart_screen();
@@ -174,15 +175,17 @@ void BoardBuilder::opening_drop() {
         }
         if (!landed) continue;
         drops = ObjectId{};
-        if (count > size) {
-            ids.clear();
-            start_hint_finder(s);
-            refresh_slots(s);
-            on_dealt();
-            remove();
-        }
+        if (count > size) finish();
         break;
     }
+}
+
+void BoardBuilder::finish() {
+    ids.clear();
+    start_hint_finder(screen());
+    refresh_slots(screen());
+    on_dealt();
+    remove();
 }
 
 // Play starts on the new board: the clock, the end count, and no chip above the board.

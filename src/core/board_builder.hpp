@@ -38,6 +38,9 @@ public:
     // deals again from a new preset, since restarting the screen would throw away the
     // score, the 2048s and the clock. The first deal of a game restarts the screen.
     bool deal_again_in_place = false;
+    // The board was laid from a saved game: after the scroll-in play starts on it as it
+    // is, with no deal.
+    bool keep_board = false;
 
     void on_create() override;
     void on_frame() override;
@@ -62,6 +65,7 @@ protected:
 private:
     void build();
     bool deal();
+    void finish();  // the board is in place: the hint, the column tops, and play
     bool handed_over_ = false;  // to the tutorial: this builder deals nothing
 };
 

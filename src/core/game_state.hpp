@@ -52,6 +52,7 @@ struct GameState {
 
     // Navigation.
     int new_game = 0;  // "new": a new game was asked for from the options
+    int resume = 0;    // 1: the next game screen continues the saved game of its mode
     std::string room_prev;
 
     // Unlock record (cu.ini).
@@ -101,6 +102,7 @@ void GameState::for_each_field(Self& s, F&& f) {
     f("bestscore2", s.bestscore2);
     f("tut", s.tut);
     f("new", s.new_game);
+    f("resume", s.resume);
     f("room_prev", s.room_prev);
     f("board_in_use", s.board_in_use);
     f("chips_in_use", s.chips_in_use);

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/theme.hpp"
 #include "art/catalogue.hpp"
 #include "core/board.hpp"
 #include "core/board_geometry.hpp"
@@ -24,6 +25,8 @@ Box art_mask(std::string_view name) {
 constexpr int kHudDepth = -10;
 // Behind the Board, which draws the score and the moves over it.
 constexpr int kHudBarDepth = 110;
+// Behind the Board too, which draws the seconds on the clock's plate.
+constexpr int kClockDepth = 105;
 constexpr int kEffectDepth = -20;
 // Between the Board (100) and the chips (0): in front of the board, behind every chip.
 constexpr int kBurstDepth = 50;
@@ -56,8 +59,16 @@ void HudBar::on_draw(Canvas& canvas) {
 void ClockDisplay::on_create() {
     sprite = "spr_clock";
     mask = art_mask(sprite);
-    depth = kHudDepth;
+    depth = kClockDepth;
     visible = state().timermode == 1;
+    on_begin_frame();
+}
+
+// The deep plate behind white digits and behind the frozen clock's cyan; the light one
+// behind dark or red digits. The background may change in the shop while the game waits.
+void ClockDisplay::on_begin_frame() {
+    const GameState& s = state();
+    frame = shows_white(ThemedText::power_up_stock, s.bg_in_use) || s.freeze > 0 ? 1 : 0;
 }
 
 void NewBestBadge::on_create() {

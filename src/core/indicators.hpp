@@ -14,11 +14,13 @@ public:
     void on_draw(Canvas& canvas) override;
 };
 
-// The stopwatch beside which the Board draws the seconds of a timer game.
+// The stopwatch beside which the Board draws the seconds of a timer game, on a plate
+// that keeps the seconds readable: light behind dark digits, deep behind white ones.
 class ClockDisplay : public Object {
 public:
     std::string_view kind() const override { return "ClockDisplay"; }
     void on_create() override;
+    void on_begin_frame() override;
 };
 
 class NewBestBadge : public Object {

@@ -119,27 +119,39 @@ int FileStorage::open_for_reading(const std::string& name) {
     return fd;
 }
 
-IniDoc FileStorage::read(const std::string& name) {
+std::optional<std::string> FileStorage::read_bytes(const std::string& name, std::size_t limit) {
     const int opened = open_for_reading(name);
-    if (opened < 0) return {};
+    if (opened < 0) return std::nullopt;
     Fd fd(opened);
     std::string bytes;
     char chunk[4096];
-    while (bytes.size() <= IniDoc::kMaxBytes) {
-        const ssize_t n = ::read(fd.get(), chunk, std::min(sizeof chunk, IniDoc::kMaxBytes + 1 - bytes.size()));
+    while (bytes.size() < limit) {
+        const ssize_t n = ::read(fd.get(), chunk, std::min(sizeof chunk, limit - bytes.size()));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             unreadable(name, last_error());
-            return {};
+            return std::nullopt;
         }
         if (n == 0) break;
         bytes.append(chunk, static_cast<std::size_t>(n));
     }
-    return IniDoc::parse(bytes);
+    return bytes;
 }
 
-bool FileStorage::write(const std::string& name, const IniDoc& doc) {
-    const std::string bytes = doc.to_bytes();
+IniDoc FileStorage::read(const std::string& name) {
+    const std::optional<std::string> bytes = read_bytes(name, IniDoc::kMaxBytes + 1);
+    return bytes ? IniDoc::parse(*bytes) : IniDoc();
+}
+
+bool FileStorage::write(const std::string& name, const IniDoc& doc) { return write_text(name, doc.to_bytes()); }
+
+std::optional<std::string> FileStorage::read_text(const std::string& name) {
+    std::optional<std::string> bytes = read_bytes(name, kMaxTextBytes + 1);
+    if (bytes && bytes->size() > kMaxTextBytes) return std::nullopt;
+    return bytes;
+}
+
+bool FileStorage::write_text(const std::string& name, std::string_view bytes) {
     return save(name, [&](int fd) { return write_all(fd, bytes); });
 }
 

@@ -44,6 +44,9 @@ public:
     // so the new file survives a power cut once this returns true; when only that last
     // sync fails the new file is in place but the write still counts as failed.
     bool write(const std::string& name, const IniDoc& doc) override;
+    // The same two for a file of ours in another format, with the same safeguards.
+    std::optional<std::string> read_text(const std::string& name) override;
+    bool write_text(const std::string& name, std::string_view bytes) override;
     // Saves the bytes of `name`, whole, as `name` + ".bak" in the same way.
     bool back_up(const std::string& name) override;
 
@@ -63,6 +66,8 @@ private:
     // Opens `name` for reading: a descriptor, -1 for a missing file, or -2 for a file
     // that cannot be read (logged once, and left alone from then on).
     int open_for_reading(const std::string& name);
+    // At most `limit` bytes of `name`; nothing for a file that is missing or cannot be read.
+    std::optional<std::string> read_bytes(const std::string& name, std::size_t limit);
     bool unreadable(const std::string& name, const std::string& why);
 
     std::filesystem::path folder_;

@@ -62,6 +62,10 @@ struct Game {
     // Creates the run-long service objects on the first screen of a run opened directly,
     // before that screen's own objects (start-up makes them itself).
     std::function<void(Screen&)> start_services;
+    // What the game does when the player quits: the window closed, SIGTERM or SIGINT, the
+    // app sent to the background, the page hidden. The run may end right after it, or
+    // (sent to the background) go on later. May be empty.
+    std::function<void(Runtime&)> quit;
 };
 
 class Runtime {

@@ -1,8 +1,12 @@
 // INI storage in the game's private data folder. The game reads a whole file into an
 // IniDoc, changes keys, and writes the whole file back; a write replaces the file at once.
+// A file of the game's own in another format (JSON) is read and written as plain bytes.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/ini_doc.hpp"
 
@@ -19,4 +23,12 @@ public:
     // an older copy), before a rewrite replaces what the game could not read in it.
     // True when the copy is made or there is no file to keep.
     virtual bool back_up(const std::string& name) = 0;
+
+    // No file of ours in another format comes near this size; a larger one is not read.
+    static constexpr std::size_t kMaxTextBytes = std::size_t{1} << 20;
+    // The bytes of the file `name`; nothing when it is missing, cannot be read or is
+    // larger than kMaxTextBytes.
+    virtual std::optional<std::string> read_text(const std::string& name) = 0;
+    // Replaces `name` with `bytes`, atomically, as `write` does.
+    virtual bool write_text(const std::string& name, std::string_view bytes) = 0;
 };

@@ -100,6 +100,10 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands, std::ostream
                     return 1;
                 }
             }
+        } else if (c.name == "quit") {
+            // The player closes the game: what the game does then, and the run is over.
+            if (rt.game().quit) rt.game().quit(rt);
+            return 0;
         } else if (c.name == "shot") {
             std::string error;
             if (!shot_(canvas_, c.words[0], error)) {

@@ -57,8 +57,8 @@ public:
     ScriptChecks checks() const;
 
     void frames(int n);
-    // Runs the commands in order. Returns 0, or 1 with a message when a command could
-    // not be carried out (a dump path that cannot be written, say).
+    // Runs the commands in order, stopping after a `quit`. Returns 0, or 1 with a message
+    // when a command could not be carried out (a dump path that cannot be written, say).
     int run(const std::vector<ScriptCommand>& commands, std::ostream& out, std::ostream& err);
     // The state as JSON; takes the sounds, log lines and service calls since the last dump.
     nlohmann::json dump();

@@ -135,6 +135,8 @@ std::variant<std::vector<ScriptCommand>, ScriptError> parse_script(const std::st
         } else if (c.name == "dump") {
             if (args > 1) return fail("dump takes at most one path");
             if (args == 1) c.words.push_back(w[1]);
+        } else if (c.name == "quit") {
+            if (args != 0) return fail("quit takes nothing");
         } else if (c.name == "shot") {
             if (args != 1) return fail("shot takes one path");
             if (!checks.can_shoot) return fail("shot needs a build with SDL");

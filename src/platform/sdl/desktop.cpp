@@ -131,8 +131,18 @@ int run_desktop(Game game, const DesktopOptions& options) {
     // when its picture differs from the one on the display, or the window lost it.
     PresentedFrames shown;
 
+    // The player quits: the window closed (SDL turns SIGTERM and SIGINT into the same
+    // event), or a phone sends the app to the background. The game's quit hook runs once
+    // for each, before the run ends or the app goes away.
+    bool quit_done = false;
+    auto quit = [&] {
+        if (!quit_done && rt.game().quit) rt.game().quit(rt);
+        quit_done = true;
+    };
     auto handle = [&](const SDL_Event& e) {
         if (e.type == SDL_QUIT) running = false;
+        if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_TERMINATING) quit();
+        if (e.type == SDL_APP_DIDENTERFOREGROUND) quit_done = false;
         if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) shown.invalidate();
         if (e.type == SDL_WINDOWEVENT) {
             const auto what = e.window.event;
@@ -151,6 +161,20 @@ int run_desktop(Game game, const DesktopOptions& options) {
                 what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_MAXIMIZED)
                 shown.invalidate();  // the window lost its picture or changed its size: draw it again
             return;
+        }
+        switch (InputMapper::window_command(e)) {
+            case InputMapper::WindowCommand::toggle_fullscreen: {
+                const bool full = SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN;
+                SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                return;
+            }
+            case InputMapper::WindowCommand::quit: {  // the same way out as closing the window
+                SDL_Event close{};
+                close.type = SDL_QUIT;
+                SDL_PushEvent(&close);
+                return;
+            }
+            case InputMapper::WindowCommand::none: break;
         }
         const SDL_Point out = SdlCanvas::output_size(renderer.get());
         int window_w = 0, window_h = 0;
@@ -205,6 +229,7 @@ int run_desktop(Game game, const DesktopOptions& options) {
             SDL_Delay(static_cast<Uint32>((next_frame - now) * 1000 / ticks_per_second));
         }
     }
+    if (!running) quit();
     log.write("desktop: " + std::to_string(frames) + " frames run, " + std::to_string(drawn) + " drawn");
     return 0;
 }

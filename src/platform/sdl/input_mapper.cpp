@@ -39,8 +39,11 @@ void InputMapper::translate(const SDL_Event& e, const PortMap& port, double pixe
             if (key == SDLK_r) out.push_back(KeyPressed{"R"});
             if (key == SDLK_UP) out.push_back(KeyPressed{"Up"});
             if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) out.push_back(KeyPressed{"Escape"});
-            if (key >= SDLK_1 && key <= SDLK_6 && !key_release_ && !mouse_down_ && !finger_) {
-                const Vec2 at{kKeyColumnX + kKeyColumnStep * (key - SDLK_1), kKeyY};
+            const int column = key >= SDLK_1 && key <= SDLK_6       ? key - SDLK_1
+                               : key >= SDLK_KP_1 && key <= SDLK_KP_6 ? key - SDLK_KP_1
+                                                                      : -1;
+            if (column >= 0 && !key_release_ && !mouse_down_ && !finger_) {
+                const Vec2 at{kKeyColumnX + kKeyColumnStep * column, kKeyY};
                 out.push_back(TouchBegan{at});
                 key_release_ = at;
             }
@@ -49,6 +52,16 @@ void InputMapper::translate(const SDL_Event& e, const PortMap& port, double pixe
         default:
             break;
     }
+}
+
+InputMapper::WindowCommand InputMapper::window_command(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN || e.key.repeat) return WindowCommand::none;
+    const SDL_Keycode key = e.key.keysym.sym;
+    const Uint16 mod = e.key.keysym.mod;
+    if (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mod & KMOD_ALT)))
+        return WindowCommand::toggle_fullscreen;
+    if (key == SDLK_q && (mod & KMOD_CTRL)) return WindowCommand::quit;
+    return WindowCommand::none;
 }
 
 void InputMapper::after_frame(std::vector<InputEvent>& out) {

@@ -1,7 +1,8 @@
 // The desktop's mouse, touch screen and keyboard as the game's one touch and its keys.
 // Positions go through the current screen's view as it lies on the window; the number
-// keys 1 to 6 press and release the board in their column, so a game can be played
-// from the keyboard.
+// keys 1 to 6 (on the main row or the keypad) press and release the board in their
+// column, so a game can be played from the keyboard. A few keys belong to the window
+// rather than the game: F11 and Alt+Enter switch full screen, Ctrl+Q closes the game.
 #pragma once
 
 #include <optional>
@@ -14,6 +15,10 @@
 
 class InputMapper {
 public:
+    enum class WindowCommand { none, toggle_fullscreen, quit };
+    // What `event` asks of the window itself; such a key is not the game's.
+    static WindowCommand window_command(const SDL_Event& event);
+
     // Where a number key touches the board: the middle of its column, in the board's rows.
     static constexpr double kKeyColumnX = 80, kKeyColumnStep = 96, kKeyY = 700;
 

@@ -6,12 +6,38 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 // Enough voices for a cascade of merges; small buffers keep a tap's click on time.
 constexpr int kChannels = 16;
 constexpr int kBufferSamples = 512;
+
+// The sound libraries under SDL (ALSA above all) write a screenful of their own errors
+// to standard error when a machine has no sound card. While the device opens, standard
+// error goes nowhere; the game says what happened in one line of its own instead.
+class QuietStderr {
+public:
+    QuietStderr() : saved_(dup(STDERR_FILENO)) {
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_;
+};
+
+constexpr const char* kSilent = "audio: no sound device opens, so the game runs silent (";
 
 }  // namespace
 
@@ -28,17 +54,20 @@ SdlAudio::~SdlAudio() {
 
 bool SdlAudio::open() {
     if (open_) return true;
-    if (!subsystem_) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            log_.write(std::string("audio: no sound, SDL audio does not start: ") + SDL_GetError());
-            return false;
+    std::string failed;
+    {
+        const QuietStderr quiet;
+        if (!subsystem_) {
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) subsystem_ = true;
+            else failed = std::string("SDL audio does not start: ") + SDL_GetError();
         }
-        subsystem_ = true;
+        // No format changes allowed: SDL converts to whatever the device wants, so the
+        // clips can stay mono 16-bit at one rate.
+        if (subsystem_ && Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 1, kBufferSamples, nullptr, 0) != 0)
+            failed = Mix_GetError();
     }
-    // No format changes allowed: SDL converts to whatever the device wants, so the
-    // clips can stay mono 16-bit at one rate.
-    if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 1, kBufferSamples, nullptr, 0) != 0) {
-        log_.write(std::string("audio: no sound, no audio device opens: ") + Mix_GetError());
+    if (!failed.empty()) {
+        log_.write(kSilent + failed + ")");
         return false;
     }
     open_ = true;

@@ -84,7 +84,7 @@ TEST(ArtTextures, ANewScaleIsPaintedOnceTheOutputHasSettledOnIt) {
     art.finish();
     const ArtTextures::Frame after = art.get("spr_clock", 0);
     EXPECT_DOUBLE_EQ(after.scale, 0.8);
-    EXPECT_EQ(after.w, static_cast<int>(std::ceil(64 * 0.8)));
+    EXPECT_EQ(after.w, static_cast<int>(std::ceil(art::find("spr_clock")->w * 0.8)));
 }
 
 }  // namespace

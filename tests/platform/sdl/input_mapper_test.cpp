@@ -31,10 +31,11 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
     e.tfinger.y = y;
     return e;
 }
-SDL_Event key(SDL_Keycode sym, bool repeat = false) {
+SDL_Event key(SDL_Keycode sym, bool repeat = false, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
     e.key.repeat = repeat;
     return e;
 }
@@ -103,7 +104,9 @@ TEST_F(InputMapperTest, KeysNameThemselvesAndNumberKeysTapTheirColumn) {
         SDL_Keycode key;
         double x;
     };
-    const Case columns[] = {{SDLK_1, 80}, {SDLK_2, 176}, {SDLK_3, 272}, {SDLK_4, 368}, {SDLK_5, 464}, {SDLK_6, 560}};
+    const Case columns[] = {{SDLK_1, 80},    {SDLK_2, 176},    {SDLK_3, 272},    {SDLK_4, 368},
+                            {SDLK_5, 464},   {SDLK_6, 560},    {SDLK_KP_1, 80},  {SDLK_KP_2, 176},
+                            {SDLK_KP_3, 272}, {SDLK_KP_4, 368}, {SDLK_KP_5, 464}, {SDLK_KP_6, 560}};
     for (const Case& c : columns) {
         out.clear();
         feed(key(c.key));
@@ -123,10 +126,32 @@ TEST_F(InputMapperTest, KeysNameThemselvesAndNumberKeysTapTheirColumn) {
     feed(key(SDLK_UP));
     feed(key(SDLK_r, true));  // held keys do not repeat
     feed(key(SDLK_7));
+    feed(key(SDLK_KP_7));
     feed(key(SDLK_a));
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(std::get<KeyPressed>(out[0]).name, "R");
     EXPECT_EQ(std::get<KeyPressed>(out[1]).name, "Up");
 }
 
+TEST_F(InputMapperTest, FullScreenAndQuitKeysBelongToTheWindow) {
+    using Command = InputMapper::WindowCommand;
+    struct Case {
+        SDL_Event event;
+        Command want;
+    };
+    const Case cases[] = {
+        {key(SDLK_F11), Command::toggle_fullscreen},
+        {key(SDLK_RETURN, false, KMOD_LALT), Command::toggle_fullscreen},
+        {key(SDLK_KP_ENTER, false, KMOD_RALT), Command::toggle_fullscreen},
+        {key(SDLK_q, false, KMOD_LCTRL), Command::quit},
+        {key(SDLK_RETURN), Command::none},
+        {key(SDLK_q), Command::none},
+        {key(SDLK_F11, true), Command::none},  // a held key toggles once
+        {key(SDLK_r), Command::none},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InputMapper::window_command(c.event), c.want) << SDL_GetKeyName(c.event.key.keysym.sym);
+}
+
 }  // namespace
+

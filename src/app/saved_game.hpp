@@ -1,0 +1,47 @@
+// The game in progress survives quitting: on quit it is written to "game.json", one game
+// per mode, and the title's play button of that mode continues it at the next start (the
+// scroll-in, then the board as it was, with no deal). A file that is damaged, foreign or
+// holds a board that breaks the rules is ignored with one log line, and a new game is dealt.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/runtime.hpp"
+
+inline constexpr const char* kSavedGameFile = "game.json";
+
+// Everything needed to continue a game exactly.
+struct SavedGame {
+    int timermode = 0;
+    std::array<std::vector<int>, 6> columns;  // chip levels of columns 1..6, bottom first
+    std::int64_t score = 0;
+    int moves = 0, moves2 = 0, multi = 1;
+    int time = 15, freeze = 0, twozerofoureight = 0;
+    // The Board's score achievements already posted in this game: a_10k .. a_750k.
+    std::array<int, 6> achievements{};
+};
+
+// The file's text for these games (at most one per mode), and back: nothing, with why in
+// `why`, for a file that is not ours, is damaged, or holds a game that breaks the rules.
+std::string saved_games_to_json(const std::array<std::optional<SavedGame>, 2>& games);
+std::optional<std::array<std::optional<SavedGame>, 2>> saved_games_from_json(const std::string& text,
+                                                                            std::string& why);
+
+// The title's play button: the game screen it opens continues the saved game of its mode,
+// when there is a sound one, instead of dealing.
+void ask_to_continue(Runtime& rt);
+// Opens the game screen: a new deal, or the saved game of the mode when the play button
+// asked for it. Either way the saved game of that mode is dropped (resumed or replaced).
+void open_game_screen(Screen& screen);
+// A game of `mode` has ended: a saved game of that mode (written when the app went to the
+// background, say) must not come back.
+void forget_saved_game(Runtime& rt, int mode);
+// The quit hook: a game in progress, on the game screen or kept behind the options or the
+// shop, is written to "game.json". A game that ended, a new game asked for from the
+// options, and a tutorial game are not. A move under way is first played out, with the
+// clock standing still and no sound.
+void save_game_on_quit(Runtime& rt);
