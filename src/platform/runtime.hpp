@@ -21,6 +21,7 @@
 #include "platform/rng.hpp"
 #include "platform/screen.hpp"
 #include "platform/services.hpp"
+#include "platform/share_sheet.hpp"
 #include "platform/storage.hpp"
 
 struct GameState;
@@ -36,6 +37,7 @@ struct Platform {
     // The services below are optional, so that a test builds only what it uses: a null
     // one is a client that does nothing and never answers.
     InterstitialAds* interstitial = nullptr;
+    ShareSheet* share_sheet = nullptr;  // null: the platform has no share sheet
     RewardedVideoAds* rewarded = nullptr;
     Notifications* notifications = nullptr;
     Http* http = nullptr;
@@ -91,6 +93,8 @@ public:
     RewardedVideoAds& rewarded() { return platform_.rewarded ? *platform_.rewarded : none_; }
     Notifications& notifications() { return platform_.notifications ? *platform_.notifications : none_; }
     Http& http() { return platform_.http ? *platform_.http : none_; }
+    // Null on a platform without a share sheet.
+    ShareSheet* share_sheet() { return platform_.share_sheet; }
 
     // Opens the first screen of a kind at once (before any frame has run). `first`, when
     // given, runs on the new screen before the screen's own opening.

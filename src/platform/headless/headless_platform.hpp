@@ -10,6 +10,7 @@
 #include "platform/audio.hpp"
 #include "platform/device.hpp"
 #include "platform/services.hpp"
+#include "platform/share_sheet.hpp"
 
 // What the game asked of the outside services, one list each, as the dump shows them.
 struct ServiceRecord {
@@ -145,4 +146,27 @@ public:
 private:
     ServiceRecord& record_;
     Http* inner_;
+};
+
+// A share sheet the script answers: every share asked for is recorded (with the popover
+// region, when one was set), and `event share {...}` sets what the sheet reports.
+class RecordingShareSheet : public ShareSheet {
+public:
+    explicit RecordingShareSheet(ServiceRecord& record) : record_(record) {}
+    void share(std::string_view text) override;
+    void set_popover(int x, int y, int w, int h) override { popover_ = {x, y, w, h}; }
+    bool finished() const override { return finished_; }
+    bool completed() const override { return completed_; }
+    int channel() const override { return channel_; }
+    std::string channel_name(int channel) const override;
+    // The sheet's state from a script: `finished`, `completed` (0/1 or true/false),
+    // `channel` and `name`; entries left out keep their values.
+    void deliver(const nlohmann::json& state);
+
+private:
+    ServiceRecord& record_;
+    nlohmann::json popover_;
+    bool finished_ = false, completed_ = false;
+    int channel_ = -1;
+    std::string name_;
 };

@@ -29,7 +29,7 @@ HeadlessRunner::HeadlessRunner(Game game, const StorageFactory& storage, std::ui
       rewarded_(record_, house_video_.get()),
       notifications_(record_, notification_file_.get()),
       shot_(std::move(shot)) {
-    Platform p{audio_, storage_.get(), device_, services_, analytics_, log_, &interstitial_, &rewarded_, &notifications_, &http_,
+    Platform p{audio_, storage_.get(), device_, services_, analytics_, log_, &interstitial_, &share_, &rewarded_, &notifications_, &http_,
                &overlays_};
     for (Polled* polled : std::initializer_list<Polled*>{notification_file_.get(), house_video_.get(),
                                                          house_interstitials_.get()})
@@ -88,7 +88,11 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands, std::ostream
         } else if (c.name == "services") {
             services_.is_available = c.words[0] == "on";
         } else if (c.name == "event") {
-            rt.post_event(c.words[0], c.data);
+            // The share sheet is asked once a frame rather than told: its state is set.
+            if (c.words[0] == "share")
+                share_.deliver(c.data);
+            else
+                rt.post_event(c.words[0], c.data);
         } else if (c.name == "dump") {
             const std::string text = dump().dump(2);
             if (c.words.empty()) {

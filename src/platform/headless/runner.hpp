@@ -52,6 +52,7 @@ public:
     JsonFileNotifications* notification_file() { return notification_file_.get(); }
     LocalGameServices* game_services_store() { return store_.get(); }
     Overlays& overlays() { return overlays_; }
+    RecordingShareSheet& share_sheet() { return share_; }
     Log& log() { return log_; }
     const DisplayList& last_frame() const { return canvas_; }
     ScriptChecks checks() const;
@@ -81,6 +82,7 @@ private:
     RecordingVideoAds rewarded_;
     RecordingNotifications notifications_;
     RecordingHttp http_{record_};
+    RecordingShareSheet share_{record_};
     DisplayList canvas_;
     ShotWriter shot_;
     std::unique_ptr<Runtime> runtime_;

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "build_settings.hpp"
@@ -21,6 +23,7 @@
 #include "platform/sdl/sdl_canvas.hpp"
 #include "platform/sdl/sdl_device.hpp"
 #include "platform/sdl/text_cache.hpp"
+#include "platform/services/clipboard_share.hpp"
 
 namespace {
 
@@ -113,7 +116,9 @@ int run_desktop(Game game, const DesktopOptions& options) {
     JsonFileNotifications notifications(data / kNotificationsFile, log);
     if (options.push) notifications.deliver(*options.push);
     CurlHttp http(log);
-    Runtime rt(Platform{audio, &storage, device, services, analytics, log, &interstitials, &videos, &notifications, &http,
+    ClipboardShareSheet share([](std::string_view text) { return SDL_SetClipboardText(std::string(text).c_str()) == 0; },
+                              log);
+    Runtime rt(Platform{audio, &storage, device, services, analytics, log, &interstitials, &share, &videos, &notifications, &http,
                         &overlays, {&services, &notifications, &videos, &interstitials, &http}},
                std::move(game), options.seed);
     open_start(rt, options.start);
@@ -201,6 +206,7 @@ int run_desktop(Game game, const DesktopOptions& options) {
         inputs.clear();
 
         rt.frame(shown.next());
+        share.draw_notice(shown.next(), rt.screen().view);  // over the game, in the same picture
         if (shown.changed() || art.busy()) {
             replay(shown.presented(), canvas);
             SDL_RenderPresent(renderer.get());

@@ -106,7 +106,7 @@ protected:
         Game g;
         g.make_state = [] { return std::shared_ptr<GameState>(); };
         g.screens["S"] = [this](Screen& s) { s.create<Ear>(0, 0).test = this; };
-        rt = std::make_unique<Runtime>(Platform{audio, nullptr, device, games, analytics, log, &interstitials, &videos,
+        rt = std::make_unique<Runtime>(Platform{audio, nullptr, device, games, analytics, log, &interstitials, nullptr, &videos,
                                                 nullptr, nullptr, &overlays, {&videos, &interstitials}},
                                        std::move(g), 1);
         rt->start("S");
