@@ -14,14 +14,6 @@ using namespace draw;
 constexpr Rgb kIndigo = rgb(0x5b4fe0), kGreen = rgb(0x2fb67c), kGold = rgb(0xffc21f), kRest = rgb(0x9aa0b4);
 constexpr Rgb kInk = rgb(0x2e2460);
 
-// A coin with a star, centred on (cx, cy).
-void coin(Doc& d, double cx, double cy, double r) {
-    d.put(circle(cx, cy + r * 0.12, r, css(darken(kGold, 0.3))));
-    d.put(circle(cx, cy, r, d.linear({{0, lighten(kGold, 0.3)}, {1, kGold}})));
-    d.put(circle(cx, cy, r * 0.78, "none", cat("stroke='", css(darken(kGold, 0.18)), "' stroke-width='", r * 0.08, "'")));
-    d.put(path(star_d(cx, cy + r * 0.04, r * 0.5, r * 0.22, 5), "#ffffff"));
-}
-
 // A play mark: a disc with a triangle pointing right.
 void play_mark(Doc& d, double cx, double cy, double r, Rgb colour) {
     d.put(circle(cx, cy, r, css(colour)));
