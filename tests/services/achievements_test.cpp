@@ -85,7 +85,7 @@ TEST_F(AchievementsTest, AnalyticsStartsWithTheTrackingIdOfTheSystemAndNotOnWind
         make_services_runner();
         runner->device().system = c.system;
         load_saves(rt());
-        rt().start("ShopScreen", start_services);
+        rt().start("TitleScreen", start_services);
         rt().analytics().screen_view("shop");
         std::ifstream in(data_dir / kAnalyticsFile);
         std::vector<nlohmann::json> lines;
