@@ -174,13 +174,13 @@ std::string shop_lock(ShopLock kind) {
     Doc d(static_cast<int>(w), static_cast<int>(h));
     // A veil over the item's own shape, so the locked look still shows through.
     if (phone)
-        d.put(rect(2, 2, w - 4, h - 4, kPhoneR, "#1b1240", "fill-opacity='0.42'"));
+        d.put(rect(2, 2, w - 4, h - 4, kPhoneR, "#1b1240", "fill-opacity='0.3'"));
     else if (kind == ShopLock::chips)
-        d.put(rect(kCardX, kCardY, kCardW, kCardH, kCardR, "#1b1240", "fill-opacity='0.42'"));
+        d.put(rect(kCardX, kCardY, kCardW, kCardH, kCardR, "#1b1240", "fill-opacity='0.3'"));
     else
         d.put(rect(0, kBoardY + 86 * kBoardScale, w, 788 * kBoardScale, 32 * kBoardScale, "#1b1240",
-                   "fill-opacity='0.42'"));
-    padlock(d, w / 2, h / 2, 100);
+                   "fill-opacity='0.3'"));
+    padlock(d, w / 2, h / 2, 84);
     return d.finish();
 }
 
