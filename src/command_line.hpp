@@ -7,6 +7,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/headless/runner.hpp"
 #include "platform/runtime.hpp"
@@ -19,6 +22,8 @@ struct Options {
     std::optional<std::string> data_dir;
     std::string start;
     int mode = -1;
+    std::string push;
+    bool local_services = false;
 };
 
 // What a build brings to the command line.
@@ -27,7 +32,7 @@ struct Backends {
     std::string default_data_dir;      // the saves' folder without --data-dir
     std::string help;                  // printed by --help after the usage
     // Plays in a window; null in a build that only runs headless.
-    std::function<int(Game, const Options&, const StartChoice&)> window;
+    std::function<int(Game, const Options&, const StartChoice&, std::optional<nlohmann::json> push)> window;
 };
 
 // Runs the program as the command line asks; returns the exit status.
@@ -42,3 +47,8 @@ void open_through_title(Game& game, Options& o);
 // The start screen and mode of the options, as every backend opens them.
 StartChoice start_choice(const Options& o);
 std::uint64_t clock_seed();
+// The push event of --push: a JSON object, read whole before anything runs; nothing
+// without --push, or with `error` set.
+std::optional<nlohmann::json> read_push(const std::string& path, std::string& error);
+// What the achievements view lists.
+std::vector<AchievementName> achievement_names();

@@ -26,13 +26,15 @@ int main(int argc, char** argv) {
     b.shots = software_shot_writer(art::catalogue());
     b.default_data_dir = default_data_dir();
     b.help = std::string(kControls) + "Saves live in " + b.default_data_dir + " (--data-dir picks another folder).\n";
-    b.window = [](Game game, const Options& o, const StartChoice& start) {
+    b.window = [](Game game, const Options& o, const StartChoice& start, std::optional<nlohmann::json> push) {
         DesktopOptions d;
         d.data_dir = *o.data_dir;
         d.seed = o.seed.value_or(clock_seed());
         d.start = start;
         d.sprites = art::catalogue();
         d.sounds = art::sound_catalogue();
+        d.achievements = achievement_names();
+        d.push = std::move(push);
         return run_desktop(std::move(game), d);
     };
     return run_command_line(argc, argv, b);
