@@ -9,10 +9,11 @@ JOBS ?= $(shell nproc)
 # configured afresh, so a build always has the options it was asked for.
 CONFIG := -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_EXTRA)
 CONFIG_STAMP := $(BUILD)/configured-with
+WEB_CONFIG := -DCMAKE_BUILD_TYPE=MinSizeRel
 # Debian's emscripten finds its node modules here.
 export NODE_PATH := /usr/share/nodejs
 
-.PHONY: all run test test-web soak bench deps configure clean web run-web
+.PHONY: all run test test-web soak bench deps configure clean web web-modules run-web
 
 all: configure
 	cmake --build $(BUILD) -j$(JOBS)
@@ -45,8 +46,6 @@ test: deps all
 WEB_TEST ?= $(if $(filter build,$(BUILD)),1,0)
 test-web: web all
 	bash tests/web/same_game.sh $(BUILD)/stackwell $(WEB_BUILD)/stackwell_node.js
-	@test -d tests/web/node_modules/playwright-core || \
-	  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
 	node --test tests/web/
 	/usr/bin/python3 scripts/web-size $(WEB_BUILD)/site
 
@@ -61,9 +60,17 @@ bench: all
 	@for b in $(BUILD)/*_bench; do echo "== $$b"; $$b; done
 
 # The browser build: the site in $(WEB_BUILD)/site, and the node runner beside it.
-web: deps
-	@test -f $(WEB_BUILD)/CMakeCache.txt || emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release
+web: deps web-modules
+	@if [ "$$(cat $(WEB_BUILD)/configured-with 2>/dev/null)" != '$(WEB_CONFIG)' ]; then \
+	  rm -f $(WEB_BUILD)/CMakeCache.txt; \
+	  emcmake cmake -S . -B $(WEB_BUILD) $(WEB_CONFIG) && echo '$(WEB_CONFIG)' > $(WEB_BUILD)/configured-with; \
+	fi
 	cmake --build $(WEB_BUILD) -j$(JOBS)
+
+# The npm packages of tests/web, their sources only (no install scripts, no browser).
+web-modules:
+	@test -f tests/web/node_modules/.package-lock.json -a tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json || \
+	  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund)
 
 run-web: web
 	python3 scripts/serve-web $(WEB_BUILD)/site

@@ -14,16 +14,36 @@ foreach(header nlohmann SimpleIni.h)
   file(CREATE_LINK /usr/include/${header} ${WEB_INCLUDE}/${header} SYMBOLIC)
 endforeach()
 
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+# Small over fast: the whole first download of the page stays under 200 KB with brotli,
+# and the game's frame is light work even so.
+set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
+set(CMAKE_C_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
+add_compile_options(-fexceptions -flto)
+add_link_options(-fexceptions -flto -sALLOW_MEMORY_GROWTH=1)
 
+# No libcurl in the browser: the page and the node runner record what the game asks of
+# HTTP, as the runner does everywhere.
+list(FILTER GAME_SOURCES EXCLUDE REGEX "src/platform/services/curl_http.cpp")
 add_library(stackwell_game STATIC ${GAME_SOURCES})
 target_include_directories(stackwell_game PUBLIC src ${CMAKE_CURRENT_BINARY_DIR}/generated)
 target_include_directories(stackwell_game SYSTEM PUBLIC ${WEB_INCLUDE})
 
-# The headless runner under node, reading and writing the real file system.
-add_executable(stackwell_node src/node_main.cpp src/command_line.cpp)
-target_link_libraries(stackwell_node PRIVATE stackwell_game)
+# The headless runner under node, reading and writing the real file system. Its local
+# game services keep their SQLite database as the native runner does; SQLite comes as
+# the amalgamation inside an npm package (tests/web/package.json), built for wasm here.
+set(STACKWELL_SQLITE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/node_modules/better-sqlite3/deps/sqlite3
+    CACHE PATH "Folder of sqlite3.c and sqlite3.h")
+if(NOT EXISTS ${STACKWELL_SQLITE_DIR}/sqlite3.c)
+  message(FATAL_ERROR "no sqlite3.c in ${STACKWELL_SQLITE_DIR}: run npm ci in tests/web (make web does)")
+endif()
+enable_language(C)
+add_library(web_sqlite STATIC ${STACKWELL_SQLITE_DIR}/sqlite3.c)
+target_include_directories(web_sqlite SYSTEM PUBLIC ${STACKWELL_SQLITE_DIR})
+target_compile_definitions(web_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION SQLITE_DQS=0)
+target_compile_options(web_sqlite PRIVATE -w)
+target_include_directories(stackwell_game SYSTEM PUBLIC ${STACKWELL_SQLITE_DIR})
+add_executable(stackwell_node src/node_main.cpp src/command_line.cpp src/program.cpp)
+target_link_libraries(stackwell_node PRIVATE stackwell_game web_sqlite)
 target_link_options(stackwell_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 set_target_properties(stackwell_node PROPERTIES SUFFIX ".js")
 

@@ -3,7 +3,7 @@
 
 #include "art/catalogue.hpp"
 #include "art/sounds.hpp"
-#include "command_line.hpp"
+#include "program.hpp"
 #include "platform/sdl/desktop.hpp"
 
 namespace {

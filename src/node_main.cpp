@@ -1,6 +1,6 @@
 // The headless runner built for node by em++: the same game as the native runner, so
 // that both give the same dump for the same script, seed and saves.
-#include "command_line.hpp"
+#include "program.hpp"
 
 int main(int argc, char** argv) {
     Backends b;

@@ -2,7 +2,8 @@
 # A "game" for the runner scripts that is two: the native runner and its node build
 # run with the same options, script, seed and saves (each on its own copy of the data
 # folder). It answers as the native runner does, and writes to $SAME_REPORT whenever the
-# two differ in standard output, exit status, standard error or the saves they leave.
+# two differ in exit status, standard error, or (for a seeded run) standard output and
+# the saves they leave, wall-clock times aside.
 set -uo pipefail
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -28,6 +29,25 @@ for ((i = 0; i < ${#args[@]}; i++)); do
   fi
 done
 
+# A copy of a data folder to compare: the game-services database as its SQL (its header
+# names the SQLite library that wrote it) and the wall-clock times in the service files
+# (analytics lines, scheduled notifications) as placeholders.
+normalised() {
+  rm -rf "$2"
+  mkdir -p "$2"
+  [ -d "$1" ] || return 0
+  local f
+  for f in "$1"/*; do
+    [ -f "$f" ] || continue
+    case "$f" in
+      */stackwell.lock) ;;
+      *.db) python3 -c 'import sqlite3, sys; print("\n".join(sqlite3.connect(sys.argv[1]).iterdump()))' "$f" |
+              sed -E 's/[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}/TIME/g' > "$2/$(basename "$f")" ;;
+      *) sed -E 's/[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z/TIME/g; s/\b1[0-9]{9}\b/EPOCH/g' "$f" > "$2/$(basename "$f")" ;;
+    esac
+  done
+}
+
 # A script from standard input goes to both.
 : > "$work/in"
 [ "$script" = - ] && cat > "$work/in"
@@ -45,11 +65,17 @@ else
   status2=$?
   [ -n "$data" ] && sed -i "s|$twin|$data|g" "$work/err2"
   problems=()
-  cmp -s "$work/out1" "$work/out2" || problems+=("standard output")
   [ "$status1" = "$status2" ] || problems+=("exit status $status1 against $status2")
   cmp -s "$work/err1" "$work/err2" || problems+=("standard error")
-  if [ -n "$data" ] && { [ -e "$data" ] || [ -e "$twin" ]; }; then
-    diff -r -x stackwell.lock "$data" "$twin" > /dev/null 2>&1 || problems+=("the saves")
+  # Without --seed each run draws its own seed from the clock: only the above compares.
+  if printf '%s\n' "${args[@]}" | grep -qx -- --seed; then
+    cmp -s "$work/out1" "$work/out2" || problems+=("standard output")
+    if [ -n "$data" ] && { [ -e "$data" ] || [ -e "$twin" ]; }; then
+      normalised "$data" "$work/saves1"
+      normalised "$twin" "$work/saves2"
+      diff -r "$work/saves1" "$work/saves2" > "$work/saves.diff" 2>&1 ||
+        problems+=("the saves: $(grep -E '^(diff|Only)' "$work/saves.diff" | head -3)")
+    fi
   fi
   if [ ${#problems[@]} -gt 0 ]; then
     {

@@ -23,6 +23,6 @@ if [ -s "$SAME_REPORT" ]; then
 fi
 runs=$(wc -l < "$SAME_REPORT.compared")
 [ "$runs" -gt 0 ] || { echo "FAIL: no run was compared" >&2; exit 1; }
-echo "same game: $runs runs of the runner scripts gave the same bytes natively and under node"
+echo "same game: $runs runs of the runner scripts gave the same dumps, messages and saves natively and under node"
 [ -s "$SAME_REPORT.skipped" ] && cat "$SAME_REPORT.skipped"
 exit 0

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/headless/describe_run.hpp"
 #include "platform/headless/display_list.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "platform/headless/script.hpp"
@@ -30,10 +31,6 @@ struct LocalServices {
     bool visible = false;
     std::vector<AchievementName> achievements;
 };
-
-// The dump's view of a run: frame, screen, kept screens, view, state and objects. The
-// backend adds what it recorded: sounds, log and services.
-nlohmann::json describe_run(const Runtime& rt);
 
 class HeadlessRunner {
 public:

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "build_settings.hpp"
-#include "platform/headless/runner.hpp"
+#include "platform/headless/describe_run.hpp"
+#include "platform/headless/headless_platform.hpp"
 #include "platform/web/js_bridge.hpp"
 #include "platform/web/web_backend.hpp"
 
