@@ -16,6 +16,7 @@
 #include "core/board_builder.hpp"
 #include "core/game_screen.hpp"
 #include "core/game_state.hpp"
+#include "gameover/game_over_screen.hpp"
 #include "platform/json_ref.hpp"
 #include "tutorial/tutorial_done.hpp"
 
@@ -105,7 +106,7 @@ Game make_game() {
     g.screens["GameScreen"] = open_game_screen;
     g.screens["GameOverScreen"] = [](Screen& s) {
         forget_saved_game(s.runtime(), s.runtime().state().timermode);  // that game is over
-        bare_screen(s);
+        build_game_over_screen(s);
     };
     g.screens["ShopScreen"] = bare_screen;
     g.screens["TutorialDoneScreen"] = build_tutorial_done_screen;

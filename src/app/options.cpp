@@ -7,6 +7,7 @@
 #include "app/save_files.hpp"
 #include "app/theme.hpp"
 #include "core/game_state.hpp"
+#include "gameover/services_buttons.hpp"
 #include "platform/runtime.hpp"
 
 namespace {
@@ -159,8 +160,12 @@ void ShopOption::on_click() {
     runtime().goto_screen("ShopScreen");
 }
 
-void LeaderboardOption::on_click() { runtime().game_services().show_leaderboards(); }
-void AchievementsOption::on_click() { runtime().game_services().show_achievements(); }
+void LeaderboardOption::on_click() {
+    open_services_view(runtime(), ServicesView::leaderboards, SignInFirst::never);
+}
+void AchievementsOption::on_click() {
+    open_services_view(runtime(), ServicesView::achievements, SignInFirst::never);
+}
 
 void build_options_screen(Screen& screen) { build_options(screen, "PAUSED"); }
 void build_title_options_screen(Screen& screen) { build_options(screen, "OPTIONS"); }

@@ -8,6 +8,7 @@
 #include "app/saved_game.hpp"
 #include "app/theme.hpp"
 #include "core/game_state.hpp"
+#include "gameover/services_buttons.hpp"
 #include "platform/runtime.hpp"
 
 namespace {
@@ -21,16 +22,6 @@ public:
     std::string_view kind() const override { return "TitleLogo"; }
     void on_create() override { sprite = "spr_title_logo"; }
 };
-
-// Opens a services view, signing an Android player in first when needed.
-void open_services_view(Runtime& rt, bool leaderboards) {
-    GameServices& services = rt.game_services();
-    if (rt.device().os() == "android" && !services.signed_in()) services.sign_in();
-    if (leaderboards)
-        services.show_leaderboards();
-    else
-        services.show_achievements();
-}
 
 }  // namespace
 
@@ -79,10 +70,14 @@ void TitleShopButton::on_click() {
 }
 
 void TitleLeaderboardButton::on_create() { take_picture("spr_round_button", 1, kRound, kRound); }
-void TitleLeaderboardButton::on_click() { open_services_view(runtime(), true); }
+void TitleLeaderboardButton::on_click() {
+    open_services_view(runtime(), ServicesView::leaderboards, SignInFirst::on_android);
+}
 
 void TitleAchievementsButton::on_create() { take_picture("spr_round_button", 2, kRound, kRound); }
-void TitleAchievementsButton::on_click() { open_services_view(runtime(), false); }
+void TitleAchievementsButton::on_click() {
+    open_services_view(runtime(), ServicesView::achievements, SignInFirst::on_android);
+}
 
 void TitleBanner::on_alarm(int) {
     GameState& s = state();

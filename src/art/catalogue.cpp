@@ -89,6 +89,18 @@ constexpr std::array kEntries{
     Entry{{"spr_freeze_bar", kFreezeBarFrames, kButton, kButton, 0, 0}, paint::freeze_bar},
     Entry{{"spr_pu_armed_ring", 1, 92, 92, 8, 8}, single<paint::armed_ring>},
     Entry{{"spr_stock_badge", paint::kStockBadgeFrames, 64, 36, 32, 18}, paint::stock_badge},
+    Entry{{"spr_game_over_header", 1, 600, 130, 300, 62}, single<paint::game_over_header>},
+    Entry{{"spr_end_reason", 2, 560, 84, 280, 40}, paint::end_reason},
+    Entry{{"spr_end_reason_won", 1, 560, 84, 280, 40}, single<paint::end_reason_won>},
+    Entry{{"spr_points_panel", 1, 236, 140, 118, 34}, single<paint::points_panel>},
+    Entry{{"spr_moves_panel", 2, 236, 140, 118, 34}, paint::moves_panel},
+    Entry{{"spr_mode_divider", 2, 76, 76, 38, 36}, paint::mode_divider},
+    Entry{{"spr_badge_2048", 2, 42, 42, 21, 21}, paint::badge_2048},
+    Entry{{"spr_score_box", 2, 500, 250, 250, 130}, paint::score_box},
+    Entry{{"spr_new_game_button", 2, 500, 116, 250, 53}, paint::new_game_button},
+    Entry{{"spr_home_button", 1, 120, 120, 60, 56}, single<paint::home_button>},
+    Entry{{"spr_share_button", 1, 284, 96, 142, 43}, single<paint::share_button>},
+    Entry{{"spr_offer_button", 2, 284, 96, 142, 43}, paint::offer_button},
 };
 
 constexpr auto kSprites = [] {

@@ -70,4 +70,18 @@ std::string coin_notice();
 std::string coin_label();
 std::string tutorial_shop_button();
 
+// The game-over screen (game_over.cpp).
+std::string game_over_header();
+std::string end_reason(int frame);
+std::string end_reason_won();
+std::string points_panel();
+std::string moves_panel(int frame);
+std::string mode_divider(int frame);
+std::string badge_2048(int frame);
+std::string score_box(int frame);
+std::string new_game_button(int frame);
+std::string home_button();
+std::string share_button();
+std::string offer_button(int frame);
+
 }  // namespace art::paint

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "art/controls.hpp"
 #include "art/draw.hpp"
 #include "art/painters.hpp"
 
@@ -17,34 +18,6 @@ constexpr Rgb kIndigo = rgb(0x5b4fe0), kCoral = rgb(0xff6f4f), kControl = rgb(0x
 constexpr Rgb kInk = rgb(0x2e2460);
 // A few faces of the default chip set, for the tiles of the game's name.
 constexpr std::array<std::uint32_t, 5> kTileFaces{0xffdc7e, 0xffb86b, 0xff9270, 0xff6f7d, 0xb98cf0};
-
-// A chip-like tile: a face over a darker base, with a soft gloss; `label` in its middle.
-void tile(Doc& d, double x, double y, double w, double h, Rgb face, std::string_view label, double size,
-          Rgb ink = kWhite) {
-    const double r = w * 0.2;
-    d.put(rect(x, y + h * 0.1, w, h, r, "#000000", "opacity='0.16'"));
-    d.put(rect(x, y + h * 0.06, w, h, r, css(darken(face, 0.22))));
-    d.put(rect(x, y, w, h, r, d.linear({{0, lighten(face, 0.18)}, {1, face}})));
-    d.put(rect(x + w * 0.12, y + h * 0.07, w * 0.76, h * 0.22, h * 0.11, "#ffffff", "opacity='0.28'"));
-    if (!label.empty()) d.put(text(x + w / 2, y + h * 0.5, size, css(ink), label));
-}
-
-// A round button: a disc of `colour` with a soft base and a thin light rim.
-void disc(Doc& d, double cx, double cy, double r, Rgb colour) {
-    d.put(circle(cx, cy + r * 0.1, r, "#000000", "opacity='0.18'"));
-    d.put(circle(cx, cy + r * 0.05, r, css(darken(colour, 0.25))));
-    d.put(circle(cx, cy, r, d.linear({{0, lighten(colour, 0.15)}, {1, colour}})));
-    d.put(circle(cx, cy, r - 1, "none", "stroke='#ffffff' stroke-opacity='0.22' stroke-width='2'"));
-}
-
-// A pill: the shape of the play buttons and the options list.
-void pill(Doc& d, double w, double h, Rgb colour) {
-    const double r = h * 0.42;
-    d.put(rect(4, 10, w - 8, h - 14, r, "#000000", "opacity='0.16'"));
-    d.put(rect(4, 8, w - 8, h - 14, r, css(darken(colour, 0.25))));
-    d.put(rect(4, 2, w - 8, h - 14, r, d.linear({{0, lighten(colour, 0.14)}, {1, colour}})));
-    d.put(rect(4 + r * 0.6, 8, w - 8 - r * 1.2, (h - 14) * 0.28, (h - 14) * 0.14, "#ffffff", "opacity='0.16'"));
-}
 
 // A stack that could happen on the board: the bigger value under the smaller.
 void chip_stack(Doc& d, double cx, double bottom, double w) {
@@ -98,7 +71,7 @@ std::string play_button(int frame) {
     Doc d(kW, kH);
     const bool timer = frame == 1;
     pill(d, kW, kH, timer ? kCoral : kIndigo);
-    const double cy = (kH - 14) / 2 + 2;
+    const double cy = pill_middle(kH);
     // The mode's mark in a light disc: a small legal stack, or a stopwatch.
     d.put(circle(78, cy, 40, "#ffffff", "opacity='0.22'"));
     if (timer) {
@@ -172,7 +145,7 @@ std::string option_button(int frame) {
     constexpr std::array kMarks{rgb(0xff6f4f), rgb(0x2fb67c), rgb(0xffb020), rgb(0xa65be8)};
     constexpr std::array<std::string_view, 4> kWords{"NEW GAME", "SHOP", "LEADERBOARDS", "ACHIEVEMENTS"};
     pill(d, kW, kH, kIndigo);
-    const double cy = (kH - 14) / 2 + 2;
+    const double cy = pill_middle(kH);
     d.put(circle(58, cy, 28, css(kMarks[frame])));
     switch (frame) {
         case 0:  // a circular arrow: start again

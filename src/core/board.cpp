@@ -1,6 +1,7 @@
 #include "core/board.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,7 @@
 #include "core/board_geometry.hpp"
 #include "core/chip.hpp"
 #include "core/game_state.hpp"
+#include "core/score_achievements.hpp"
 #include "core/indicators.hpp"
 #include "core/slots.hpp"
 #include "core/star.hpp"
@@ -24,16 +26,9 @@
 
 namespace {
 
-struct ScoreAchievement {
-    int Board::*flag;
-    long long above;
-    const char* id;
-};
-constexpr ScoreAchievement kScoreAchievements[] = {
-    {&Board::a_10k, 9999, settings::kAchScore10k},       {&Board::a_50k, 49999, settings::kAchScore50k},
-    {&Board::a_100k, 99999, settings::kAchScore100k},    {&Board::a_150k, 149999, settings::kAchScore150k},
-    {&Board::a_300k, 299999, settings::kAchScore300k},   {&Board::a_750k, 749999, settings::kAchScore750k},
-};
+// The Board's once-a-board flag of each score achievement, in the order of the list.
+constexpr std::array<int Board::*, kScoreAchievements.size()> kScoreFlags{
+    &Board::a_10k, &Board::a_50k, &Board::a_100k, &Board::a_150k, &Board::a_300k, &Board::a_750k};
 
 constexpr Rgb kHudText{255, 255, 255};
 constexpr Rgb kFrozenText{0, 229, 255};
@@ -124,10 +119,11 @@ void Board::on_end_frame() {
 void Board::post_score_achievements() {
     GameServices& services = runtime().game_services();
     if (!services.available()) return;
-    for (const auto& a : kScoreAchievements) {
-        if (state().score > a.above && this->*a.flag == 0) {
+    for (std::size_t k = 0; k < kScoreAchievements.size(); ++k) {
+        const ScoreAchievement& a = kScoreAchievements[k];
+        if (state().score > a.above && this->*kScoreFlags[k] == 0) {
             services.post_achievement(a.id, 100);
-            this->*a.flag = 1;
+            this->*kScoreFlags[k] = 1;
         }
     }
 }

@@ -20,6 +20,7 @@
 #include "platform/rng.hpp"
 #include "platform/screen.hpp"
 #include "platform/services.hpp"
+#include "platform/share_sheet.hpp"
 #include "platform/storage.hpp"
 
 struct GameState;
@@ -33,6 +34,7 @@ struct Platform {
     Analytics& analytics;
     Log& log;
     InterstitialAds* interstitial = nullptr;  // null: the run has no such network
+    ShareSheet* share_sheet = nullptr;        // null: the platform has no share sheet
 };
 
 // What the game brings: its record, its screens, and how its record is dumped and set.
@@ -75,6 +77,8 @@ public:
     Analytics& analytics() { return platform_.analytics; }
     Log& log() { return platform_.log; }
     InterstitialAds& interstitial() { return platform_.interstitial ? *platform_.interstitial : no_interstitial_; }
+    // Null on a platform without a share sheet.
+    ShareSheet* share_sheet() { return platform_.share_sheet; }
 
     // Opens the first screen of a kind at once (before any frame has run).
     void start(std::string_view kind);

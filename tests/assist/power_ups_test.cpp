@@ -7,6 +7,7 @@
 #include "build_settings.hpp"
 #include "core/slots.hpp"
 #include "core/timer_refill.hpp"
+#include "core/indicators.hpp"
 #include "support/game_fixture.hpp"
 
 namespace {
@@ -66,6 +67,11 @@ TEST_F(PowerUpTest, PoppedChipLetsItsColumnFallAndMerge) {
         tap_chip(3, c.row);
         EXPECT_EQ(st().pop, 0);
         EXPECT_EQ(st().pid, popped);
+        // The popped chip goes with a burst at its place and a pop, never silently.
+        bool burst_there = false;
+        screen().each<Burst>([&](const Burst& b) { burst_there |= b.x == st().pid2 + 40 && b.y == st().pid3 + 48; });
+        EXPECT_TRUE(burst_there);
+        EXPECT_NE(runner->dump()["sounds"].dump().find("\"pop\""), std::string::npos);
         EXPECT_EQ(st().pu_popper, 2);
         EXPECT_EQ(saved("pup"), "Mg==");  // saved with the press, before the column settles
         EXPECT_TRUE(board().select.is_zero()) << "the popping press lifts nothing";

@@ -10,6 +10,7 @@
 #include "platform/audio.hpp"
 #include "platform/device.hpp"
 #include "platform/services.hpp"
+#include "platform/share_sheet.hpp"
 
 // What the game asked of the outside services, one list each, as the dump shows them.
 struct ServiceRecord {
@@ -37,9 +38,10 @@ public:
     explicit HeadlessDevice(ServiceRecord& record) : record_(record) {}
     Vec2 display = {640, 1136};
     bool network = true;
+    std::string system = "linux";  // tests play other systems' rules with it
     Vec2 display_size() const override { return display; }
     void set_window_size(Vec2) override {}
-    std::string os() const override { return "linux"; }
+    std::string os() const override { return system; }
     bool network_available() const override { return network; }
     void open_url(std::string_view url) override { record_.add("browser", {{"url", url}}); }
     void show_message(std::string_view text) override { record_.add("messages", {{"text", text}}); }
@@ -86,4 +88,27 @@ public:
 
 private:
     ServiceRecord& record_;
+};
+
+// A share sheet the script answers: every share asked for is recorded (with the popover
+// region, when one was set), and `event share {...}` sets what the sheet reports.
+class RecordingShareSheet : public ShareSheet {
+public:
+    explicit RecordingShareSheet(ServiceRecord& record) : record_(record) {}
+    void share(std::string_view text) override;
+    void set_popover(int x, int y, int w, int h) override { popover_ = {x, y, w, h}; }
+    bool finished() const override { return finished_; }
+    bool completed() const override { return completed_; }
+    int channel() const override { return channel_; }
+    std::string channel_name(int channel) const override;
+    // The sheet's state from a script: `finished`, `completed` (0/1 or true/false),
+    // `channel` and `name`; entries left out keep their values.
+    void deliver(const nlohmann::json& state);
+
+private:
+    ServiceRecord& record_;
+    nlohmann::json popover_;
+    bool finished_ = false, completed_ = false;
+    int channel_ = -1;
+    std::string name_;
 };

@@ -7,7 +7,7 @@
 
 HeadlessRunner::HeadlessRunner(Game game, const StorageFactory& storage, std::uint64_t seed, ShotWriter shot)
     : storage_(storage ? storage(log_) : nullptr), shot_(std::move(shot)) {
-    runtime_ = std::make_unique<Runtime>(Platform{audio_, storage_.get(), device_, services_, analytics_, log_, &interstitial_},
+    runtime_ = std::make_unique<Runtime>(Platform{audio_, storage_.get(), device_, services_, analytics_, log_, &interstitial_, &share_},
                                          std::move(game), seed);
 }
 
@@ -62,7 +62,11 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands, std::ostream
         } else if (c.name == "services") {
             services_.is_available = c.words[0] == "on";
         } else if (c.name == "event") {
-            rt.post_event(c.words[0], c.data);
+            // The share sheet is asked once a frame rather than told: its state is set.
+            if (c.words[0] == "share")
+                share_.deliver(c.data);
+            else
+                rt.post_event(c.words[0], c.data);
         } else if (c.name == "dump") {
             const std::string text = dump().dump(2);
             if (c.words.empty()) {

@@ -29,6 +29,7 @@ public:
     RecordingAudio& audio() { return audio_; }
     HeadlessDevice& device() { return device_; }
     ScriptedGameServices& game_services() { return services_; }
+    RecordingShareSheet& share_sheet() { return share_; }
     Log& log() { return log_; }
     const DisplayList& last_frame() const { return canvas_; }
     ScriptChecks checks() const;
@@ -49,6 +50,7 @@ private:
     ScriptedGameServices services_{record_};
     RecordingAnalytics analytics_{record_};
     RecordingInterstitial interstitial_{record_};
+    RecordingShareSheet share_{record_};
     DisplayList canvas_;
     ShotWriter shot_;
     std::unique_ptr<Runtime> runtime_;

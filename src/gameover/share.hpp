@@ -1,0 +1,15 @@
+// What the game over's share button posts and how it names the channel it went out on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class ShareSheet;
+
+// "My best score on Stackwell is " N ". Do you think you can beat it? " and the store
+// link. N is the best timer result in either mode.
+std::string share_text(std::int64_t bestscore2);
+
+// The channel's name: the common ones by their fixed numbers (0 Facebook, 1 Twitter,
+// 3 Messages, 4 Mail, 10 Flickr, 11 Vimeo), any other by the sheet's own name for it.
+std::string share_channel_name(const ShareSheet& sheet, int channel);
