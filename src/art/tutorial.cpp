@@ -2,6 +2,7 @@
 // turning sunburst, and the button on to the shop.
 #include <string>
 
+#include "art/controls.hpp"
 #include "art/draw.hpp"
 #include "art/painters.hpp"
 
@@ -59,11 +60,8 @@ std::string coin_label() {
 
 std::string tutorial_shop_button() {
     Doc d(420, 120);
-    d.put(rect(4, 14, 412, 100, 44, "#000000", "opacity='0.16'"));
-    d.put(rect(4, 10, 412, 100, 44, css(darken(kGreen, 0.25))));
-    d.put(rect(4, 4, 412, 100, 44, d.linear({{0, lighten(kGreen, 0.14)}, {1, kGreen}})));
-    d.put(rect(40, 10, 340, 26, 13, "#ffffff", "opacity='0.16'"));
-    d.put(text(210, 54, 46, "#ffffff", "TO THE SHOP", "letter-spacing='2'"));
+    pill(d, 420, 120, kGreen);
+    d.put(text(210, pill_middle(120), 46, "#ffffff", "TO THE SHOP", "letter-spacing='2'"));
     return d.finish();
 }
 

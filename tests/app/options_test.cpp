@@ -1,23 +1,12 @@
 // The options: a game kept while the player is away and resumed exactly where it was,
 // a new game asked for from the options, the sound toggle, Esc, and the back arrow.
-#include <fstream>
-#include <sstream>
-
 #include "app/options.hpp"
 #include "core/board.hpp"
 #include "support/screen_helpers.hpp"
 
 namespace {
 
-class OptionsTest : public ScreensFixture {
-protected:
-    std::string progress_file() {
-        std::ifstream in(data_dir / "tallyscore.ini");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-};
+class OptionsTest : public ScreensFixture {};
 
 TEST_F(OptionsTest, OptionsThenShopThenBackTwiceResumesTheSameGameWithItsClockWhereItStopped) {
     start_game(1);

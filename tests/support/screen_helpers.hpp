@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fstream>
+#include <sstream>
 
 #include "support/game_fixture.hpp"
 
@@ -31,4 +32,11 @@ protected:
         tap(at.x, at.y);
     }
     nlohmann::json services() { return runner->dump()["services"]; }
+    // The progress file as it stands on disk.
+    std::string progress_file() {
+        std::ifstream in(data_dir / "tallyscore.ini");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
 };

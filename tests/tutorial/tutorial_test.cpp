@@ -73,12 +73,6 @@ protected:
         frames(1);
         tap_column(1);
     }
-    std::string progress_file() {
-        std::ifstream in(data_dir / "tallyscore.ini");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
 };
 
 TEST_F(TutorialTest, EveryTutorialBoardIsTheSameChipForChipAfterTheScrollIn) {

@@ -12,6 +12,10 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // A window settles for this many frames after a resize before its art is painted anew.
@@ -24,6 +28,24 @@ constexpr int kMaxWorkers = 2;
 // for each, so only a few are painted at once to keep the memory peak down.
 constexpr long kLargeArea = 250'000;
 constexpr int kMaxLargeAtOnce = 2;
+
+// Rasters, textures and librsvg's filter buffers are large and short-lived. glibc raises
+// its mmap threshold each time such a buffer is freed, after which they come from the heap
+// instead, where a few resizes fragment it and the memory never goes back. A fixed
+// threshold sends every buffer of 256 KB or more back to the system when it is freed.
+void keep_large_buffers_out_of_the_heap() {
+#ifdef __GLIBC__
+    static const bool done = [] { return mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1; }();
+    (void)done;
+#endif
+}
+
+// Hands back what the heaps hold free, once a scale's old pictures are gone.
+void return_free_memory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 int scaled(int units, double scale) {
     return std::max(1, static_cast<int>(std::ceil(units * scale - 1e-6)));
@@ -219,6 +241,7 @@ private:
 
 ArtTextures::ArtTextures(SDL_Renderer* renderer, SpriteCatalogue catalogue, Log& log, int workers)
     : renderer_(renderer), catalogue_(std::move(catalogue)), log_(log), workers_(std::max(0, workers)) {
+    keep_large_buffers_out_of_the_heap();
     const auto sprites = catalogue_.sprites;
     for (std::size_t i = 0; i < sprites.size(); ++i) {
         const Sprite& s = sprites[i];
@@ -244,6 +267,7 @@ int ArtTextures::default_workers() {
 }
 
 void ArtTextures::rasterise(double scale) {
+    scale = capped(scale);
     if (batch_) {
         batch_->cancel();
         retiring_.push_back(std::move(batch_));
@@ -256,6 +280,7 @@ void ArtTextures::rasterise(double scale) {
 }
 
 void ArtTextures::follow(double scale) {
+    scale = capped(scale);
     if (!batch_ || std::abs(scale - scale_) <= kScaleTolerance * scale_) {
         settling_ = 0;
         return;
@@ -338,6 +363,19 @@ void ArtTextures::upload_ready() {
     finished_jobs_.clear();
     finished_rasters_.clear();
     complete_ = all;
+    if (complete_) release_old_scales();
+}
+
+// Every frame has its texture of the current scale: the white silhouettes of earlier
+// scales go too (they are painted again when next asked for), with the memory behind them.
+void ArtTextures::release_old_scales() {
+    for (Slot& s : slots_)
+        if (s.white && s.white_scale != scale_) {
+            SDL_DestroyTexture(s.white);
+            s.white = nullptr;
+            s.white_scale = 0;
+        }
+    return_free_memory();
 }
 
 void ArtTextures::finish() {
@@ -347,6 +385,7 @@ void ArtTextures::finish() {
             if (slots_[job].scale != batch_->scale())
                 install(static_cast<int>(job), batch_->take(static_cast<int>(job)), batch_->scale());
         complete_ = true;
+        release_old_scales();
         return;
     }
     // As the drawing loop would: the workers paint, and their rasters become textures as

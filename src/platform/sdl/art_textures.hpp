@@ -4,6 +4,7 @@
 // drawing thread when a frame is drawn before the workers have reached it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,10 +44,15 @@ public:
     // A good number of background workers for this machine.
     static int default_workers();
 
-    // Starts rasterising every frame at `scale` output pixels per design unit. Textures
-    // of an earlier scale are still drawn, stretched, until their new ones are ready.
+    // Starts rasterising every frame at `scale` output pixels per design unit (held to
+    // the cap). Textures of an earlier scale are still drawn, stretched, until their new
+    // ones are ready; once every frame has its new texture, the old ones are freed.
     void rasterise(double scale);
     double scale() const { return scale_; }
+    // The largest scale worth painting at: what the display can show. A window larger
+    // than its display draws the art stretched rather than painting it past that.
+    // 0: no cap.
+    void set_scale_cap(double cap) { cap_ = cap; }
     // Called once a frame with the scale the output wants: a scale that stays different
     // for a few frames (a window being resized settles first) is rasterised anew.
     void follow(double scale);
@@ -100,7 +106,11 @@ private:
     std::unordered_map<std::string_view, int> sprite_index_;
     std::vector<std::string> unknown_names_;
     std::vector<Slot> slots_;
+    double capped(double scale) const { return cap_ > 0 ? std::min(scale, cap_) : scale; }
+    void release_old_scales();
+
     double scale_ = 1;
+    double cap_ = 0;
     double wanted_ = 0;
     int settling_ = 0;
     bool complete_ = false;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -68,6 +69,18 @@ void set_window_icon(SDL_Window* window, const SpriteCatalogue& sprites) {
     }
 }
 
+// The largest art scale the window's display can show: its long side, in output pixels,
+// over the design height. 0 (no cap) when the display does not say.
+double display_scale_cap(SDL_Window* window, SDL_Renderer* renderer) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) != 0 || mode.w <= 0 || mode.h <= 0)
+        return 0;
+    int window_w = 0, window_h = 0;
+    SDL_GetWindowSize(window, &window_w, &window_h);
+    const double density = window_w > 0 ? static_cast<double>(SdlCanvas::output_size(renderer).x) / window_w : 1.0;
+    return std::max(mode.w, mode.h) * density / kDesignHeight;
+}
+
 double elapsed_ms(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
@@ -97,6 +110,7 @@ int run_desktop(Game game, const DesktopOptions& options) {
     log.echo = true;
     // The art starts painting in the background at once, while the game gets ready.
     ArtTextures art(renderer.get(), options.sprites, log, ArtTextures::default_workers());
+    art.set_scale_cap(display_scale_cap(window.get(), renderer.get()));
     art.rasterise(SdlCanvas::output_size(renderer.get()).y / kDesignHeight);
     TextCache texts(renderer.get(), log);
     SdlCanvas canvas(renderer.get(), art, texts);
@@ -143,6 +157,7 @@ int run_desktop(Game game, const DesktopOptions& options) {
         if (e.type == SDL_WINDOWEVENT) {
             const auto what = e.window.event;
             if (what == SDL_WINDOWEVENT_MINIMIZED || what == SDL_WINDOWEVENT_HIDDEN) minimised = true;
+            if (what == SDL_WINDOWEVENT_DISPLAY_CHANGED) art.set_scale_cap(display_scale_cap(window.get(), renderer.get()));
             if (what == SDL_WINDOWEVENT_FOCUS_LOST) unfocused = true;
             if (what == SDL_WINDOWEVENT_FOCUS_GAINED) {
                 if (unfocused) next_frame = SDL_GetPerformanceCounter();

@@ -2,6 +2,11 @@
 // asks for, frames wrap, unknown names draw nothing, and a new output scale is painted
 // only once a resize has settled.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <vector>
 
 #include <cmath>
 
@@ -85,6 +90,60 @@ TEST(ArtTextures, ANewScaleIsPaintedOnceTheOutputHasSettledOnIt) {
     const ArtTextures::Frame after = art.get("spr_clock", 0);
     EXPECT_DOUBLE_EQ(after.scale, 0.8);
     EXPECT_EQ(after.w, static_cast<int>(std::ceil(art::find("spr_clock")->w * 0.8)));
+}
+
+TEST(ArtTextures, NeverPaintsPastWhatTheDisplayCanShow) {
+    Log log;
+    OffscreenRenderer screen(art::catalogue(), log);
+    ArtTextures& art = screen.art();
+    art.set_scale_cap(1.5);
+    art.rasterise(6.2);  // a 4000 x 7000 window on a smaller display
+    EXPECT_DOUBLE_EQ(art.scale(), 1.5);
+    EXPECT_DOUBLE_EQ(art.get("spr_clock", 0).scale, 1.5);
+    for (int i = 0; i < 20; ++i) art.follow(4.0);
+    EXPECT_DOUBLE_EQ(art.scale(), 1.5) << "a bigger window changes nothing past the cap";
+    for (int i = 0; i < 20; ++i) art.follow(0.9);
+    EXPECT_DOUBLE_EQ(art.scale(), 0.9);
+}
+
+// Resident memory in kB.
+long resident_kb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+TEST(ArtTextures, MemoryReturnsNearItsStartAfterManyResizes) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own memory hides the art's";
+#endif
+    // The large pictures, which hold most of the memory: whole backgrounds and boards.
+    static const std::vector<Sprite> large = [] {
+        std::vector<Sprite> out;
+        for (const Sprite& s : art::sprites())
+            if (long{s.w} * s.h >= 200'000) out.push_back(s);
+        return out;
+    }();
+    ASSERT_FALSE(large.empty());
+    Log log;
+    OffscreenRenderer screen(SpriteCatalogue{large, art::catalogue().svg}, log, 2);
+    ArtTextures& art = screen.art();
+    art.rasterise(0.5);
+    art.finish();
+    const long start = resident_kb();
+    // A window dragged bigger and smaller: each size settles and is painted, some only in
+    // part before the next one comes.
+    for (int i = 0; i < 16; ++i) {
+        art.rasterise(0.6 + 0.2 * (i % 4));
+        if (i % 2 == 0) art.finish();
+        art.upload_ready();
+    }
+    art.rasterise(0.5);
+    art.finish();
+    const long end = resident_kb();
+    std::printf("art memory: %ld kB at the start, %ld kB after 16 resizes\n", start, end);
+    EXPECT_LT(end, start + start / 5 + 8 * 1024) << "kB";
 }
 
 }  // namespace
