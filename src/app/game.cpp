@@ -18,6 +18,7 @@
 #include "core/game_state.hpp"
 #include "gameover/game_over_screen.hpp"
 #include "platform/json_ref.hpp"
+#include "shop/shop_screen.hpp"
 #include "tutorial/tutorial_done.hpp"
 
 namespace {
@@ -108,7 +109,8 @@ Game make_game() {
         forget_saved_game(s.runtime(), s.runtime().state().timermode);  // that game is over
         build_game_over_screen(s);
     };
-    g.screens["ShopScreen"] = bare_screen;
+    // Free coins come from a rewarded video; until a video network is wired in, none is available.
+    g.screens["ShopScreen"] = shop_screen(std::make_shared<NoVideoOffer>());
     g.screens["TutorialDoneScreen"] = build_tutorial_done_screen;
     g.first_screen = "SplashScreen";
     g.describe_state = describe_state;

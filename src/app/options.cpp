@@ -106,7 +106,7 @@ void BackButton::on_begin_frame() {
 }
 
 void BackButton::on_key(std::string_view name) {
-    if (name == "Escape") on_click();
+    if (name == "Escape" && accepts_press()) on_click();
 }
 
 void BackButton::on_click() {

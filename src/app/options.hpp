@@ -3,6 +3,8 @@
 // arrow (which the shop shares), the sound toggle and the list of option buttons.
 #pragma once
 
+#include <functional>
+
 #include "app/button.hpp"
 #include "platform/screen.hpp"
 
@@ -35,11 +37,18 @@ private:
 // ends the tour and opens a game.
 class BackButton : public Button {
 public:
+    // Set by a screen whose popups must be answered first (the shop's video offer):
+    // while it says so, presses and Esc are ignored.
+    std::function<bool()> press_blocked;
+
     std::string_view kind() const override { return "BackButton"; }
     void on_create() override;
     void on_begin_frame() override;
     void on_key(std::string_view name) override;
     void on_click() override;
+
+protected:
+    bool accepts_press() const override { return !press_blocked || !press_blocked(); }
 };
 
 // Frame 0 muted, frame 1 sound on; a press flips it, saves it and is heard (or not) at once.

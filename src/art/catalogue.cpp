@@ -31,6 +31,12 @@ std::string background(int) { return paint::background(Picture); }
 template <std::string (*Paint)()>
 std::string single(int) { return Paint(); }
 
+template <paint::ShopLock Kind>
+std::string shop_lock(int) { return paint::shop_lock(Kind); }
+
+template <bool Background>
+std::string shop_flash(int) { return paint::shop_flash(Background); }
+
 using paint::PowerUp;
 using paint::Refusal;
 constexpr int kChipW = 80, kChipH = 96, kBoardW = 600, kBoardH = 880, kButton = 76;
@@ -83,6 +89,26 @@ constexpr std::array kEntries{
     Entry{{"spr_coin_label", 1, 320, 320, 160, 160}, single<paint::coin_label>},
     Entry{{"spr_tutorial_shop_button", 1, 420, 120, 210, 57}, single<paint::tutorial_shop_button>},
     Entry{{"spr_icon", 1, 256, 256, 0, 0}, single<paint::icon>},
+    // The shop.
+    Entry{{"spr_shop_boards", 10, 280, 400, 140, 200}, paint::shop_board},
+    Entry{{"spr_shop_chip_sets", 10, 280, 400, 140, 200}, paint::shop_chip_set},
+    Entry{{"spr_shop_backgrounds", 9, 240, 400, 120, 200}, paint::shop_background},
+    Entry{{"spr_shop_power_ups", 3, 240, 240, 120, 120}, paint::shop_power_up},
+    Entry{{"spr_shop_lock_board", 1, 280, 400, 140, 200}, shop_lock<paint::ShopLock::board>},
+    Entry{{"spr_shop_lock_chips", 1, 280, 400, 140, 200}, shop_lock<paint::ShopLock::chips>},
+    Entry{{"spr_shop_lock_background", 1, 240, 400, 120, 200}, shop_lock<paint::ShopLock::background>},
+    Entry{{"spr_shop_flash_goods", 1, 280, 400, 140, 200}, shop_flash<false>},
+    Entry{{"spr_shop_flash_background", 1, 240, 400, 120, 200}, shop_flash<true>},
+    Entry{{"spr_shop_tabs", 5, 108, 100, 54, 50}, paint::shop_tab},
+    Entry{{"spr_shop_tab_highlight", 1, 124, 116, 62, 56}, single<paint::shop_tab_highlight>},
+    Entry{{"spr_shop_header", 1, 360, 120, 0, 60}, single<paint::shop_header>},
+    Entry{{"spr_shop_coin_counter", 1, 260, 84, 0, 42}, single<paint::shop_coin_counter>},
+    Entry{{"spr_shop_buy_button", 3, 360, 116, 180, 58}, paint::shop_buy_button},
+    Entry{{"spr_shop_power_up_buy", 1, 360, 116, 180, 58}, single<paint::shop_power_up_buy>},
+    Entry{{"spr_shop_power_up_captions", 3, 520, 96, 260, 46}, paint::shop_power_up_caption},
+    Entry{{"spr_shop_board8_caption", 1, 520, 96, 260, 46}, single<paint::shop_board8_caption>},
+    Entry{{"spr_shop_offers_tip", 1, 520, 300, 260, 150}, single<paint::shop_offers_tip>},
+    Entry{{"spr_shop_no_video", 1, 400, 84, 200, 40}, single<paint::shop_no_video>},
     Entry{{"spr_gold_glow", 1, 220, 220, 110, 110}, single<paint::gold_glow>},
     Entry{{"spr_hint_arrow", paint::kHintArrowFrames, 64, 64, 32, 32}, paint::hint_arrow},
     Entry{{"spr_pu_overlay", 3, kButton, kButton, 0, 0}, paint::power_up_overlay},

@@ -245,6 +245,30 @@ std::string text(double x, double mid_y, double size, std::string_view fill,
                "</text>");
 }
 
+void coin(Doc& d, double cx, double cy, double r) {
+    d.put(circle(cx, cy + r * 0.1, r, "#b86e00"));
+    d.put(circle(cx, cy, r, d.linear({{0, rgb(0xffe680)}, {0.5, rgb(0xffc21f)}, {1, rgb(0xe8900c)}}, 0, 0, 0.4, 1)));
+    d.put(circle(cx, cy, r * 0.78, "none", "stroke='#c97a00' stroke-width='1.6' stroke-opacity='0.7'"));
+    d.put(path(star_d(cx, cy + r * 0.04, r * 0.52, r * 0.22, 5), "#ffffff", "opacity='0.95'"));
+    d.put(ellipse(cx - r * 0.35, cy - r * 0.45, r * 0.3, r * 0.16, "#ffffff",
+                  cat("opacity='0.7' transform='rotate(-30 ", cx - r * 0.35, " ", cy - r * 0.45, ")'")));
+}
+
+std::string embed(std::string_view document, double x, double y, double scale, std::string_view prefix) {
+    // The inside of the outer <svg> element: its definitions and shapes.
+    const auto open = document.find("<svg");
+    const auto body = document.find('>', open) + 1;
+    const auto close = document.rfind("</svg>");
+    std::string inner(document.substr(body, close - body));
+    // Every id a Doc makes is "d" and a number, defined as id='dN' and used as url(#dN).
+    for (std::string_view from : {std::string_view("id='d"), std::string_view("url(#d")}) {
+        const std::string to = cat(from.substr(0, from.size() - 1), prefix);
+        for (auto at = inner.find(from); at != std::string::npos; at = inner.find(from, at + to.size()))
+            inner.replace(at, from.size(), to);
+    }
+    return cat("<g transform='translate(", x, " ", y, ") scale(", scale, ")'>", inner, "</g>");
+}
+
 double Scatter::next() {
     // xorshift32: cheap, and good enough to scatter decorations.
     state_ ^= state_ << 13;

@@ -120,10 +120,18 @@ std::string star_d(double cx, double cy, double r_out, double r_in, int points,
 // Path data of a rounded rectangle (for clips and strokes that must follow a path).
 std::string rounded_d(double x, double y, double w, double h, double r);
 
+// A gold coin with an embossed star, centred at (cx, cy): the game's mark for coins.
+void coin(Doc& d, double cx, double cy, double r);
+
 // Text in the game's face (Roboto Black) centred on x, with the middle of its capitals
 // and digits at mid_y. `extra` may add stroke, letter-spacing, opacity...
 std::string text(double x, double mid_y, double size, std::string_view fill,
                  std::string_view content, std::string_view extra = "");
+
+// Another painter's finished document drawn inside this one: its top-left corner at
+// (x, y), scaled by `scale`. Its definitions are renamed with `prefix` (unique within the
+// document being painted), so several pictures can share one document.
+std::string embed(std::string_view document, double x, double y, double scale, std::string_view prefix);
 
 // A repeatable pseudo-random sequence, so every scattered star, vein and grain lands
 // in the same place on every start.

@@ -27,16 +27,6 @@ Rgb hud_bar_colour(int frame) { return kBarColours[std::clamp(frame, 0, 1)]; }
 namespace paint {
 namespace {
 
-// A small gold coin with an embossed star, centred at (cx, cy).
-void coin(Doc& d, double cx, double cy, double r) {
-    d.put(circle(cx, cy + r * 0.1, r, "#b86e00"));
-    d.put(circle(cx, cy, r, d.linear({{0, rgb(0xffe680)}, {0.5, rgb(0xffc21f)}, {1, rgb(0xe8900c)}}, 0, 0, 0.4, 1)));
-    d.put(circle(cx, cy, r * 0.78, "none", "stroke='#c97a00' stroke-width='1.6' stroke-opacity='0.7'"));
-    d.put(path(star_d(cx, cy + r * 0.04, r * 0.52, r * 0.22, 5), "#ffffff", "opacity='0.95'"));
-    d.put(ellipse(cx - r * 0.35, cy - r * 0.45, r * 0.3, r * 0.16, "#ffffff",
-                  cat("opacity='0.7' transform='rotate(-30 ", cx - r * 0.35, " ", cy - r * 0.45, ")'")));
-}
-
 // Label of a number panel, with a small mark before it.
 void panel(Doc& d, double cx, std::string_view label, std::string_view mark, Rgb bar) {
     Rgb deep = darken(bar, 0.3);

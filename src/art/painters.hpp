@@ -84,4 +84,24 @@ std::string home_button();
 std::string share_button();
 std::string offer_button(int frame);
 
+// The shop (shop.cpp). Previews: boards 0..9, chip sets 0..9, backgrounds 0..8 and the
+// power-ups in the shop's order (0 Freezer, 1 Popper, 2 Booster).
+std::string shop_board(int board);
+std::string shop_chip_set(int set);
+std::string shop_background(int bg);
+std::string shop_power_up(int which);
+enum class ShopLock { board, chips, background };
+std::string shop_lock(ShopLock kind);
+std::string shop_flash(bool background);
+std::string shop_tab(int tab);  // 0 offers, 1 power-ups, 2 chip sets, 3 boards, 4 backgrounds
+std::string shop_tab_highlight();
+std::string shop_header();
+std::string shop_coin_counter();
+std::string shop_buy_button(int face);  // 0 equip, 1 equipped, 2 buy
+std::string shop_power_up_buy();
+std::string shop_power_up_caption(int which);
+std::string shop_board8_caption();
+std::string shop_offers_tip();
+std::string shop_no_video();
+
 }  // namespace art::paint

@@ -56,6 +56,7 @@ void Runtime::change_screen() {
         kept_.clear();
         inputs_.clear();
         events_.clear();
+        touch_held_ = false;
         state_ = game_.make_state();
         start(change.kind);
         return;
@@ -92,6 +93,8 @@ void Runtime::handle_input(Screen& s, const InputEvent& event) {
     const std::size_t n = objects.size();
     auto live = [&](std::size_t i) { return i < objects.size() && !objects[i]->removed_; };
     if (auto* press = std::get_if<TouchBegan>(&event)) {
+        touch_position_ = press->position;
+        touch_held_ = true;
         for (std::size_t i = 0; i < n; ++i)
             if (live(i) && objects[i]->bbox().contains(press->position)) {
                 objects[i]->touch_inside_ = true;
@@ -100,6 +103,7 @@ void Runtime::handle_input(Screen& s, const InputEvent& event) {
         for (std::size_t i = 0; i < n; ++i)
             if (live(i)) objects[i]->on_screen_press(press->position);
     } else if (auto* move = std::get_if<TouchMoved>(&event)) {
+        touch_position_ = move->position;
         for (std::size_t i = 0; i < n; ++i) {
             if (!live(i)) continue;
             Object& o = *objects[i];
@@ -112,6 +116,8 @@ void Runtime::handle_input(Screen& s, const InputEvent& event) {
             }
         }
     } else if (auto* release = std::get_if<TouchEnded>(&event)) {
+        touch_position_ = release->position;
+        touch_held_ = false;
         for (std::size_t i = 0; i < n; ++i)
             if (live(i) && objects[i]->bbox().contains(release->position)) objects[i]->on_release(release->position);
         for (std::size_t i = 0; i < n; ++i)

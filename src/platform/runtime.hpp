@@ -98,6 +98,10 @@ public:
     // Input and asynchronous events are queued and handled in the next frame.
     void input(InputEvent event) { inputs_.push_back(std::move(event)); }
     void post_event(std::string source, nlohmann::json data);
+    // Where the touch is while it is held down (as of this frame's input), and whether it
+    // is held; once lifted, the place it went up.
+    Vec2 touch_position() const { return touch_position_; }
+    bool touch_held() const { return touch_held_; }
 
     // One frame: begin-of-frame, alarms, asynchronous events, keys and touches (own
     // presses before screen-wide presses), ordinary frame, motion, outside-the-screen,
@@ -130,6 +134,8 @@ private:
     };
     std::optional<Change> change_;
     std::deque<InputEvent> inputs_;
+    Vec2 touch_position_{};
+    bool touch_held_ = false;
     std::deque<std::pair<std::string, nlohmann::json>> events_;
     std::vector<Object*> draw_order_;
     std::int64_t frames_ = 0;

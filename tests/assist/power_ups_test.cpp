@@ -8,6 +8,7 @@
 #include "core/slots.hpp"
 #include "core/timer_refill.hpp"
 #include "core/indicators.hpp"
+#include "shop/shop_screen.hpp"
 #include "support/game_fixture.hpp"
 
 namespace {
@@ -267,15 +268,6 @@ TEST_F(PowerUpTest, PressIsLostWhenTheTouchLeavesOrABoardIsBeingDealt) {
     EXPECT_EQ(st().pu_freezer + st().pu_booster + st().pu_popper, 9);
 }
 
-// Stands in for the shop's tab, which counts what reaches it.
-class PowerUpsTab : public Object {
-public:
-    std::string_view kind() const override { return "PowerUpsTab"; }
-    int presses = 0, releases = 0;
-    void on_press(Vec2) override { ++presses; }
-    void on_release(Vec2) override { ++releases; }
-};
-
 TEST_F(PowerUpTest, EmptyStockOpensTheShopOnItsPowerUpTabAndTheGameWaits) {
     struct Case {
         const char* what;
@@ -300,12 +292,13 @@ TEST_F(PowerUpTest, EmptyStockOpensTheShopOnItsPowerUpTabAndTheGameWaits) {
         EXPECT_EQ(st().*c.stock, 0);
         EXPECT_EQ(st().pop, 0);
         ASSERT_TRUE(screen().exists<ShopRedirect>());
-        auto& tab = screen().create<PowerUpsTab>(0, 0);
+        const ShopController& shop = *screen().first<ShopController>();
+        EXPECT_EQ(shop.screen_tab, shop::kOffers);
         frames(1);
-        EXPECT_EQ(tab.releases, 0);
+        EXPECT_EQ(shop.screen_tab, shop::kOffers);
         frames(1);
-        EXPECT_EQ(tab.presses, 1);
-        EXPECT_EQ(tab.releases, 1);
+        EXPECT_EQ(shop.screen_tab, shop::kPowerUpsTab) << "the redirect pressed the power-ups tab";
+        EXPECT_EQ(shop.pu, 0);
         EXPECT_FALSE(screen().exists<ShopRedirect>());
 
         frames(3 * R);  // the clock stands still in the shop

@@ -198,6 +198,22 @@ TEST_F(RuntimeTest, LeaveFiresWhenHeldTouchMovesOut) {
     EXPECT_EQ(touches, (Journal{"b:press", "b:screen_press", "b:leave"}));
 }
 
+TEST_F(RuntimeTest, TheHeldTouchIsFollowedUntilItIsLifted) {
+    start([](Screen&) {});
+    EXPECT_FALSE(rt().touch_held());
+    rt().input(TouchBegan{{10, 500}});
+    runner->frames(1);
+    EXPECT_TRUE(rt().touch_held());
+    rt().input(TouchMoved{{70, 510}});
+    runner->frames(1);
+    EXPECT_TRUE(rt().touch_held());
+    EXPECT_EQ(rt().touch_position().x, 70);
+    rt().input(TouchEnded{{90, 510}});
+    runner->frames(1);
+    EXPECT_FALSE(rt().touch_held());
+    EXPECT_EQ(rt().touch_position().x, 90);
+}
+
 TEST_F(RuntimeTest, EventsAreDeliveredInsideTheNextFrame) {
     struct Listener : Object {
         std::vector<std::string> got;
