@@ -20,6 +20,7 @@ set(STACKWELL_STORE_LINK "https://stackwell.example/store" CACHE STRING "Store l
 set(STACKWELL_PUSH_SCHEME "https" CACHE STRING "Push registration scheme")
 set(STACKWELL_PUSH_HOST "push.stackwell.example" CACHE STRING "Push registration host")
 set(STACKWELL_AD_KEY "stackwell-house-rewarded" CACHE STRING "Rewarded-video network key")
-set(STACKWELL_TITLE_AD_KEY "stackwell-house-interstitial" CACHE STRING "Interstitial network key")
+set(STACKWELL_TITLE_AD_APP_ID "stackwell-house-titles" CACHE STRING "Interstitial network application id")
+set(STACKWELL_TITLE_AD_KEY "stackwell-house-interstitial" CACHE STRING "Interstitial network client key")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.hpp.in
   ${CMAKE_CURRENT_BINARY_DIR}/generated/build_settings.hpp @ONLY)

@@ -21,14 +21,18 @@
 #include "platform/headless/runner.hpp"
 #include "platform/start.hpp"
 #include "platform/sdl/desktop.hpp"
+#include "services/achievements.hpp"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: stackwell [--data-dir DIR] [--seed N] [--start SCREEN] [--mode classic|timer]\n"
-    "       (--mode alone slides from the title straight into a game of that mode)\n"
+    "usage: stackwell [--data-dir DIR] [--seed N] [--start SCREEN] [--mode classic|timer] [--push FILE]\n"
+    "       (--mode alone slides from the title straight into a game of that mode;\n"
+    "        --push delivers the push event in FILE, a JSON object, as a notification\n"
+    "        that launched the game)\n"
     "       stackwell --headless --script FILE|- [--seed N] [--data-dir DIR] [--start SCREEN]\n"
-    "                 [--mode classic|timer]\n"
+    "                 [--mode classic|timer] [--push FILE] [--local-services]\n"
+    "       (--local-services: the house ads and the services' views answer, as in a window)\n"
     "       stackwell --help | --version\n";
 
 constexpr const char* kControls =
@@ -49,6 +53,8 @@ struct Options {
     std::optional<std::string> data_dir;
     std::string start;
     int mode = -1;
+    std::string push;
+    bool local_services = false;
 };
 
 int bad_usage(const std::string& message) {
@@ -65,13 +71,16 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
         };
         if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--local-services") {
+            o.local_services = true;
         } else if (arg == "--script" || arg == "--data-dir" || arg == "--start" || arg == "--seed" ||
-                   arg == "--mode") {
+                   arg == "--mode" || arg == "--push") {
             auto v = value();
             if (!v) return arg + " needs a value";
             if (arg == "--script") o.script = *v;
             if (arg == "--data-dir") o.data_dir = *v;
             if (arg == "--start") o.start = *v;
+            if (arg == "--push") o.push = *v;
             if (arg == "--data-dir" && v->empty()) return "--data-dir needs a folder, not an empty name";
             if (arg == "--seed") {
                 std::uint64_t n = 0;
@@ -92,6 +101,7 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
     }
     if (o.headless && o.script.empty()) return "--headless needs --script FILE (or - for standard input)";
     if (!o.headless && !o.script.empty()) return "--script goes with --headless";
+    if (!o.headless && o.local_services) return "--local-services goes with --headless";
     std::error_code error;
     if (o.headless && o.script != "-" && std::filesystem::is_directory(o.script, error))
         return "--script needs a file, and " + o.script + " is a folder";
@@ -118,6 +128,28 @@ StartChoice start_choice(const Options& o) {
     return start;
 }
 
+// The push event of --push: a JSON object, read whole before anything runs.
+std::optional<nlohmann::json> read_push(const std::string& path, std::string& error) {
+    if (path.empty()) return std::nullopt;
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read push file " + path;
+        return std::nullopt;
+    }
+    nlohmann::json event = nlohmann::json::parse(std::istreambuf_iterator<char>(in), {}, nullptr, false);
+    if (!event.is_object()) {
+        error = "push file " + path + " does not hold a JSON object";
+        return std::nullopt;
+    }
+    return event;
+}
+
+std::vector<AchievementName> achievement_names() {
+    std::vector<AchievementName> names;
+    for (const auto& a : achievements::all()) names.push_back({a.id, a.name});
+    return names;
+}
+
 std::uint64_t clock_seed() {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
@@ -135,13 +167,18 @@ int run_headless(Options o) {
             return bad_usage("cannot read script " + o.script + ": " + e.what());
         }
     }
+    std::string push_error;
+    const std::optional<nlohmann::json> push = read_push(o.push, push_error);
+    if (!push_error.empty()) return bad_usage(push_error);
     const std::string data_dir = o.data_dir.value_or(default_data_dir());
     auto storage = [&](Log& log) { return std::make_unique<FileStorage>(data_dir, log); };
     Game game = make_game();
     open_through_title(game, o);
     const StartChoice start = start_choice(o);
     if (!can_start(game, start)) return bad_usage("no screen named " + o.start);
-    HeadlessRunner runner(std::move(game), storage, o.seed.value_or(clock_seed()), software_shot_writer(art::catalogue()));
+    HeadlessRunner runner(std::move(game), storage, o.seed.value_or(clock_seed()), software_shot_writer(art::catalogue()),
+                          LocalServices{data_dir, o.local_services, achievement_names()});
+    if (push) runner.notification_file()->deliver(*push);
     auto parsed = parse_script(text, runner.checks());
     if (auto* error = std::get_if<ScriptError>(&parsed)) {
         std::fprintf(stderr, "%s\n", error->text().c_str());
@@ -180,6 +217,9 @@ int main(int argc, char** argv) {
     }
     if (!lock.held()) std::fprintf(stderr, "stackwell: playing without the folder lock: %s\n", printable(lock.error()).c_str());
     if (o.headless) return run_headless(o);
+    std::string push_error;
+    const std::optional<nlohmann::json> push = read_push(o.push, push_error);
+    if (!push_error.empty()) return bad_usage(push_error);
     Game game = make_game();
     open_through_title(game, o);
     DesktopOptions d;
@@ -189,5 +229,7 @@ int main(int argc, char** argv) {
     if (!can_start(game, d.start)) return bad_usage("no screen named " + o.start);
     d.sprites = art::catalogue();
     d.sounds = art::sound_catalogue();
+    d.achievements = achievement_names();
+    d.push = push;
     return run_desktop(std::move(game), d);
 }

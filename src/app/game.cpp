@@ -18,6 +18,7 @@
 #include "core/game_state.hpp"
 #include "gameover/game_over_screen.hpp"
 #include "platform/json_ref.hpp"
+#include "services/service_objects.hpp"
 #include "shop/shop_screen.hpp"
 #include "tutorial/tutorial_done.hpp"
 
@@ -127,6 +128,7 @@ Game make_game() {
         place_column(s, column - 1, levels);
     };
     g.load_saves = load_saves;
+    g.start_services = start_services;
     g.quit = save_game_on_quit;
     return g;
 }

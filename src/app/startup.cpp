@@ -6,6 +6,7 @@
 #include "app/game.hpp"
 #include "build_settings.hpp"
 #include "platform/runtime.hpp"
+#include "services/service_objects.hpp"
 
 namespace {
 
@@ -25,7 +26,9 @@ public:
     }
 };
 
-// Loads the saves and resets the values of a run, then opens the title in the same frame.
+// Loads the saves and resets the values of a run, starts the run-long services, then
+// opens the title in the same frame. The services begin here so that a notification
+// which launched the game reaches them while the game is still starting.
 // (Desktop and browser backends never turn a double tap into a second kind of press, so
 // there is nothing to switch off here.)
 class SaveLoader : public Object {
@@ -33,6 +36,7 @@ public:
     std::string_view kind() const override { return "SaveLoader"; }
     void on_create() override {
         load_saves(runtime());
+        start_services(screen());
         runtime().goto_screen("TitleScreen");
     }
 };

@@ -89,6 +89,9 @@ constexpr std::array kEntries{
     Entry{{"spr_coin_label", 1, 320, 320, 160, 160}, single<paint::coin_label>},
     Entry{{"spr_tutorial_shop_button", 1, 420, 120, 210, 57}, single<paint::tutorial_shop_button>},
     Entry{{"spr_icon", 1, 256, 256, 0, 0}, single<paint::icon>},
+    Entry{{"spr_free_coins", 2, 400, 120, 200, 53}, paint::free_coins_button},
+    Entry{{"spr_video_offer", 1, 480, 440, 240, 213}, single<paint::video_offer>},
+    Entry{{"spr_coins_award", 1, 360, 320, 180, 153}, single<paint::coins_award>},
     // The shop.
     Entry{{"spr_shop_boards", 10, 280, 400, 140, 200}, paint::shop_board},
     Entry{{"spr_shop_chip_sets", 10, 280, 400, 140, 200}, paint::shop_chip_set},

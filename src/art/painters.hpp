@@ -63,6 +63,10 @@ std::string back_button();
 std::string sound_toggle(int frame);
 std::string option_button(int frame);
 
+// The rewarded video (rewards.cpp).
+std::string free_coins_button(int frame);
+std::string video_offer();
+std::string coins_award();
 // The tutorial (tutorial.cpp).
 std::string prompt();
 std::string tutorial_done();

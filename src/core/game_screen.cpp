@@ -13,6 +13,7 @@
 #include "core/indicators.hpp"
 #include "core/slots.hpp"
 #include "platform/runtime.hpp"
+#include "services/ads.hpp"
 
 Floor::Floor() {
     solid = true;
@@ -40,6 +41,7 @@ void build_game_screen(Screen& screen) {
     screen.create<BoosterButton>(power_ups::kBoosterX, power_ups::kButtonY);
     screen.create<OptionsButton>(0, 0);
     screen.create<BoardBuilder>(0, 0);
+    fetch_video(screen);  // a video ready for the game over's offer
 }
 
 void place_column(Screen& screen, int column, const std::vector<int>& levels) {

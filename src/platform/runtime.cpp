@@ -14,9 +14,10 @@ std::unique_ptr<Screen> Runtime::build(std::string_view kind) {
     return std::make_unique<Screen>(*this, std::string(kind));
 }
 
-void Runtime::start(std::string_view kind) {
+void Runtime::start(std::string_view kind, const std::function<void(Screen&)>& first) {
     kept_.clear();
     current_ = build(kind);
+    if (first) first(*current_);
     game_.screens.find(kind)->second(*current_);
 }
 
@@ -131,6 +132,8 @@ void Runtime::handle_input(Screen& s, const InputEvent& event) {
 
 void Runtime::frame(Canvas& canvas) {
     ++frames_;
+    for (Polled* p : platform_.polled) p->poll(*this);
+    if (platform_.overlays) platform_.overlays->frame();
     Screen& s = *current_;
     auto& objects = s.objects_;
 
@@ -166,7 +169,10 @@ void Runtime::frame(Canvas& canvas) {
     for (std::size_t k = 0; k < pending_inputs; ++k) {
         InputEvent event = std::move(inputs_.front());
         inputs_.pop_front();
-        handle_input(s, event);
+        if (platform_.overlays && platform_.overlays->any())
+            platform_.overlays->input(event);
+        else
+            handle_input(s, event);
     }
     phase([](Object& o) { o.on_frame(); });
     phase([](Object& o) {
@@ -205,6 +211,7 @@ void Runtime::frame(Canvas& canvas) {
     }
     for (Object* o : draw_order_)
         if (!o->removed_) o->on_draw(canvas);
+    if (platform_.overlays) platform_.overlays->draw(canvas, s.view);
     canvas.end();
 
     s.free_removed();

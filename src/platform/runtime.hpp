@@ -17,6 +17,7 @@
 #include "platform/device.hpp"
 #include "platform/input.hpp"
 #include "platform/log.hpp"
+#include "platform/overlay.hpp"
 #include "platform/rng.hpp"
 #include "platform/screen.hpp"
 #include "platform/services.hpp"
@@ -33,8 +34,17 @@ struct Platform {
     GameServices& game_services;
     Analytics& analytics;
     Log& log;
-    InterstitialAds* interstitial = nullptr;  // null: the run has no such network
-    ShareSheet* share_sheet = nullptr;        // null: the platform has no share sheet
+    // The services below are optional, so that a test builds only what it uses: a null
+    // one is a client that does nothing and never answers.
+    InterstitialAds* interstitial = nullptr;
+    ShareSheet* share_sheet = nullptr;  // null: the platform has no share sheet
+    RewardedVideoAds* rewarded = nullptr;
+    Notifications* notifications = nullptr;
+    Http* http = nullptr;
+    // Views of the services over the current screen; null: none can open.
+    Overlays* overlays = nullptr;
+    // Providers polled once a frame, in this order.
+    std::vector<Polled*> polled = {};
 };
 
 // What the game brings: its record, its screens, and how its record is dumped and set.
@@ -51,6 +61,9 @@ struct Game {
     std::function<void(Runtime&, int column, const std::vector<int>& levels)> place;
     // Loads the save files as start-up does, before the runner opens a screen directly.
     std::function<void(Runtime&)> load_saves;
+    // Creates the run-long service objects on the first screen of a run opened directly,
+    // before that screen's own objects (start-up makes them itself).
+    std::function<void(Screen&)> start_services;
     // What the game does when the player quits: the window closed, SIGTERM or SIGINT, the
     // app sent to the background, the page hidden. The run may end right after it, or
     // (sent to the background) go on later. May be empty.
@@ -76,12 +89,16 @@ public:
     GameServices& game_services() { return platform_.game_services; }
     Analytics& analytics() { return platform_.analytics; }
     Log& log() { return platform_.log; }
-    InterstitialAds& interstitial() { return platform_.interstitial ? *platform_.interstitial : no_interstitial_; }
+    InterstitialAds& interstitial() { return platform_.interstitial ? *platform_.interstitial : none_; }
+    RewardedVideoAds& rewarded() { return platform_.rewarded ? *platform_.rewarded : none_; }
+    Notifications& notifications() { return platform_.notifications ? *platform_.notifications : none_; }
+    Http& http() { return platform_.http ? *platform_.http : none_; }
     // Null on a platform without a share sheet.
     ShareSheet* share_sheet() { return platform_.share_sheet; }
 
-    // Opens the first screen of a kind at once (before any frame has run).
-    void start(std::string_view kind);
+    // Opens the first screen of a kind at once (before any frame has run). `first`, when
+    // given, runs on the new screen before the screen's own opening.
+    void start(std::string_view kind, const std::function<void(Screen&)>& first = {});
 
     // Screen changes asked for during a frame happen at the end of that frame; asked for
     // between frames, at the end of the next one. Going to a kind that is kept resumes
@@ -103,9 +120,11 @@ public:
     Vec2 touch_position() const { return touch_position_; }
     bool touch_held() const { return touch_held_; }
 
-    // One frame: begin-of-frame, alarms, asynchronous events, keys and touches (own
-    // presses before screen-wide presses), ordinary frame, motion, outside-the-screen,
-    // end-of-frame, drawing; then removed objects are freed and a screen change is made.
+    // One frame: the providers' poll and the overlays' frame; then begin-of-frame, alarms,
+    // asynchronous events, keys and touches (own
+    // presses before screen-wide presses; an open overlay takes them all instead),
+    // ordinary frame, motion, outside-the-screen, end-of-frame, drawing (the overlays
+    // last); then removed objects are freed and a screen change is made.
     void frame(Canvas& canvas);
     std::int64_t frames() const { return frames_; }
     ObjectId next_id() { return ObjectId{++last_id_}; }
@@ -116,11 +135,20 @@ private:
     std::unique_ptr<Screen> build(std::string_view kind);
     void carry_persistent(Screen& from, Screen& to);
 
-    struct NoInterstitial : InterstitialAds {
+    struct NoServices : InterstitialAds, RewardedVideoAds, Notifications, Http {
+        void set_frequency(int, int) override {}
+        void init(std::string_view, std::string_view, int) override {}
+        void start(std::string_view, int) override {}
+        void fetch() override {}
         void show() override {}
+        std::vector<ScheduledNotification> scheduled() override { return {}; }
+        void cancel(std::int64_t) override {}
+        void schedule(std::int64_t, std::string_view, std::string_view, std::string_view) override {}
+        void listen() override {}
+        void get(std::string_view) override {}
     };
     Platform platform_;
-    NoInterstitial no_interstitial_;
+    NoServices none_;
     Game game_;
     std::shared_ptr<GameState> state_;
     Rng rng_;

@@ -11,5 +11,5 @@ void open_start(Runtime& rt, const StartChoice& start) {
     }
     if (rt.game().load_saves) rt.game().load_saves(rt);
     if (start.prepare) start.prepare(rt);
-    rt.start(start.screen);
+    rt.start(start.screen, rt.game().start_services);
 }

@@ -1,6 +1,7 @@
 // How a run opens, as every backend does it: the game's own first screen, or a screen
 // asked for by name (the command line's --start, the page's ?start=), opened directly
-// once the save files are loaded as start-up would and the record is prepared (--mode).
+// once the save files are loaded as start-up would and the record is prepared (--mode),
+// with the run-long service objects already there.
 #pragma once
 
 #include <functional>

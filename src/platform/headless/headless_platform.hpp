@@ -51,43 +51,101 @@ private:
 };
 
 // A game-services client whose availability a script switches (`services on|off`).
+// Posts made while it is available also reach `store`, when one is given.
 class ScriptedGameServices : public GameServices {
 public:
-    explicit ScriptedGameServices(ServiceRecord& record) : record_(record) {}
+    // With `views`, the store's views open as well.
+    explicit ScriptedGameServices(ServiceRecord& record, GameServices* store = nullptr, bool views = false)
+        : record_(record), store_(store), views_(views) {}
     bool is_available = true;
     void sign_in() override { signed_in_ = true; }
     bool signed_in() const override { return signed_in_; }
     bool available() const override { return is_available; }
     void post_achievement(std::string_view id, double percent) override;
     void post_score(std::string_view leaderboard, long long score) override;
-    void show_leaderboards() override { record_.add("views", {{"view", "leaderboards"}}); }
-    void show_achievements() override { record_.add("views", {{"view", "achievements"}}); }
+    void show_leaderboards() override;
+    void show_achievements() override;
 
 private:
     ServiceRecord& record_;
+    GameServices* store_;
+    bool views_;
     bool signed_in_ = false;
 };
 
+// Records what the game sends; `inner`, when given, gets it as well (the file of events).
 class RecordingAnalytics : public Analytics {
 public:
-    explicit RecordingAnalytics(ServiceRecord& record) : record_(record) {}
-    void start(std::string_view, bool) override {}
-    void event(std::string_view category, std::string_view action) override {
-        record_.add("analytics", {{"category", category}, {"action", action}});
+    explicit RecordingAnalytics(ServiceRecord& record, Analytics* inner = nullptr) : record_(record), inner_(inner) {}
+    void start(std::string_view tracking_id, bool dry_run) override {
+        if (inner_) inner_->start(tracking_id, dry_run);
     }
-    void screen_view(std::string_view name) override { record_.add("analytics", {{"screen", name}}); }
+    void event(std::string_view category, std::string_view action) override;
+    void screen_view(std::string_view name) override;
 
 private:
     ServiceRecord& record_;
+    Analytics* inner_;
+};
+
+// The ad networks of a script: they record every call and never answer; a script sends
+// their events with `event ads ...` and `event title_ads ...`.
+class RecordingVideoAds : public RewardedVideoAds {
+public:
+    explicit RecordingVideoAds(ServiceRecord& record, RewardedVideoAds* inner = nullptr) : record_(record), inner_(inner) {}
+    void start(std::string_view app_key, int option) override;
+    void fetch() override;
+    void show() override;
+
+private:
+    ServiceRecord& record_;
+    RewardedVideoAds* inner_;
 };
 
 class RecordingInterstitial : public InterstitialAds {
 public:
-    explicit RecordingInterstitial(ServiceRecord& record) : record_(record) {}
-    void show() override { record_.add("ads", {{"network", "interstitial"}, {"call", "show"}}); }
+    explicit RecordingInterstitial(ServiceRecord& record, InterstitialAds* inner = nullptr) : record_(record), inner_(inner) {}
+    void set_frequency(int a, int b) override;
+    void init(std::string_view app_id, std::string_view client_key, int value) override;
+    void show() override;
 
 private:
     ServiceRecord& record_;
+    InterstitialAds* inner_;
+};
+
+// Records schedules and cancels; the notifications themselves are kept by `inner` (the
+// JSON file of the data folder) or, without one, in memory.
+class RecordingNotifications : public Notifications {
+public:
+    explicit RecordingNotifications(ServiceRecord& record, Notifications* inner = nullptr) : record_(record), inner_(inner) {}
+    std::vector<ScheduledNotification> scheduled() override;
+    void cancel(std::int64_t id) override;
+    void schedule(std::int64_t seconds_from_now, std::string_view title, std::string_view text,
+                  std::string_view data) override;
+    void listen() override {
+        if (inner_) inner_->listen();
+    }
+
+private:
+    ServiceRecord& record_;
+    Notifications* inner_;
+    std::vector<ScheduledNotification> memory_;
+    std::int64_t next_id_ = 1;
+};
+
+// Records every request and sends none: a scripted run never leaves the machine.
+class RecordingHttp : public Http {
+public:
+    explicit RecordingHttp(ServiceRecord& record, Http* inner = nullptr) : record_(record), inner_(inner) {}
+    void get(std::string_view url) override {
+        record_.add("http", {{"url", url}});
+        if (inner_) inner_->get(url);
+    }
+
+private:
+    ServiceRecord& record_;
+    Http* inner_;
 };
 
 // A share sheet the script answers: every share asked for is recorded (with the popover

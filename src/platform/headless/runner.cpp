@@ -5,10 +5,36 @@
 
 #include "platform/json_ref.hpp"
 
-HeadlessRunner::HeadlessRunner(Game game, const StorageFactory& storage, std::uint64_t seed, ShotWriter shot)
-    : storage_(storage ? storage(log_) : nullptr), shot_(std::move(shot)) {
-    runtime_ = std::make_unique<Runtime>(Platform{audio_, storage_.get(), device_, services_, analytics_, log_, &interstitial_, &share_},
-                                         std::move(game), seed);
+namespace {
+
+template <class T>
+std::unique_ptr<T> make_if(bool wanted, auto&&... args) {
+    return wanted ? std::make_unique<T>(std::forward<decltype(args)>(args)...) : nullptr;
+}
+
+}  // namespace
+
+HeadlessRunner::HeadlessRunner(Game game, const StorageFactory& storage, std::uint64_t seed, ShotWriter shot,
+                               const LocalServices& local)
+    : storage_(storage ? storage(log_) : nullptr),
+      analytics_file_(make_if<JsonLinesAnalytics>(!local.dir.empty(), local.dir / kAnalyticsFile, log_)),
+      notification_file_(make_if<JsonFileNotifications>(!local.dir.empty(), local.dir / kNotificationsFile, log_)),
+      store_(make_if<LocalGameServices>(!local.dir.empty(), local.dir / kGameServicesFile, local.achievements,
+                                        local.visible ? &overlays_ : nullptr, log_)),
+      house_video_(make_if<HouseVideoAds>(local.visible, device_, overlays_)),
+      house_interstitials_(make_if<HouseInterstitials>(local.visible, device_, overlays_)),
+      services_(record_, store_.get(), local.visible),
+      analytics_(record_, analytics_file_.get()),
+      interstitial_(record_, house_interstitials_.get()),
+      rewarded_(record_, house_video_.get()),
+      notifications_(record_, notification_file_.get()),
+      shot_(std::move(shot)) {
+    Platform p{audio_, storage_.get(), device_, services_, analytics_, log_, &interstitial_, &share_, &rewarded_, &notifications_, &http_,
+               &overlays_};
+    for (Polled* polled : std::initializer_list<Polled*>{notification_file_.get(), house_video_.get(),
+                                                         house_interstitials_.get()})
+        if (polled) p.polled.push_back(polled);
+    runtime_ = std::make_unique<Runtime>(p, std::move(game), seed);
 }
 
 ScriptChecks HeadlessRunner::checks() const {
@@ -123,5 +149,6 @@ nlohmann::json HeadlessRunner::dump() {
     j["sounds"] = audio_.take();
     j["log"] = log_.take();
     j["services"] = record_.take();
+    j["overlays"] = overlays_.describe();
     return j;
 }

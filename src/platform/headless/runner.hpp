@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -13,6 +14,22 @@
 #include "platform/headless/headless_platform.hpp"
 #include "platform/headless/script.hpp"
 #include "platform/runtime.hpp"
+#include "platform/services/house_ads.hpp"
+#include "platform/services/json_lines_analytics.hpp"
+#include "platform/services/json_notifications.hpp"
+#include "platform/services/local_game_services.hpp"
+
+// The local providers a run uses behind its recorders.
+struct LocalServices {
+    // With a folder, what the game sends also reaches the providers' files there:
+    // analytics lines, the scheduled notifications, the achievements and scores.
+    std::filesystem::path dir;
+    // With `visible`, the house ad network answers the game's ads (its events come by
+    // themselves, and scripts may still send more) and the game-services views open as
+    // overlays; `achievements` names what the achievements view lists.
+    bool visible = false;
+    std::vector<AchievementName> achievements;
+};
 
 class HeadlessRunner {
 public:
@@ -23,12 +40,18 @@ public:
     // for a run that never saves.
     using StorageFactory = std::function<std::unique_ptr<Storage>(Log&)>;
 
-    HeadlessRunner(Game game, const StorageFactory& storage, std::uint64_t seed, ShotWriter shot = nullptr);
+    // HTTP and the browser are only recorded: a scripted run never leaves the machine.
+    HeadlessRunner(Game game, const StorageFactory& storage, std::uint64_t seed, ShotWriter shot = nullptr,
+                   const LocalServices& local = {});
 
     Runtime& runtime() { return *runtime_; }
     RecordingAudio& audio() { return audio_; }
     HeadlessDevice& device() { return device_; }
     ScriptedGameServices& game_services() { return services_; }
+    // The local providers behind the recorders; null without a services folder.
+    JsonFileNotifications* notification_file() { return notification_file_.get(); }
+    LocalGameServices* game_services_store() { return store_.get(); }
+    Overlays& overlays() { return overlays_; }
     RecordingShareSheet& share_sheet() { return share_; }
     Log& log() { return log_; }
     const DisplayList& last_frame() const { return canvas_; }
@@ -45,11 +68,20 @@ private:
     Log log_;
     std::unique_ptr<Storage> storage_;
     ServiceRecord record_;
+    Overlays overlays_;
     RecordingAudio audio_;
     HeadlessDevice device_{record_};
-    ScriptedGameServices services_{record_};
-    RecordingAnalytics analytics_{record_};
-    RecordingInterstitial interstitial_{record_};
+    std::unique_ptr<JsonLinesAnalytics> analytics_file_;
+    std::unique_ptr<JsonFileNotifications> notification_file_;
+    std::unique_ptr<LocalGameServices> store_;
+    std::unique_ptr<HouseVideoAds> house_video_;
+    std::unique_ptr<HouseInterstitials> house_interstitials_;
+    ScriptedGameServices services_;
+    RecordingAnalytics analytics_;
+    RecordingInterstitial interstitial_;
+    RecordingVideoAds rewarded_;
+    RecordingNotifications notifications_;
+    RecordingHttp http_{record_};
     RecordingShareSheet share_{record_};
     DisplayList canvas_;
     ShotWriter shot_;

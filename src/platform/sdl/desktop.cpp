@@ -12,7 +12,11 @@
 
 #include "build_settings.hpp"
 #include "platform/file_storage.hpp"
-#include "platform/headless/headless_platform.hpp"
+#include "platform/services/curl_http.hpp"
+#include "platform/services/house_ads.hpp"
+#include "platform/services/json_lines_analytics.hpp"
+#include "platform/services/json_notifications.hpp"
+#include "platform/services/local_game_services.hpp"
 #include "platform/sdl/art_textures.hpp"
 #include "platform/sdl/input_mapper.hpp"
 #include "platform/sdl/offscreen.hpp"
@@ -29,8 +33,6 @@ namespace {
 constexpr double kDesignHeight = 1136;
 // A window on a display that reports no usable area.
 constexpr SDL_Rect kFallbackDisplay{0, 0, 1280, 1024};
-// The local service records are emptied this often (they only matter to the runner).
-constexpr int kServiceDrainFrames = 600;
 
 int cannot_open_window() {
     std::fprintf(stderr, "stackwell: cannot open a window: %s; try --headless\n", SDL_GetError());
@@ -118,14 +120,21 @@ int run_desktop(Game game, const DesktopOptions& options) {
     FileStorage storage(options.data_dir, log);
     SdlAudio audio(options.sounds, log);
     SdlDevice device(window.get());
-    ServiceRecord record;
-    ScriptedGameServices services(record);
-    RecordingAnalytics analytics(record);
-    RecordingInterstitial interstitial(record);
+    // The local providers of the outside services, each in the data folder.
+    const std::filesystem::path data(options.data_dir);
+    Overlays overlays;
+    HouseVideoAds videos(device, overlays);
+    HouseInterstitials interstitials(device, overlays);
+    LocalGameServices services(data / kGameServicesFile, options.achievements, &overlays, log);
+    JsonLinesAnalytics analytics(data / kAnalyticsFile, log);
+    JsonFileNotifications notifications(data / kNotificationsFile, log);
+    if (options.push) notifications.deliver(*options.push);
+    CurlHttp http(log);
     ClipboardShareSheet share([](std::string_view text) { return SDL_SetClipboardText(std::string(text).c_str()) == 0; },
                               log);
-    Runtime rt(Platform{audio, &storage, device, services, analytics, log, &interstitial, &share}, std::move(game),
-               options.seed);
+    Runtime rt(Platform{audio, &storage, device, services, analytics, log, &interstitials, &share, &videos, &notifications, &http,
+                        &overlays, {&services, &notifications, &videos, &interstitials, &http}},
+               std::move(game), options.seed);
     open_start(rt, options.start);
 
     InputMapper mapper;
@@ -231,7 +240,6 @@ int run_desktop(Game game, const DesktopOptions& options) {
             audio.open();
             set_window_icon(window.get(), options.sprites);
         }
-        if (frames % kServiceDrainFrames == 0) record.take();
         if (options.frames > 0 && frames >= options.frames) break;
 
         next_frame += period;

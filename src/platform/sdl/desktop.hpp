@@ -3,11 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/headless/runner.hpp"
 #include "platform/audio.hpp"
 #include "platform/runtime.hpp"
+#include "platform/services/local_game_services.hpp"
 #include "platform/sprites.hpp"
 #include "platform/start.hpp"
 
@@ -18,6 +23,8 @@ struct DesktopOptions {
     SpriteCatalogue sprites;  // the art to paint
     SoundCatalogue sounds;    // the clips to play
     int frames = 0;           // 0: until the player closes the window; else stop after so many
+    std::vector<AchievementName> achievements;  // what the achievements view lists
+    std::optional<nlohmann::json> push;         // a push event that launched the game
 };
 
 // Opens the window and plays until the player closes it. Returns the exit status; a

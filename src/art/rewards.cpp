@@ -1,0 +1,68 @@
+// The rewarded video's pictures: the shop's free-coins button, the popup that offers a
+// video to a player short of coins, and the card of the 10 coins paid for watching.
+// Gold coins on the HUD's indigo, with a green play mark for "watch".
+#include <string>
+
+#include "art/draw.hpp"
+#include "art/painters.hpp"
+
+namespace art::paint {
+namespace {
+
+using namespace draw;
+
+constexpr Rgb kIndigo = rgb(0x5b4fe0), kGreen = rgb(0x2fb67c), kGold = rgb(0xffc21f), kRest = rgb(0x9aa0b4);
+constexpr Rgb kInk = rgb(0x2e2460);
+
+// A play mark: a disc with a triangle pointing right.
+void play_mark(Doc& d, double cx, double cy, double r, Rgb colour) {
+    d.put(circle(cx, cy, r, css(colour)));
+    d.put(path(cat("M", cx - r * 0.32, " ", cy - r * 0.45, "L", cx + r * 0.5, " ", cy, "L", cx - r * 0.32, " ",
+                   cy + r * 0.45, "Z"),
+               "#ffffff"));
+}
+
+}  // namespace
+
+// Frame 1: a video may be watched (green); frame 0: the offer rests (grey).
+std::string free_coins_button(int frame) {
+    constexpr double kW = 400, kH = 120, r = 46;
+    Doc d(kW, kH);
+    const Rgb face = frame == 1 ? kGreen : kRest;
+    d.put(rect(4, 12, kW - 8, kH - 16, r, "#000000", "opacity='0.16'"));
+    d.put(rect(4, 8, kW - 8, kH - 16, r, css(darken(face, 0.25))));
+    d.put(rect(4, 2, kW - 8, kH - 16, r, d.linear({{0, lighten(face, 0.14)}, {1, face}})));
+    const double cy = (kH - 16) / 2 + 2;
+    play_mark(d, 62, cy, 32, darken(face, 0.3));
+    d.put(text(212, cy - 14, 34, "#ffffff", "FREE COINS"));
+    d.put(text(212, cy + 22, 26, "#ffffff", "watch a video: +10", "opacity='0.9'"));
+    coin(d, 352, cy, 22);
+    return d.finish();
+}
+
+std::string video_offer() {
+    constexpr double kW = 480, kH = 440;
+    Doc d(kW, kH);
+    d.put(rect(6, 14, kW - 12, kH - 20, 36, "#000000", "opacity='0.18'"));
+    d.put(rect(6, 6, kW - 12, kH - 20, 36, "#ffffff"));
+    d.put(path(cat("M6 96V42Q6 6 42 6H", kW - 42, "Q", kW - 6, " 6 ", kW - 6, " 42V96Z"), css(kIndigo)));
+    d.put(text(kW / 2, 52, 40, "#ffffff", "OUT OF COINS?"));
+    play_mark(d, kW / 2, 200, 70, kGreen);
+    d.put(text(kW / 2, 310, 36, css(kInk), "Watch a video"));
+    coin(d, kW / 2 - 70, 372, 26);
+    d.put(text(kW / 2 + 24, 372, 40, css(darken(kGold, 0.35)), "+10"));
+    return d.finish();
+}
+
+std::string coins_award() {
+    constexpr double kW = 360, kH = 320;
+    Doc d(kW, kH);
+    d.put(rect(6, 14, kW - 12, kH - 20, 36, "#000000", "opacity='0.18'"));
+    d.put(rect(6, 6, kW - 12, kH - 20, 36, css(kIndigo)));
+    coin(d, kW / 2, 120, 70);
+    d.put(text(kW / 2, 238, 60, css(kGold), "+10"));
+    d.put(text(kW / 2, 280, 28, "#ffffff", "COINS"));
+    return d.finish();
+}
+
+}  // namespace art::paint

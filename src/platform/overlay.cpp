@@ -1,0 +1,38 @@
+#include "platform/overlay.hpp"
+
+#include <algorithm>
+
+bool Overlays::any() const {
+    return std::any_of(open_.begin(), open_.end(), [](const auto& o) { return !o->closed(); });
+}
+
+void Overlays::frame() {
+    // An overlay's frame may open another; index so that growing the list is safe.
+    for (std::size_t i = 0; i < open_.size(); ++i)
+        if (!open_[i]->closed()) open_[i]->frame();
+    std::erase_if(open_, [](const auto& o) { return o->closed(); });
+}
+
+void Overlays::input(const InputEvent& event) {
+    for (auto it = open_.rbegin(); it != open_.rend(); ++it)
+        if (!(*it)->closed()) {
+            (*it)->input(event);
+            return;
+        }
+}
+
+void Overlays::draw(Canvas& canvas, const View& view) const {
+    for (const auto& o : open_)
+        if (!o->closed()) o->draw(canvas, view);
+}
+
+nlohmann::json Overlays::describe() const {
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& o : open_) {
+        if (o->closed()) continue;
+        nlohmann::json e = {{"kind", o->kind()}};
+        o->describe(e);
+        out.push_back(std::move(e));
+    }
+    return out;
+}

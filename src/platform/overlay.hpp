@@ -1,0 +1,48 @@
+// Overlays: views a service puts over the current screen (a house video, the list of
+// achievements). While one is open it takes every touch and key, so the screen below
+// sees none; the screen keeps running and is drawn beneath it.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/canvas.hpp"
+#include "platform/input.hpp"
+
+class Overlay {
+public:
+    virtual ~Overlay() = default;
+    virtual std::string_view kind() const = 0;
+    virtual void frame() {}
+    virtual void input(const InputEvent& /*event*/) {}
+    // Draws over the whole view, in design-space coordinates.
+    virtual void draw(Canvas& canvas, const View& view) const = 0;
+    // Adds the overlay's own fields to its dump entry.
+    virtual void describe(nlohmann::json& /*out*/) const {}
+
+    bool closed() const { return closed_; }
+    // Takes the overlay away at the end of this frame's overlay step.
+    void close() { closed_ = true; }
+
+private:
+    bool closed_ = false;
+};
+
+class Overlays {
+public:
+    void open(std::unique_ptr<Overlay> overlay) { open_.push_back(std::move(overlay)); }
+    bool any() const;
+    // Runs every open overlay's frame, then lets the closed ones go.
+    void frame();
+    // The topmost open overlay takes the input.
+    void input(const InputEvent& event);
+    void draw(Canvas& canvas, const View& view) const;
+    // Every open overlay, bottom first, as {kind, ...}.
+    nlohmann::json describe() const;
+
+private:
+    std::vector<std::unique_ptr<Overlay>> open_;
+};

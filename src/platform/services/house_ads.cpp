@@ -1,0 +1,155 @@
+#include "platform/services/house_ads.hpp"
+
+#include <functional>
+#include <string>
+
+#include "build_settings.hpp"
+#include "platform/runtime.hpp"
+
+namespace {
+
+constexpr Rgb kInk{255, 255, 255}, kVeil{12, 16, 36}, kCardTop{40, 92, 220}, kCardBottom{18, 40, 120};
+constexpr Rgb kGold{255, 196, 40};
+constexpr double kClose = 72;  // the close button's side
+
+// The close button in the view's top right corner.
+Box close_box(const View& v) { return {v.x + v.w - kClose - 24, v.y + 24, v.x + v.w - 24, v.y + 24 + kClose}; }
+
+void draw_close(Canvas& c, const View& v) {
+    const Box b = close_box(v);
+    c.rect(b, {0, 0, 0}, 0.6);
+    c.text("X", (b.left + b.right) / 2, (b.top + b.bottom) / 2, 44, kInk);
+}
+
+Box card_box(const View& v) {
+    const double cx = v.x + v.w / 2, cy = v.y + v.h / 2;
+    return {cx - 260, cy - 300, cx + 260, cy + 300};
+}
+
+// Whether a touch ended on the close button, or the key was Esc.
+bool closes(const InputEvent& e, const View& v) {
+    if (auto* up = std::get_if<TouchEnded>(&e)) return close_box(v).contains(up->position);
+    if (auto* key = std::get_if<KeyPressed>(&e)) return key->name == "Escape";
+    return false;
+}
+
+// Overlays keep the last view they were drawn in, so a touch is tested where the
+// player saw the button.
+class VideoOverlay : public Overlay {
+public:
+    explicit VideoOverlay(std::function<void(bool watched)> done)
+        : left_(HouseVideoAds::kVideoSeconds * settings::kFrameRate), done_(std::move(done)) {}
+    std::string_view kind() const override { return "HouseVideo"; }
+    void frame() override {
+        if (left_ > 0) --left_;
+    }
+    void input(const InputEvent& e) override {
+        if (!closes(e, view_)) return;
+        done_(left_ == 0);
+        close();
+    }
+    void draw(Canvas& c, const View& v) const override {
+        view_ = v;
+        c.rect({v.x, v.y, v.x + v.w, v.y + v.h}, kVeil, 0.92);
+        const Box card = card_box(v);
+        c.gradient(card, kCardTop, kCardBottom);
+        const double cx = (card.left + card.right) / 2;
+        c.text("House video", cx, card.top + 70, 44, kInk);
+        if (left_ > 0) {
+            const int seconds = (left_ + settings::kFrameRate - 1) / settings::kFrameRate;
+            c.text(std::to_string(seconds), cx, card.top + 290, 200, kGold);
+            c.text("Your reward is on its way", cx, card.bottom - 70, 30, kInk);
+        } else {
+            c.text("Reward earned!", cx, card.top + 290, 64, kGold);
+            c.text("Close the video to collect it", cx, card.bottom - 70, 30, kInk);
+        }
+        // The progress of the video along the card's foot.
+        const double total = HouseVideoAds::kVideoSeconds * settings::kFrameRate;
+        const double done = (total - left_) / total;
+        c.rect({card.left, card.bottom - 12, card.right, card.bottom}, {0, 0, 0}, 0.4);
+        c.rect({card.left, card.bottom - 12, card.left + (card.right - card.left) * done, card.bottom}, kGold);
+        draw_close(c, v);
+    }
+    void describe(nlohmann::json& out) const override { out["frames_left"] = left_; }
+
+private:
+    int left_;
+    std::function<void(bool)> done_;
+    mutable View view_;
+};
+
+class InterstitialOverlay : public Overlay {
+public:
+    explicit InterstitialOverlay(std::function<void()> done) : done_(std::move(done)) {}
+    std::string_view kind() const override { return "HouseInterstitial"; }
+    void input(const InputEvent& e) override {
+        if (!closes(e, view_)) return;
+        done_();
+        close();
+    }
+    void draw(Canvas& c, const View& v) const override {
+        view_ = v;
+        c.rect({v.x, v.y, v.x + v.w, v.y + v.h}, kVeil, 0.85);
+        const Box card = card_box(v);
+        c.gradient(card, kCardTop, kCardBottom);
+        const double cx = (card.left + card.right) / 2;
+        c.text("A house ad", cx, card.top + 70, 40, kInk);
+        c.text("Thanks for playing", cx, card.top + 260, 48, kGold);
+        c.text("Stackwell!", cx, card.top + 330, 64, kGold);
+        draw_close(c, v);
+    }
+
+private:
+    std::function<void()> done_;
+    mutable View view_;
+};
+
+void post_all(Runtime& rt, const char* source, std::vector<nlohmann::json>& pending) {
+    // Posting may not call back into the network, but take the list first all the same.
+    std::vector<nlohmann::json> events = std::move(pending);
+    pending.clear();
+    for (nlohmann::json& e : events) rt.post_event(source, std::move(e));
+}
+
+}  // namespace
+
+void HouseVideoAds::start(std::string_view, int) {
+    started_ = true;
+    fetch();  // a network caches its first video as soon as it starts
+}
+
+void HouseVideoAds::fetch() {
+    answer(started_ && device_.network_available() ? "onAvailable" : "onFailedToFetch");
+}
+
+void HouseVideoAds::show() {
+    if (!started_ || showing_) return answer("onFailedToShow");
+    if (!device_.network_available()) return answer("onFailedToFetch");
+    showing_ = true;
+    overlays_.open(std::make_unique<VideoOverlay>([this](bool watched) {
+        showing_ = false;
+        answer(watched ? "onComplete" : "onIncomplete");
+        answer("onHide");
+    }));
+    answer("onShow");
+    answer("onAudioStarted");
+}
+
+void HouseVideoAds::poll(Runtime& runtime) { post_all(runtime, "ads", pending_); }
+
+void HouseInterstitials::init(std::string_view, std::string_view, int) { initialised_ = true; }
+
+void HouseInterstitials::show() {
+    if (!initialised_) return answer("didFailToLoadInterstitial", "not initialised");
+    if (!device_.network_available()) return answer("didFailToLoadInterstitial", "no network");
+    if (showing_) return;
+    showing_ = true;
+    answer("willDisplayInterstitial", "house");
+    overlays_.open(std::make_unique<InterstitialOverlay>([this] {
+        showing_ = false;
+        answer("didCloseInterstitial", "house");
+    }));
+    answer("didDisplayInterstitial", "house");
+}
+
+void HouseInterstitials::poll(Runtime& runtime) { post_all(runtime, "title_ads", pending_); }

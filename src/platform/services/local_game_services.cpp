@@ -1,0 +1,195 @@
+#include "platform/services/local_game_services.hpp"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "build_settings.hpp"
+
+namespace {
+
+constexpr Rgb kInk{255, 255, 255}, kDim{150, 160, 190}, kVeil{10, 14, 32}, kGold{255, 196, 40};
+constexpr Rgb kPanelTop{44, 60, 130}, kPanelBottom{24, 30, 70};
+
+const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS achievements (id TEXT PRIMARY KEY, percent REAL NOT NULL, first_earned TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS scores (leaderboard TEXT NOT NULL, score INTEGER NOT NULL, posted TEXT NOT NULL);";
+
+// A prepared statement that finalises itself.
+struct Statement {
+    sqlite3_stmt* s = nullptr;
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
+    ~Statement() { sqlite3_finalize(s); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    explicit operator bool() const { return s != nullptr; }
+    void text(int at, std::string_view v) { sqlite3_bind_text(s, at, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT); }
+    std::string column(int at) const {
+        const unsigned char* t = sqlite3_column_text(s, at);
+        return t ? reinterpret_cast<const char*>(t) : "";
+    }
+};
+
+// A list over the current screen; any tap or Esc closes it.
+class ListOverlay : public Overlay {
+public:
+    struct Row {
+        std::string left, right;
+        bool lit = true;
+    };
+    ListOverlay(std::string kind, std::string title, std::vector<Row> rows, std::string empty)
+        : kind_(std::move(kind)), title_(std::move(title)), rows_(std::move(rows)), empty_(std::move(empty)) {}
+    std::string_view kind() const override { return kind_; }
+    void input(const InputEvent& e) override {
+        if (std::holds_alternative<TouchEnded>(e)) close();
+        if (auto* key = std::get_if<KeyPressed>(&e); key && key->name == "Escape") close();
+    }
+    void draw(Canvas& c, const View& v) const override {
+        c.rect({v.x, v.y, v.x + v.w, v.y + v.h}, kVeil, 0.88);
+        const double left = v.x + v.w / 2 - 290, right = v.x + v.w / 2 + 290;
+        const double top = v.y + 90, row_h = 64;
+        const double bottom = top + 130 + row_h * std::max<std::size_t>(rows_.size(), 1) + 80;
+        c.gradient({left, top, right, bottom}, kPanelTop, kPanelBottom);
+        c.text(title_, (left + right) / 2, top + 60, 48, kGold);
+        double y = top + 150;
+        if (rows_.empty()) c.text(empty_, (left + right) / 2, y, 30, kDim);
+        for (const Row& r : rows_) {
+            c.text(r.left, left + 30, y, 28, r.lit ? kInk : kDim, 1, Align::Left);
+            c.text(r.right, right - 30, y, 24, r.lit ? kGold : kDim, 1, Align::Right);
+            y += row_h;
+        }
+        c.text("Tap to close", (left + right) / 2, bottom - 40, 24, kDim);
+    }
+    void describe(nlohmann::json& out) const override {
+        nlohmann::json rows = nlohmann::json::array();
+        for (const Row& r : rows_) rows.push_back({{"text", r.left}, {"mark", r.right}});
+        out["rows"] = rows;
+    }
+
+private:
+    std::string kind_, title_;
+    std::vector<Row> rows_;
+    std::string empty_;
+};
+
+}  // namespace
+
+LocalGameServices::LocalGameServices(std::filesystem::path database, std::vector<AchievementName> achievements,
+                                     Overlays* overlays, Log& log)
+    : path_(std::move(database)), names_(std::move(achievements)), overlays_(overlays), log_(log) {
+    if (open()) return;
+    // Not a database of ours (or not a database at all): keep it aside and begin again.
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+    std::error_code ec;
+    std::filesystem::path aside = path_;
+    aside += ".unreadable";
+    std::filesystem::rename(path_, aside, ec);
+    log_.write("game services: " + path_.filename().string() + " cannot be read; kept as " + aside.filename().string() +
+               ", starting a new one");
+    if (!open()) {
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
+        log_.write("game services: cannot open " + path_.string() + "; achievements and scores are not kept");
+    }
+}
+
+LocalGameServices::~LocalGameServices() {
+    if (db_) sqlite3_close(db_);
+}
+
+bool LocalGameServices::open() {
+    std::error_code ec;
+    std::filesystem::create_directories(path_.parent_path(), ec);
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) return false;
+    sqlite3_busy_timeout(db_, 200);
+    // The first read of the file tells whether it is a database at all.
+    // With a write-ahead log a post costs no wait for the disk; a crash loses nothing
+    // committed, a power cut at most the last posts.
+    return exec("PRAGMA schema_version;") && exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;") &&
+           exec(kSchema);
+}
+
+bool LocalGameServices::exec(const char* sql) const {
+    char* error = nullptr;
+    const bool ok = sqlite3_exec(db_, sql, nullptr, nullptr, &error) == SQLITE_OK;
+    if (!ok) log_.write(std::string("game services: ") + (error ? error : "database error"));
+    sqlite3_free(error);
+    return ok;
+}
+
+void LocalGameServices::sign_in() {
+    if (signed_in_ || sign_in_frames_ >= 0) return;
+    sign_in_frames_ = static_cast<int>(kSignInSeconds * settings::kFrameRate);
+}
+
+void LocalGameServices::poll(Runtime&) {
+    if (sign_in_frames_ < 0) return;
+    if (sign_in_frames_-- > 0) return;
+    signed_in_ = true;
+    log_.write("game services: signed in");
+}
+
+void LocalGameServices::post_achievement(std::string_view id, double percent) {
+    if (!db_) return;
+    // The first time earned stays; a later post only raises the percentage.
+    Statement st(db_,
+                 "INSERT INTO achievements (id, percent, first_earned) VALUES (?1, ?2, datetime('now')) "
+                 "ON CONFLICT(id) DO UPDATE SET percent = max(percent, excluded.percent);");
+    if (!st) return;
+    st.text(1, id);
+    sqlite3_bind_double(st.s, 2, percent);
+    if (sqlite3_step(st.s) != SQLITE_DONE) log_.write(std::string("game services: ") + sqlite3_errmsg(db_));
+}
+
+void LocalGameServices::post_score(std::string_view leaderboard, long long score) {
+    if (!db_) return;
+    Statement st(db_, "INSERT INTO scores (leaderboard, score, posted) VALUES (?1, ?2, date('now'));");
+    if (!st) return;
+    st.text(1, leaderboard);
+    sqlite3_bind_int64(st.s, 2, score);
+    if (sqlite3_step(st.s) != SQLITE_DONE) log_.write(std::string("game services: ") + sqlite3_errmsg(db_));
+}
+
+std::vector<LocalGameServices::Earned> LocalGameServices::earned() const {
+    std::vector<Earned> out;
+    if (!db_) return out;
+    Statement st(db_, "SELECT id, first_earned FROM achievements WHERE percent >= 100 ORDER BY first_earned, id;");
+    while (st && sqlite3_step(st.s) == SQLITE_ROW) out.push_back({st.column(0), st.column(1)});
+    return out;
+}
+
+std::vector<LocalGameServices::Score> LocalGameServices::best_scores(std::string_view leaderboard, int count) const {
+    std::vector<Score> out;
+    if (!db_) return out;
+    Statement st(db_, "SELECT score, posted FROM scores WHERE leaderboard = ?1 ORDER BY score DESC, posted LIMIT ?2;");
+    if (!st) return out;
+    st.text(1, leaderboard);
+    sqlite3_bind_int(st.s, 2, count);
+    while (sqlite3_step(st.s) == SQLITE_ROW) out.push_back({sqlite3_column_int64(st.s, 0), st.column(1)});
+    return out;
+}
+
+void LocalGameServices::show_achievements() {
+    if (!overlays_) return;
+    const std::vector<Earned> got = earned();
+    std::vector<ListOverlay::Row> rows;
+    for (const AchievementName& a : names_) {
+        auto it = std::find_if(got.begin(), got.end(), [&](const Earned& e) { return e.id == a.id; });
+        if (it != got.end())
+            rows.push_back({a.name, "earned " + it->first_earned.substr(0, 10), true});
+        else
+            rows.push_back({a.name, "locked", false});
+    }
+    overlays_->open(std::make_unique<ListOverlay>("AchievementsView", "Achievements", std::move(rows), "No achievements"));
+}
+
+void LocalGameServices::show_leaderboards() {
+    if (!overlays_) return;
+    std::vector<ListOverlay::Row> rows;
+    int place = 0;
+    for (const Score& s : best_scores(settings::kLeaderboard, 10))
+        rows.push_back({std::to_string(++place) + ".  " + std::to_string(s.score), s.date, true});
+    overlays_->open(std::make_unique<ListOverlay>("LeaderboardsView", "Best scores", std::move(rows), "No scores yet"));
+}

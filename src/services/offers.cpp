@@ -1,0 +1,153 @@
+#include "services/offers.hpp"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "app/save_files.hpp"
+#include "build_settings.hpp"
+#include "core/game_state.hpp"
+#include "platform/runtime.hpp"
+
+namespace {
+
+constexpr double kButtonW = 400, kButtonH = 120;
+constexpr double kPopupW = 480, kPopupH = 440;
+constexpr double kLabelSize = 40 * 1.1;  // the label is 1.1 times the shop's text size
+constexpr Rgb kLabelColour{70, 69, 69};
+constexpr double kShrinkStep = 0.09, kFadeStep = 0.04;
+constexpr double kBobStep = 3, kBobHeight = 10;
+
+}  // namespace
+
+// FreeCoinsButton ---------------------------------------------------------------------
+
+void FreeCoinsButton::on_create() { take_picture("spr_free_coins", 1, kButtonW, kButtonH); }
+
+std::string FreeCoinsButton::countdown_label(int frames) {
+    if (frames <= 1) return {};
+    // A minute is 3600 frames and a second 60 here, whatever the frame rate.
+    const int m = frames / 3600, s = frames / 60;
+    return m > 0 ? std::to_string(m + 1) + "m" : std::to_string(s) + "s";
+}
+
+bool FreeCoinsButton::accepts_press() const { return show != 1 && !(blocked && blocked()); }
+
+void FreeCoinsButton::on_click() {
+    if (!runtime().device().network_available()) {
+        runtime().device().show_message(ads::kNoNetwork);
+        return;
+    }
+    if (!video_ready(screen())) return;
+    show = 1;
+    request_video(screen(), ads::free_coins_button);
+}
+
+void FreeCoinsButton::on_key(std::string_view name) {
+    if (name != "Up") return;
+    if (AdTimer* timer = screen().first<AdTimer>())
+        timer->start_cooldown(ads::kUpKeyCooldownSeconds * settings::kFrameRate);
+}
+
+void FreeCoinsButton::on_frame() {
+    const AdTimer* timer = screen().first<AdTimer>();
+    frame = timer && timer->cooldown_left() >= 1 ? 0 : 1;
+}
+
+void FreeCoinsButton::on_draw(Canvas& canvas) {
+    Button::on_draw(canvas);
+    const AdTimer* timer = screen().first<AdTimer>();
+    const std::string text = countdown_label(timer ? timer->cooldown_left() : -1);
+    if (!text.empty()) canvas.text(text, x + kLabelOffset, y, kLabelSize, kLabelColour, alpha);
+}
+
+void FreeCoinsButton::describe(nlohmann::json& out) const {
+    Button::describe(out);
+    out["show"] = show;
+    const AdTimer* timer = screen().first<AdTimer>();
+    out["label"] = countdown_label(timer ? timer->cooldown_left() : -1);
+}
+
+// VideoOfferPopup ---------------------------------------------------------------------
+
+void VideoOfferPopup::on_create() {
+    const bool network = runtime().device().network_available();
+    if (network && !video_ready(screen())) {
+        remove();
+        return;
+    }
+    if (!network) {
+        to_offers_tab();
+        remove();
+        return;
+    }
+    const View& v = screen().view;
+    x = v.x + v.w / 2;
+    y = start_y = v.y + v.h / 2;
+    sprite = "spr_video_offer";
+    mask = {-kPopupW / 2, -kPopupH / 2, kPopupW / 2, kPopupH / 2};
+    depth = -1'000'000;
+}
+
+void VideoOfferPopup::to_offers_tab() {
+    if (offers_tab_) offers_tab_(screen());
+}
+
+void VideoOfferPopup::on_press(Vec2) {
+    if (show == 1 || popup_state == closing) return;
+    popup_state = pressed;
+}
+
+void VideoOfferPopup::on_screen_press(Vec2 at) {
+    if (show == 1 || popup_state == closing || bbox().contains(at)) return;
+    popup_state = closing;
+    to_offers_tab();
+}
+
+void VideoOfferPopup::on_leave() {
+    if (popup_state == pressed) popup_state = normal;
+}
+
+void VideoOfferPopup::on_release(Vec2) {
+    if (popup_state != pressed) return;
+    popup_state = normal;
+    show = 1;
+    request_video(screen(), ads::shop_popup);
+}
+
+void VideoOfferPopup::on_frame() {
+    bob += kBobStep;
+    y = start_y - kBobHeight * std::sin(bob * M_PI / 180);
+    if (popup_state != closing) return;
+    xscale = std::max(0.0, xscale - kShrinkStep);
+    yscale = std::max(0.0, yscale - kShrinkStep);
+    veil -= kFadeStep;
+    if (veil < 0) remove();
+}
+
+void VideoOfferPopup::on_draw(Canvas& canvas) {
+    const View& v = screen().view;
+    canvas.rect({v.x, v.y, v.x + v.w, v.y + v.h}, {255, 255, 255}, std::max(0.0, veil));
+    const SpriteDraw how{xscale, yscale, 0, 1};
+    canvas.sprite(sprite, 0, x, y, how);
+    if (popup_state == pressed) canvas.sprite(sprite, 0, x, y, {xscale, yscale, 0, 0.2, true});
+}
+
+void VideoOfferPopup::describe(nlohmann::json& out) const {
+    static constexpr const char* kStates[] = {"normal", "pressed", "closing"};
+    out["state"] = kStates[popup_state];
+    out["show"] = show;
+    out["veil"] = veil;
+}
+
+// Outcomes ----------------------------------------------------------------------------
+
+void video_refused_in_shop(Screen& shop) {
+    shop.each<FreeCoinsButton>([](FreeCoinsButton& b) { b.show = 0; });
+    if (shop.exists<VideoOfferPopup>()) {
+        shop.remove_all<VideoOfferPopup>();
+        SaveFiles(shop.runtime().storage()).write_stars(shop.runtime().state());
+    }
+}
+
+void remove_video_offers(Screen& screen) { screen.remove_all<VideoOfferPopup>(); }

@@ -1,0 +1,230 @@
+// The local providers behind the service interfaces: game services in SQLite, analytics
+// lines, the house ad network's answers and HTTP that never holds up a frame.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/headless/display_list.hpp"
+#include "platform/headless/headless_platform.hpp"
+#include "platform/runtime.hpp"
+#include "platform/services/curl_http.hpp"
+#include "platform/services/house_ads.hpp"
+#include "platform/services/json_lines_analytics.hpp"
+#include "platform/services/local_game_services.hpp"
+
+#include "build_settings.hpp"
+
+namespace {
+
+class LocalProviders : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+    Log log;
+    void SetUp() override {
+        static std::mt19937_64 names(std::random_device{}());
+        dir = std::filesystem::temp_directory_path() / ("stackwell-providers-" + std::to_string(names()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::vector<nlohmann::json> lines(const std::filesystem::path& file) {
+        std::vector<nlohmann::json> out;
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+        return out;
+    }
+};
+
+TEST_F(LocalProviders, GameServicesKeepAchievementsAndScoresAcrossRuns) {
+    const auto db = dir / kGameServicesFile;
+    {
+        LocalGameServices services(db, {}, nullptr, log);
+        services.post_achievement("ach_a", 100);
+        services.post_score("board", 4096);
+        services.post_score("board", 512);
+    }
+    std::string first_earned;
+    {
+        LocalGameServices services(db, {}, nullptr, log);
+        ASSERT_EQ(services.earned().size(), 1u);
+        first_earned = services.earned()[0].first_earned;
+        services.post_achievement("ach_a", 100);  // earned again: the first time stays
+        services.post_achievement("ach_b", 100);
+        services.post_score("board", 9000);
+        services.post_score("other", 1);
+    }
+    LocalGameServices services(db, {}, nullptr, log);
+    const auto earned = services.earned();
+    ASSERT_EQ(earned.size(), 2u);
+    EXPECT_EQ(earned[0].id, "ach_a");
+    EXPECT_EQ(earned[0].first_earned, first_earned);
+    EXPECT_EQ(earned[1].id, "ach_b");
+    const auto best = services.best_scores("board", 10);
+    ASSERT_EQ(best.size(), 3u);
+    EXPECT_EQ(best[0].score, 9000);
+    EXPECT_EQ(best[2].score, 512);
+    EXPECT_EQ(best[0].date.size(), 10u) << "a date, 2026-12-23";
+}
+
+TEST_F(LocalProviders, AnUnreadableDatabaseIsPutAsideAndBegunAgain) {
+    const auto db = dir / kGameServicesFile;
+    std::ofstream(db) << std::string(4096, 'x');
+    LocalGameServices services(db, {}, nullptr, log);
+    services.post_achievement("ach_a", 100);
+    EXPECT_EQ(services.earned().size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(dir / (std::string(kGameServicesFile) + ".unreadable")));
+    EXPECT_FALSE(log.take().empty()) << "the fresh start is logged";
+}
+
+// A runtime with the house network, for the providers that are polled and to see the
+// network's answers.
+class WithRuntime : public LocalProviders {
+protected:
+    ServiceRecord record;
+    RecordingAudio audio;
+    HeadlessDevice device{record};
+    ScriptedGameServices games{record};
+    RecordingAnalytics analytics{record};
+    Overlays overlays;
+    HouseVideoAds videos{device, overlays};
+    HouseInterstitials interstitials{device, overlays};
+    DisplayList canvas;
+    std::vector<std::pair<std::string, std::string>> heard;
+    std::unique_ptr<Runtime> rt;
+
+    struct Ear : Object {
+        WithRuntime* test = nullptr;
+        std::string_view kind() const override { return "Ear"; }
+        void on_event(std::string_view source, const nlohmann::json& data) override {
+            test->heard.emplace_back(source, data.value("type", ""));
+        }
+    };
+    void SetUp() override {
+        Game g;
+        g.make_state = [] { return std::shared_ptr<GameState>(); };
+        g.screens["S"] = [this](Screen& s) { s.create<Ear>(0, 0).test = this; };
+        rt = std::make_unique<Runtime>(Platform{audio, nullptr, device, games, analytics, log, &interstitials, nullptr, &videos,
+                                                nullptr, nullptr, &overlays, {&videos, &interstitials}},
+                                       std::move(g), 1);
+        rt->start("S");
+    }
+    void frames(int n) {
+        for (int k = 0; k < n; ++k) rt->frame(canvas);
+    }
+    std::vector<std::string> types() {
+        std::vector<std::string> out;
+        for (auto& h : heard) out.push_back(h.second);
+        heard.clear();
+        return out;
+    }
+    using V = std::vector<std::string>;
+};
+
+TEST_F(WithRuntime, SignInCompletesAfterAShortDelayAndTheViewsListWhatWasEarned) {
+    LocalGameServices services(dir / kGameServicesFile, {{"ach_a", "First"}, {"ach_b", "Second"}}, &overlays, log);
+    services.post_achievement("ach_b", 100);
+    services.sign_in();
+    int frames = 0;
+    while (!services.available() && frames < 1000) {
+        services.poll(*rt);
+        ++frames;
+    }
+    EXPECT_EQ(frames, static_cast<int>(LocalGameServices::kSignInSeconds * settings::kFrameRate) + 1);
+
+    services.show_achievements();
+    nlohmann::json views = overlays.describe();
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(views[0]["kind"], "AchievementsView");
+    EXPECT_EQ(views[0]["rows"][0], nlohmann::json::parse(R"({"text":"First","mark":"locked"})"));
+    EXPECT_EQ(views[0]["rows"][1]["text"], "Second");
+    EXPECT_TRUE(views[0]["rows"][1]["mark"].get<std::string>().starts_with("earned "));
+    overlays.input(KeyPressed{"Escape"});
+    overlays.frame();
+    EXPECT_FALSE(overlays.any()) << "Esc closes a view";
+    services.show_leaderboards();
+    overlays.input(TouchEnded{{10, 10}});
+    overlays.frame();
+    EXPECT_FALSE(overlays.any()) << "so does a tap";
+}
+
+TEST_F(LocalProviders, AnalyticsLinesCarryTheTimeDropWhatCameBeforeTheStartAndRotateAtTheCap) {
+    const auto file = dir / kAnalyticsFile;
+    JsonLinesAnalytics analytics(file, log, 400);
+    analytics.event("Early", "dropped");
+    EXPECT_FALSE(std::filesystem::exists(file));
+    analytics.start("UA-1", false);
+    analytics.event("Rewarded Video", "Free Coins Button");
+    analytics.screen_view("shop");
+    auto got = lines(file);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[1]["category"], "Rewarded Video");
+    EXPECT_EQ(got[1]["action"], "Free Coins Button");
+    EXPECT_EQ(got[2]["screen"], "shop");
+    EXPECT_EQ(got[2]["time"].get<std::string>().size(), 20u) << "2026-12-23T14:43:12Z";
+    for (int k = 0; k < 20; ++k) analytics.event("Boards", "B" + std::to_string(k % 8));
+    EXPECT_LE(std::filesystem::file_size(file), 400u + 100u);
+    EXPECT_TRUE(std::filesystem::exists(dir / (std::string(kAnalyticsFile) + ".1")));
+    EXPECT_EQ(lines(file).back()["action"], "B3") << "the newest line is in the current file";
+}
+
+TEST_F(WithRuntime, HouseAdsAnswerAsARealNetworkWould) {
+    videos.show();
+    frames(1);
+    EXPECT_EQ(types(), V{"onFailedToShow"}) << "not started";
+    videos.start("key", 3);
+    frames(1);
+    EXPECT_EQ(types(), V{"onAvailable"}) << "a network caches a video when it starts";
+    device.network = false;
+    videos.fetch();
+    videos.show();
+    frames(1);
+    EXPECT_EQ(types(), (V{"onFailedToFetch", "onFailedToFetch"}));
+    EXPECT_FALSE(overlays.any());
+
+    device.network = true;
+    videos.show();
+    frames(1);
+    EXPECT_EQ(types(), (V{"onShow", "onAudioStarted"}));
+    ASSERT_TRUE(overlays.any());
+    rt->input(TouchBegan{{320, 568}});
+    rt->input(TouchEnded{{320, 568}});
+    frames(HouseVideoAds::kVideoSeconds * settings::kFrameRate);
+    EXPECT_TRUE(types().empty()) << "a tap beside the close button does nothing";
+    rt->input(TouchEnded{{600, 60}});
+    frames(2);
+    EXPECT_EQ(types(), (V{"onComplete", "onHide"}));
+
+    interstitials.show();
+    frames(1);
+    EXPECT_EQ(types(), V{"didFailToLoadInterstitial"}) << "not initialised";
+    interstitials.init("app", "key", 0);
+    interstitials.show();
+    frames(1);
+    EXPECT_EQ(types(), (V{"willDisplayInterstitial", "didDisplayInterstitial"}));
+    rt->input(KeyPressed{"Escape"});
+    frames(2);
+    EXPECT_EQ(types(), V{"didCloseInterstitial"});
+}
+
+TEST_F(WithRuntime, HttpNeverHoldsUpAFrame) {
+    CurlHttp http(log);
+    const auto before = std::chrono::steady_clock::now();
+    // Nothing listens on port 1: the request fails, in the background.
+    http.get("http://127.0.0.1:1/php/sendRegId.php?regid=secret");
+    http.get("file:///etc/passwd");
+    for (int k = 0; k < 500 && http.running() > 0; ++k) {
+        http.poll(*rt);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    http.poll(*rt);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(3));
+    EXPECT_EQ(http.running(), 0);
+    const auto lines = log.take();
+    ASSERT_EQ(lines.size(), 2u) << "both failures logged";
+    for (const std::string& line : lines) EXPECT_EQ(line.find("secret"), std::string::npos) << "no query in the log";
+}
+
+}  // namespace
