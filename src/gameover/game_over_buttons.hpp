@@ -109,7 +109,7 @@ private:
 };
 
 // The last button: an offer. Its customise face leads to the shop (a new game follows
-// it); its video face, for free coins, comes with the rewarded videos. Once every
+// it); its video face asks for a rewarded video, every few game overs. Once every
 // button has landed it bobs, to catch the eye.
 class GameOverOfferButton : public GameOverButton {
 public:
@@ -124,10 +124,6 @@ public:
 
 protected:
     void take_face() override;
+    bool accepts_press() const override;
     void on_click() override;
-
-private:
-    // The face of this game over's offer. Until the rewarded videos arrive it is always
-    // the shop.
-    Face choose_face() const { return Face::customise; }
 };

@@ -92,9 +92,9 @@ void GameOverHeader::on_draw(Canvas& canvas) {
 
 void EndReasonBanner::on_create() {
     GameState& s = state();
-    frame = s.dead;
-    sprite = s.timermode == 0 && s.dead == 0 ? "spr_end_reason_won" : "spr_end_reason";
-    if (sprite == "spr_end_reason_won") frame = 0;
+    const bool won = s.timermode == 0 && s.dead == 0;
+    sprite = won ? "spr_end_reason_won" : "spr_end_reason";
+    frame = s.dead == 1 ? 1 : 0;
     const char* category =
         s.dead == 1 ? "Moves to gameover time ran out" : "Moves to gameover chips stacked too high";
     runtime().analytics().event(category, "Gameover in " + std::to_string(s.moves2) + " moves");
@@ -223,7 +223,12 @@ void ScoreBox::finish() {
     }
     done = 2;
     finished_for_ = 0;
-    if (best > stored_best_) runtime().audio().play("2048");  // a new best deserves a fanfare
+    if (new_best()) runtime().audio().play("2048");  // a new best deserves a fanfare
+}
+
+bool ScoreBox::new_best() const {
+    const GameState& s = state();
+    return best > stored_best_ || (s.timermode == 1 && s.score > 0 && stored_best_ == s.score && temp == goal);
 }
 
 void ScoreBox::on_draw(Canvas& canvas) {
@@ -234,7 +239,7 @@ void ScoreBox::on_draw(Canvas& canvas) {
         flourish += kFlourishGrow * std::sin(std::numbers::pi * finished_for_ / kFlourishFrames);
     number(canvas, temp, x, y + kResultDy * s, kResultSize * s * flourish, kResultWidth * s * flourish, alpha);
     number(canvas, best, x, y + kBestDy * s, kBestSize * s, kResultWidth * s, alpha);
-    if (best > stored_best_)
+    if (new_best())
         canvas.sprite("spr_new_best", 0, x + kNewBestDx * s, y + kNewBestDy * s, {s * flourish, s * flourish, -kNewBestTilt, alpha});
 }
 

@@ -114,6 +114,10 @@ public:
     void on_draw(Canvas& canvas) override;
     void describe(nlohmann::json& out) const override;
 
+    // Whether this game set a new best of its mode. A timer game's best follows its
+    // points during play, so a best beaten by the points alone is already stored.
+    bool new_best() const;
+
 private:
     void finish();
     std::int64_t stored_best_ = 0;

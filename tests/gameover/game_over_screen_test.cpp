@@ -59,6 +59,33 @@ TEST_F(GameOverTest, ClassicResultIsPointsPerMoveAndTheHigherBestIsKeptAndWritte
     EXPECT_EQ(saved().bestscore, 150) << "written at every game over";
 }
 
+TEST_F(GameOverTest, ANewBestIsCelebratedWithItsBadgeAndAFanfare) {
+    struct Case {
+        const char* what;
+        Ended game;
+        bool celebrated;
+    };
+    const Case cases[] = {
+        {"classic below the best", {.timermode = 0, .score = 500, .moves = 7, .best = 150}, false},
+        {"classic above the best", {.timermode = 0, .score = 500, .moves = 7, .best = 50}, true},
+        // In play the timer best follows the points once they pass it.
+        {"timer points that passed the best", {.timermode = 1, .score = 8000, .best = 8000}, true},
+        {"timer total that passes the best", {.timermode = 1, .score = 6000, .twos = 1, .best = 7000}, true},
+        {"timer below the best", {.timermode = 1, .score = 6000, .best = 9000}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(c.game);
+        until_counting();
+        until_done(2);
+        EXPECT_EQ(box().new_best(), c.celebrated);
+        int fanfares = 0;
+        const nlohmann::json sounds = runner->dump()["sounds"];
+        for (const auto& sound : sounds) fanfares += sound["name"] == "2048";
+        EXPECT_EQ(fanfares, c.celebrated ? 1 : 0);
+    }
+}
+
 TEST_F(GameOverTest, ResultsRoundToTheNearestAndNoMovesCountAsOne) {
     EXPECT_EQ(points_per_move(500, 7), 71);
     EXPECT_EQ(points_per_move(15, 2), 8) << "a half rounds up";
