@@ -11,6 +11,7 @@
 #include "gameover/services_buttons.hpp"
 #include "gameover/share.hpp"
 #include "platform/runtime.hpp"
+#include "services/achievements.hpp"
 
 namespace {
 
@@ -121,8 +122,7 @@ void ShareButton::check_sheet() {
     }
     if (reported_) return;
     reported_ = true;
-    GameServices& services = runtime().game_services();
-    if (services.available()) services.post_achievement(settings::kAchShare, 100);
+    achievements::post(runtime(), settings::kAchShare);
     runtime().log().write("Share completed successfully with " + share_channel_name(*sheet, sheet->channel()) + ".");
 }
 

@@ -34,10 +34,10 @@ void post(Runtime& rt, std::string_view id) {
 void post_game_over(Runtime& rt, long long total, long long best_timer_score) {
     GameServices& services = rt.game_services();
     if (!services.available()) return;
-    for (std::size_t k = 0; k < kScoreAbove.size(); ++k)
-        if (total > kScoreAbove[k]) services.post_achievement(all()[k].id, 100);
     services.post_score(settings::kLeaderboard, total);
     services.post_score(settings::kLeaderboard, best_timer_score);
+    for (std::size_t k = 0; k < kScoreAbove.size(); ++k)
+        if (total > kScoreAbove[k]) services.post_achievement(all()[k].id, 100);
 }
 
 void post_collections(Runtime& rt, const GameState& s) {

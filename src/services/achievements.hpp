@@ -26,8 +26,8 @@ inline constexpr std::array<long long, 6> kScoreAbove{9999, 49999, 99999, 149999
 
 // Posts `id` at 100 per cent, when the client is available.
 void post(Runtime& runtime, std::string_view id);
-// Game over: every score achievement whose threshold `total` passes, then the total and
-// the best timer result to the leaderboard.
+// Game over: the total and the best timer result to the leaderboard, then every score
+// achievement whose threshold `total` passes.
 void post_game_over(Runtime& runtime, long long total, long long best_timer_score);
 // After the shop's buy button saves: all boards (8), the UE item and chip sets 0 to 8 (9),
 // all backgrounds (10), in that order.
