@@ -225,3 +225,12 @@ void CoinsAwardPopup::describe(nlohmann::json& out) const {
     out["closing"] = closing;
     out["bob"] = bob;
 }
+
+bool game_over_offers_video(Screen& screen) {
+    fetch_video(screen);
+    GameState& s = screen.runtime().state();
+    if (++s.goadc <= s.goad) return false;
+    s.goadc = 0;
+    s.goad = screen.runtime().rng().choose({3, 6});
+    return video_ready(screen);
+}

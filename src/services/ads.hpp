@@ -107,3 +107,7 @@ void fetch_video(Screen& screen);
 void request_video(Screen& screen, ads::Offer offer);
 // Whether a video may be offered now (the AdTimer is ready).
 bool video_ready(const Screen& screen);
+// A game over's turn of the offer button: fetches a video and counts the game over.
+// Every `goad` game overs a turn comes, and its button offers the video if the offer is
+// ready; a turn that falls in a cool-down is used up without one.
+bool game_over_offers_video(Screen& screen);

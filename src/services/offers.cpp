@@ -7,6 +7,7 @@
 #include "app/save_files.hpp"
 #include "build_settings.hpp"
 #include "core/game_state.hpp"
+#include "gameover/game_over_buttons.hpp"
 #include "platform/runtime.hpp"
 
 namespace {
@@ -150,4 +151,7 @@ void video_refused_in_shop(Screen& shop) {
     }
 }
 
-void remove_video_offers(Screen& screen) { screen.remove_all<VideoOfferPopup>(); }
+void remove_video_offers(Screen& screen) {
+    screen.remove_all<VideoOfferPopup>();
+    screen.remove_all<GameOverOfferButton>();
+}
