@@ -16,18 +16,18 @@
 #include "core/board_geometry.hpp"
 #include "core/chip.hpp"
 #include "core/game_state.hpp"
+#include "core/score_achievements.hpp"
 #include "core/indicators.hpp"
 #include "core/slots.hpp"
 #include "core/star.hpp"
 #include "core/timer_refill.hpp"
 #include "platform/json_ref.hpp"
 #include "platform/runtime.hpp"
-#include "services/achievements.hpp"
 
 namespace {
 
 // The Board's once-a-board flag of each score achievement, in the order of the list.
-constexpr std::array<int Board::*, achievements::kScoreAbove.size()> kScoreFlags{
+constexpr std::array<int Board::*, kScoreAchievements.size()> kScoreFlags{
     &Board::a_10k, &Board::a_50k, &Board::a_100k, &Board::a_150k, &Board::a_300k, &Board::a_750k};
 
 constexpr Rgb kHudText{255, 255, 255};
@@ -119,9 +119,10 @@ void Board::on_end_frame() {
 void Board::post_score_achievements() {
     GameServices& services = runtime().game_services();
     if (!services.available()) return;
-    for (std::size_t k = 0; k < achievements::kScoreAbove.size(); ++k) {
-        if (state().score > achievements::kScoreAbove[k] && this->*kScoreFlags[k] == 0) {
-            services.post_achievement(achievements::all()[k].id, 100);
+    for (std::size_t k = 0; k < kScoreAchievements.size(); ++k) {
+        const ScoreAchievement& a = kScoreAchievements[k];
+        if (state().score > a.above && this->*kScoreFlags[k] == 0) {
+            services.post_achievement(a.id, 100);
             this->*kScoreFlags[k] = 1;
         }
     }

@@ -11,7 +11,6 @@
 #include "gameover/services_buttons.hpp"
 #include "gameover/share.hpp"
 #include "platform/runtime.hpp"
-#include "services/achievements.hpp"
 #include "services/ads.hpp"
 
 namespace {
@@ -126,7 +125,8 @@ void ShareButton::check_sheet() {
     }
     if (reported_) return;
     reported_ = true;
-    achievements::post(runtime(), settings::kAchShare);
+    GameServices& services = runtime().game_services();
+    if (services.available()) services.post_achievement(settings::kAchShare, 100);
     runtime().log().write("Share completed successfully with " + share_channel_name(*sheet, sheet->channel()) + ".");
 }
 

@@ -12,9 +12,9 @@
 #include "app/theme.hpp"
 #include "build_settings.hpp"
 #include "core/game_state.hpp"
+#include "core/score_achievements.hpp"
 #include "gameover/game_over_buttons.hpp"
 #include "platform/runtime.hpp"
-#include "services/achievements.hpp"
 
 namespace {
 
@@ -178,7 +178,13 @@ void ScoreBox::on_create() {
     GameState& s = state();
     frame = s.timermode;
     const std::int64_t total = game_total(s.score, s.twozerofoureight);
-    achievements::post_game_over(runtime(), total, s.bestscore2);  // in both modes
+    GameServices& services = runtime().game_services();
+    if (services.available()) {  // in both modes
+        services.post_score(settings::kLeaderboard, total);
+        services.post_score(settings::kLeaderboard, s.bestscore2);
+        for (const ScoreAchievement& a : kScoreAchievements)
+            if (total > a.above) services.post_achievement(a.id, 100);
+    }
     if (s.moves < 1) s.moves = 1;
     goal = s.timermode == 1 ? total : points_per_move(s.score, s.moves);
     best = stored_best_ = s.timermode == 1 ? s.bestscore2 : s.bestscore;
