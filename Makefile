@@ -54,7 +54,7 @@ test-web: web all
 soak: deps all
 	cd $(BUILD) && { STACKWELL_SOAK=1 STACKWELL_FUZZ_SECONDS=$${STACKWELL_FUZZ_SECONDS:-300} \
 	  ctest -V -j$(JOBS) -R 'KillTest|Soak|Fuzz|two_copies' > soak.log 2>&1; status=$$?; \
-	  grep -E 'kill -9 trials|soak:|_fuzz:|tests passed|Failure|FAIL' soak.log; exit $$status; }
+	  grep -E 'kill -9 trials|soak:|fuzz:|tests passed|Failure|FAIL' soak.log; exit $$status; }
 
 bench: all
 	@for b in $(BUILD)/*_bench; do echo "== $$b"; $$b; done

@@ -14,7 +14,7 @@ constexpr const char* kControls =
     "  mouse or touch   press a column to lift its top chip, press another to drop it\n"
     "  1 to 6           the same on the six columns (the keypad's 1 to 6 too)\n"
     "  Esc              pause a game for the options; back out of the options\n"
-    "  R                start over from the beginning; while a board is dealt, deal it again\n"
+    "  R                while a board is dealt, deal a new one; away from a game, start over\n"
     "  F11, Alt+Enter   full screen on and off\n"
     "  Ctrl+Q           quit, as closing the window does\n"
     "\n";

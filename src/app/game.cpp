@@ -19,6 +19,7 @@
 #include "gameover/game_over_screen.hpp"
 #include "platform/json_ref.hpp"
 #include "services/service_objects.hpp"
+#include "services/video_offer.hpp"
 #include "shop/shop_screen.hpp"
 #include "tutorial/tutorial_done.hpp"
 
@@ -111,7 +112,7 @@ Game make_game() {
         build_game_over_screen(s);
     };
     // Free coins come from a rewarded video; until a video network is wired in, none is available.
-    g.screens["ShopScreen"] = shop_screen(std::make_shared<NoVideoOffer>());
+    g.screens["ShopScreen"] = shop_screen(std::make_shared<RewardedVideoOffer>());
     g.screens["TutorialDoneScreen"] = build_tutorial_done_screen;
     g.first_screen = "SplashScreen";
     g.describe_state = describe_state;

@@ -217,11 +217,14 @@ std::optional<Games> saved_games_from_json(const std::string& text, std::string&
         why = "not JSON";
         return std::nullopt;
     }
-    if (!j.is_object() || j.value(kFormatKey, "") != kFormat) {
+    // json::value() throws when the key holds another kind of value: look before reading.
+    const auto format = j.is_object() ? j.find(kFormatKey) : j.end();
+    if (format == j.end() || !format->is_string() || format->get<std::string>() != kFormat) {
         why = "not a file of saved games";
         return std::nullopt;
     }
-    if (j.value("version", 0) != kVersion) {
+    const auto version = j.find("version");
+    if (version == j.end() || !version->is_number_integer() || version->get<std::int64_t>() != kVersion) {
         why = "a version this game does not know";
         return std::nullopt;
     }

@@ -24,7 +24,8 @@ void play_mark(Doc& d, double cx, double cy, double r, Rgb colour) {
 
 }  // namespace
 
-// Frame 1: a video may be watched (green); frame 0: the offer rests (grey).
+// Frame 1: a video may be watched (green, a coin in its slot); frame 0: the offer rests
+// (grey), and the slot on the right is left clear for the countdown the game writes there.
 std::string free_coins_button(int frame) {
     constexpr double kW = 400, kH = 120, r = 46;
     Doc d(kW, kH);
@@ -33,10 +34,12 @@ std::string free_coins_button(int frame) {
     d.put(rect(4, 8, kW - 8, kH - 16, r, css(darken(face, 0.25))));
     d.put(rect(4, 2, kW - 8, kH - 16, r, d.linear({{0, lighten(face, 0.14)}, {1, face}})));
     const double cy = (kH - 16) / 2 + 2;
-    play_mark(d, 62, cy, 32, darken(face, 0.3));
-    d.put(text(212, cy - 14, 34, "#ffffff", "FREE COINS"));
-    d.put(text(212, cy + 22, 26, "#ffffff", "watch a video: +10", "opacity='0.9'"));
-    coin(d, 352, cy, 22);
+    play_mark(d, 54, cy, 30, darken(face, 0.3));
+    d.put(text(180, cy - 13, 32, "#ffffff", "FREE COINS"));
+    d.put(text(180, cy + 21, 22, "#ffffff", "watch a video", "opacity='0.9'"));
+    // The slot: its middle lies 135 right of the button's centre, where the countdown goes.
+    d.put(rect(285, cy - 34, 100, 68, 30, "#ffffff", "opacity='0.92'"));
+    if (frame == 1) coin(d, 335, cy, 24);
     return d.finish();
 }
 

@@ -17,14 +17,17 @@ using namespace draw;
 constexpr Rgb kIndigo = rgb(0x5b4fe0), kCoral = rgb(0xff6f4f), kControl = rgb(0x342a99);
 constexpr Rgb kInk = rgb(0x2e2460);
 // A few faces of the default chip set, for the tiles of the game's name.
-constexpr std::array<std::uint32_t, 5> kTileFaces{0xffdc7e, 0xffb86b, 0xff9270, 0xff6f7d, 0xb98cf0};
+// The first chip set's 4 to 64, with its inks: deep brown on the light faces, white on
+// the violet, so each letter reads as the chips' numbers do.
+constexpr std::array<std::uint32_t, 5> kTileFaces{0xffd56a, 0xffaa55, 0xff8066, 0xff6f9a, 0x8a4fd6};
+constexpr Rgb kTileInk = rgb(0x4a2814);
 
 // A stack that could happen on the board: the bigger value under the smaller.
 void chip_stack(Doc& d, double cx, double bottom, double w) {
     const double h = w * 0.82;
-    tile(d, cx - w / 2, bottom - h, w, h, rgb(0x7f9dff), "64", w * 0.42);
-    tile(d, cx - w / 2, bottom - 2 * h - 6, w, h, rgb(0xff9270), "16", w * 0.42);
-    tile(d, cx - w / 2, bottom - 3 * h - 12, w, h, rgb(0xffdc7e), "4", w * 0.46, rgb(0x74492c));
+    tile(d, cx - w / 2, bottom - h, w, h, rgb(0x8a4fd6), "64", w * 0.42);
+    tile(d, cx - w / 2, bottom - 2 * h - 6, w, h, rgb(0xff8066), "16", w * 0.42, kTileInk);
+    tile(d, cx - w / 2, bottom - 3 * h - 12, w, h, rgb(0xffd56a), "4", w * 0.46, kTileInk);
 }
 
 }  // namespace
@@ -58,7 +61,8 @@ std::string title_logo() {
     // STACK on five chip tiles, each a little higher than the last, over a big WELL.
     constexpr std::string_view kLetters[5] = {"S", "T", "A", "C", "K"};
     for (int i = 0; i < 5; ++i)
-        tile(d, 22 + i * 110, 28 - i * 4 + (i % 2) * 8, 96, 100, rgb(kTileFaces[i]), kLetters[i], 64);
+        tile(d, 22 + i * 110, 28 - i * 4 + (i % 2) * 8, 96, 100, rgb(kTileFaces[i]), kLetters[i], 64,
+             i < 4 ? kTileInk : kWhite);
     d.put(text(290, 214, 120, css(darken(kIndigo, 0.35)), "WELL", "letter-spacing='6'"));
     d.put(text(290, 207, 120, css(kIndigo), "WELL", "letter-spacing='6'"));
     d.put(text(290, 207, 120, "#ffffff", "WELL", "letter-spacing='6' opacity='0.12'"));

@@ -11,6 +11,7 @@
 #include "gameover/services_buttons.hpp"
 #include "gameover/share.hpp"
 #include "platform/runtime.hpp"
+#include "services/ads.hpp"
 
 namespace {
 
@@ -28,6 +29,9 @@ void GameOverButton::on_create() {
     place_y = y;
     y = place_y - screen().view.h;
 }
+
+// While the coins of a video are shown, the buttons wait.
+bool GameOverButton::accepts_press() const { return !screen().exists<CoinsAwardPopup>(); }
 
 ScoreBox* GameOverButton::score_box() const { return screen().first<ScoreBox>(); }
 
@@ -135,7 +139,7 @@ void ShareButton::describe(nlohmann::json& out) const {
 // ---- the offer
 
 void GameOverOfferButton::take_face() {
-    face = choose_face();
+    face = game_over_offers_video(screen()) ? Face::video : Face::customise;
     take_picture("spr_offer_button", static_cast<int>(face), kHalfW, kHalfH);
 }
 
@@ -145,7 +149,12 @@ void GameOverOfferButton::on_click() {
             state().room_prev = "GameScreen";  // back from the shop is a new game
             runtime().goto_screen("ShopScreen");
             break;
-        case Face::video: break;  // the rewarded video's offer
+        case Face::video:
+            if (runtime().device().network_available())
+                request_video(screen(), ads::game_over_button);
+            else
+                runtime().device().show_message(ads::kNoNetwork);
+            break;
     }
 }
 

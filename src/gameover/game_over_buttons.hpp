@@ -33,6 +33,7 @@ protected:
     explicit GameOverButton(int turn) : turn_(turn) {}
     // Gives the button its picture (take_picture); runs as it is created.
     virtual void take_face() = 0;
+    bool accepts_press() const override;
     ScoreBox* score_box() const;
 
 private:
@@ -109,7 +110,7 @@ private:
 };
 
 // The last button: an offer. Its customise face leads to the shop (a new game follows
-// it); its video face, for free coins, comes with the rewarded videos. Once every
+// it); its video face asks for a rewarded video, every few game overs. Once every
 // button has landed it bobs, to catch the eye.
 class GameOverOfferButton : public GameOverButton {
 public:
@@ -125,9 +126,4 @@ public:
 protected:
     void take_face() override;
     void on_click() override;
-
-private:
-    // The face of this game over's offer. Until the rewarded videos arrive it is always
-    // the shop.
-    Face choose_face() const { return Face::customise; }
 };

@@ -1,10 +1,6 @@
 #include "services/achievements.hpp"
 
-#include <algorithm>
-
 #include "build_settings.hpp"
-#include "core/game_state.hpp"
-#include "platform/runtime.hpp"
 
 namespace achievements {
 
@@ -24,29 +20,6 @@ const std::array<Entry, 12>& all() {
         {settings::kAchPowerUp, "Power-up used"},
     }};
     return kAll;
-}
-
-void post(Runtime& rt, std::string_view id) {
-    GameServices& services = rt.game_services();
-    if (services.available()) services.post_achievement(id, 100);
-}
-
-void post_game_over(Runtime& rt, long long total, long long best_timer_score) {
-    GameServices& services = rt.game_services();
-    if (!services.available()) return;
-    for (std::size_t k = 0; k < kScoreAbove.size(); ++k)
-        if (total > kScoreAbove[k]) services.post_achievement(all()[k].id, 100);
-    services.post_score(settings::kLeaderboard, total);
-    services.post_score(settings::kLeaderboard, best_timer_score);
-}
-
-void post_collections(Runtime& rt, const GameState& s) {
-    auto owned = [](const auto& flags, std::size_t count) {
-        return std::all_of(flags.begin(), flags.begin() + count, [](int f) { return f == 1; });
-    };
-    if (owned(s.u_b, 10)) post(rt, settings::kAchAllBoards);
-    if (s.u_UE == 1 && owned(s.u_c, 9)) post(rt, settings::kAchAllChips);
-    if (owned(s.u_bg, 9)) post(rt, settings::kAchAllBackgrounds);
 }
 
 }  // namespace achievements

@@ -30,7 +30,9 @@ TEST_F(OptionsTest, OptionsThenShopThenBackTwiceResumesTheSameGameWithItsClockWh
     EXPECT_EQ(board().id(), game_board);
     EXPECT_EQ(st().time, time);
     for (int a = 0; a < Object::kAlarms; ++a) {
-        if (clock[a] > 2) EXPECT_EQ(board().alarm[a], clock[a] - 2) << "alarm " << a;
+        if (clock[a] > 2) {
+            EXPECT_EQ(board().alarm[a], clock[a] - 2) << "alarm " << a;
+        }
     }
     frames(1);
     EXPECT_FALSE(screen().kept_mark) << "the cog saw the game resumed";

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "art/catalogue.hpp"
@@ -29,25 +30,36 @@ struct Value {
     std::string digits;
 };
 
-double attribute(const std::string& element, const std::string& name) {
-    std::smatch m;
-    if (!std::regex_search(element, m, std::regex(" " + name + "='([-0-9.]+)'"))) return 0;
-    return std::stod(m[1]);
+// The value of attribute `name` in an element's markup, or "" when it has none.
+std::string attribute(const std::string& element, const std::string& name) {
+    const std::string key = " " + name + "='";
+    const auto at = element.find(key);
+    if (at == std::string::npos) return "";
+    const auto from = at + key.size();
+    return element.substr(from, element.find('\'', from) - from);
+}
+
+// Each text element of a document, whole, and its content.
+std::vector<std::pair<std::string, std::string>> texts_of(const std::string& doc) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (auto at = doc.find("<text"); at != std::string::npos; at = doc.find("<text", at + 1)) {
+        const auto open_end = doc.find('>', at), close = doc.find("</text>", at);
+        out.emplace_back(doc.substr(at, close + 7 - at), doc.substr(open_end + 1, close - open_end - 1));
+    }
+    return out;
 }
 
 // The value is the last text of a chip; any before it are its shadow or its glow.
 Value value_of(const std::string& doc) {
-    static const std::regex kText("<text[^>]*>([^<]*)</text>");
     Value v;
-    for (auto it = std::sregex_iterator(doc.begin(), doc.end(), kText); it != std::sregex_iterator(); ++it) {
-        const std::string element = (*it)[0];
-        std::smatch fill;
-        if (!std::regex_search(element, fill, std::regex(" fill='#([0-9a-f]{6})'"))) continue;
-        v.ink = art::draw::rgb(static_cast<std::uint32_t>(std::stoul(fill[1], nullptr, 16)));
-        v.size = attribute(element, "font-size");
-        v.x = attribute(element, "x");
-        v.mid_y = attribute(element, "y") - 0.355 * v.size;  // the text's baseline sits 0.355 em below the middle
-        v.digits = (*it)[1];
+    for (const auto& [element, content] : texts_of(doc)) {
+        const std::string fill = attribute(element, "fill");
+        if (fill.size() != 7 || fill[0] != '#') continue;
+        v.ink = art::draw::rgb(static_cast<std::uint32_t>(std::stoul(fill.substr(1), nullptr, 16)));
+        v.size = std::stod(attribute(element, "font-size"));
+        v.x = std::stod(attribute(element, "x"));
+        v.mid_y = std::stod(attribute(element, "y")) - 0.355 * v.size;  // the baseline sits 0.355 em below the middle
+        v.digits = content;
     }
     return v;
 }
@@ -60,7 +72,11 @@ std::string face_only(const std::string& doc) {
 }
 
 // The bare chip: its face with no number at all.
-std::string bare(const std::string& doc) { return std::regex_replace(doc, std::regex("<text[^>]*>[^<]*</text>"), ""); }
+std::string bare(std::string doc) {
+    for (auto at = doc.find("<text"); at != std::string::npos; at = doc.find("<text", at))
+        doc.erase(at, doc.find("</text>", at) + 7 - at);
+    return doc;
+}
 
 struct Reading {
     double worst_contrast = 99;  // of the ink against the faintest pixel it stands on

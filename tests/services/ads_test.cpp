@@ -16,7 +16,11 @@ protected:
     VideoOfferPopup& open_popup() {
         return screen().create<VideoOfferPopup>(0, 0, [this](Screen&) { ++offers_tab_calls; });
     }
-    FreeCoinsButton& free_coins_button() { return screen().create<FreeCoinsButton>(320, 385); }
+    // The offers tab's button, where the shop has put one.
+    FreeCoinsButton& free_coins_button() {
+        if (FreeCoinsButton* b = screen().first<FreeCoinsButton>()) return *b;
+        return screen().create<FreeCoinsButton>(320, 385);
+    }
 };
 
 TEST_F(AdsTest, AWatchedVideoPaysTenCoinsSavedUnderItsOffersLabelAndRestsTheOffer) {
