@@ -99,6 +99,8 @@ test('a click on a column lifts its chip and a second click puts it back', async
   await tap(page, 80, 700);
   const lifted = await until(page, 'a lifted chip', (d) => board(d).select !== 0);
   assert.ok(lifted.sounds.some((s) => s.name === 'lift'), JSON.stringify(lifted.sounds));
+  // The chip rises above its column before it can go back: about 20 frames.
+  await until(page, 'the chip risen', (d) => d.frame >= lifted.frame + 30);
   await tap(page, 80, 700);
   const back = await until(page, 'the chip put back', (d) => board(d).select === 0 && board(d).canpress === 1);
   assert.equal(back.state.moves, before_.state.moves, 'putting a chip back is no move');
