@@ -17,8 +17,8 @@ Box close_box(const View& v) { return {v.x + v.w - kClose - 24, v.y + 24, v.x + 
 
 void draw_close(Canvas& c, const View& v) {
     const Box b = close_box(v);
-    c.rect(b, {0, 0, 0}, 0.6);
-    c.text("X", (b.left + b.right) / 2, (b.top + b.bottom) / 2, 44, kInk);
+    c.rect(b, kInk, 0.16);
+    c.text("\u00d7", (b.left + b.right) / 2, (b.top + b.bottom) / 2, 64, kInk);
 }
 
 Box card_box(const View& v) {
