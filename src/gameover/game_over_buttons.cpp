@@ -30,6 +30,9 @@ void GameOverButton::on_create() {
     y = place_y - screen().view.h;
 }
 
+// While the coins of a video are shown, the buttons wait.
+bool GameOverButton::accepts_press() const { return !screen().exists<CoinsAwardPopup>(); }
+
 ScoreBox* GameOverButton::score_box() const { return screen().first<ScoreBox>(); }
 
 void GameOverButton::on_frame() {
@@ -154,9 +157,6 @@ void GameOverOfferButton::on_click() {
             break;
     }
 }
-
-// While the coins of a video are shown, the button waits.
-bool GameOverOfferButton::accepts_press() const { return !screen().exists<CoinsAwardPopup>(); }
 
 void GameOverOfferButton::on_frame() {
     const ScoreBox* box = score_box();

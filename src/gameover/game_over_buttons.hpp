@@ -33,6 +33,7 @@ protected:
     explicit GameOverButton(int turn) : turn_(turn) {}
     // Gives the button its picture (take_picture); runs as it is created.
     virtual void take_face() = 0;
+    bool accepts_press() const override;
     ScoreBox* score_box() const;
 
 private:
@@ -124,6 +125,5 @@ public:
 
 protected:
     void take_face() override;
-    bool accepts_press() const override;
     void on_click() override;
 };

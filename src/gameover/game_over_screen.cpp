@@ -179,11 +179,9 @@ void ScoreBox::on_create() {
     frame = s.timermode;
     const std::int64_t total = game_total(s.score, s.twozerofoureight);
     GameServices& services = runtime().game_services();
-    if (services.available()) {
+    if (services.available()) {  // in both modes
         services.post_score(settings::kLeaderboard, total);
         services.post_score(settings::kLeaderboard, s.bestscore2);
-    }
-    if (services.available()) {
         for (const ScoreAchievement& a : kScoreAchievements)
             if (total > a.above) services.post_achievement(a.id, 100);
     }

@@ -192,10 +192,29 @@ void TitleAdEventHandler::on_event(std::string_view source, const nlohmann::json
     }
 }
 
-// CoinsAwardPopup ---------------------------------------------------------------------
+// The popups ------------------------------------------------------------------------------
+
+void VeiledPopup::step(bool closing) {
+    bob += kBobStep;
+    y = start_y - kBobHeight * std::sin(bob * M_PI / 180);
+    if (!closing) return;
+    xscale = std::max(0.0, xscale - kShrinkStep);
+    yscale = std::max(0.0, yscale - kShrinkStep);
+    veil -= kFadeStep;
+    if (veil < 0) remove();
+}
+
+void VeiledPopup::draw_veil(Canvas& canvas) const {
+    const View& v = screen().view;
+    canvas.rect({v.x, v.y, v.x + v.w, v.y + v.h}, {255, 255, 255}, std::max(0.0, veil));
+}
+
+void VeiledPopup::describe(nlohmann::json& out) const {
+    out["veil"] = veil;
+    out["bob"] = bob;
+}
 
 void CoinsAwardPopup::on_create() {
-    alpha = kPopupVeil;
     start_y = y;
     depth = -1'000'000;  // over everything on the screen
     alarm[0] = kShowSeconds * settings::kFrameRate;
@@ -205,25 +224,16 @@ void CoinsAwardPopup::on_alarm(int) { closing = 1; }
 
 void CoinsAwardPopup::on_screen_release(Vec2) { closing = 1; }
 
-void CoinsAwardPopup::on_frame() {
-    bob += kBobStep;
-    y = start_y - kBobHeight * std::sin(bob * M_PI / 180);
-    if (closing == 0) return;
-    xscale = std::max(0.0, xscale - kShrinkStep);
-    yscale = std::max(0.0, yscale - kShrinkStep);
-    alpha -= kFadeStep;
-    if (alpha < 0) remove();
-}
+void CoinsAwardPopup::on_frame() { step(closing == 1); }
 
 void CoinsAwardPopup::on_draw(Canvas& canvas) {
-    const View& v = screen().view;
-    canvas.rect({v.x, v.y, v.x + v.w, v.y + v.h}, {255, 255, 255}, std::max(0.0, alpha));
-    canvas.sprite("spr_coins_award", 0, x, y, {xscale, yscale, 0, std::max(0.0, alpha / kPopupVeil)});
+    draw_veil(canvas);
+    canvas.sprite("spr_coins_award", 0, x, y, {xscale, yscale, 0, std::max(0.0, veil / kPopupVeil)});
 }
 
 void CoinsAwardPopup::describe(nlohmann::json& out) const {
+    VeiledPopup::describe(out);
     out["closing"] = closing;
-    out["bob"] = bob;
 }
 
 bool game_over_offers_video(Screen& screen) {

@@ -82,14 +82,26 @@ public:
     void on_event(std::string_view source, const nlohmann::json& data) override;
 };
 
-// The 10 coins of a watched video, shown at the centre of the screen over a white veil.
-// It bobs, starts closing after 2 seconds or at any release, then shrinks and fades.
-class CoinsAwardPopup : public Object {
+// A popup at the centre of the screen over a white veil across the whole view: it bobs 10
+// up and down (3 degrees a frame, a bob every 120 frames) and, once closing, shrinks by
+// 0.09 and fades its veil by 0.04 a frame, going once the veil is below 0.
+class VeiledPopup : public Object {
+public:
+    double veil = 0.8;
+    double bob = 0;
+    double start_y = 0;
+    void describe(nlohmann::json& out) const override;
+
+protected:
+    void step(bool closing);  // once a frame
+    void draw_veil(Canvas& canvas) const;
+};
+
+// The 10 coins of a watched video. It starts closing after 2 seconds or at any release.
+class CoinsAwardPopup : public VeiledPopup {
 public:
     static constexpr int kShowSeconds = 2;
     int closing = 0;
-    double bob = 0;
-    double start_y = 0;
     std::string_view kind() const override { return "CoinsAwardPopup"; }
     void on_create() override;
     void on_alarm(int index) override;

@@ -16,8 +16,6 @@ constexpr double kButtonW = 400, kButtonH = 120;
 constexpr double kPopupW = 480, kPopupH = 440;
 constexpr double kLabelSize = 40 * 1.1;  // the label is 1.1 times the shop's text size
 constexpr Rgb kLabelColour{70, 69, 69};
-constexpr double kShrinkStep = 0.09, kFadeStep = 0.04;
-constexpr double kBobStep = 3, kBobHeight = 10;
 
 }  // namespace
 
@@ -116,19 +114,10 @@ void VideoOfferPopup::on_release(Vec2) {
     request_video(screen(), ads::shop_popup);
 }
 
-void VideoOfferPopup::on_frame() {
-    bob += kBobStep;
-    y = start_y - kBobHeight * std::sin(bob * M_PI / 180);
-    if (popup_state != closing) return;
-    xscale = std::max(0.0, xscale - kShrinkStep);
-    yscale = std::max(0.0, yscale - kShrinkStep);
-    veil -= kFadeStep;
-    if (veil < 0) remove();
-}
+void VideoOfferPopup::on_frame() { step(popup_state == closing); }
 
 void VideoOfferPopup::on_draw(Canvas& canvas) {
-    const View& v = screen().view;
-    canvas.rect({v.x, v.y, v.x + v.w, v.y + v.h}, {255, 255, 255}, std::max(0.0, veil));
+    draw_veil(canvas);
     const SpriteDraw how{xscale, yscale, 0, 1};
     canvas.sprite(sprite, 0, x, y, how);
     if (popup_state == pressed) canvas.sprite(sprite, 0, x, y, {xscale, yscale, 0, 0.2, true});
@@ -136,9 +125,9 @@ void VideoOfferPopup::on_draw(Canvas& canvas) {
 
 void VideoOfferPopup::describe(nlohmann::json& out) const {
     static constexpr const char* kStates[] = {"normal", "pressed", "closing"};
+    VeiledPopup::describe(out);
     out["state"] = kStates[popup_state];
     out["show"] = show;
-    out["veil"] = veil;
 }
 
 // Outcomes ----------------------------------------------------------------------------

@@ -38,14 +38,11 @@ protected:
 
 // The shop's popup: opened when the player has no coins or too few, it offers a video
 // for coins. A press on it asks for the video; a press elsewhere dismisses it.
-class VideoOfferPopup : public Object {
+class VideoOfferPopup : public VeiledPopup {
 public:
     enum State { normal, pressed, closing };
     int popup_state = normal;
     int show = 0;  // 1 while the video it asked for is under way
-    double veil = 0.8;
-    double bob = 0;
-    double start_y = 0;
 
     // `offers_tab` takes the shop to its offers tab (on a dismissal, or with no network).
     explicit VideoOfferPopup(std::function<void(Screen&)> offers_tab = {}) : offers_tab_(std::move(offers_tab)) {}

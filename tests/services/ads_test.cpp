@@ -291,7 +291,7 @@ TEST_F(AdsTest, CoinsAwardPopupClosesAfterTwoSecondsOrOnARelease) {
     EXPECT_FALSE(screen().exists<CoinsAwardPopup>()) << "0.8 fades out in 20 frames";
 
     CoinsAwardPopup& second = screen().create<CoinsAwardPopup>(320, 568);
-    tap(10, 10);
+    tap(600, 1100);  // below everything of the shop
     EXPECT_EQ(second.closing, 1);
 }
 

@@ -269,3 +269,19 @@ TEST_F(ShopScreenTest, TheShopOpensFromEveryOpenerAndItsBackArrowReturnsThere) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShopScreenTest, TheHeaderAndTheCoinsHangAtTheEdgesOfAWiderDisplay) {
+    make_shop_runner();
+    runner->device().display = {768, 1024};  // 3:4, wider than the shop
+    rt().start("ShopScreen");
+    frames(1);
+    const View& v = screen().view;
+    ASSERT_LT(v.x, 0);
+    EXPECT_EQ(screen().first<ShopHeader>()->x, v.x);
+    EXPECT_EQ(screen().first<ShopCoinCounter>()->x + shop::kCoinCounterW, v.x + v.w);
+    EXPECT_EQ(screen().first<BackButton>()->x, v.x + 10 + 36);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "platform/headless/headless_platform.hpp"
 
+#include <ctime>
 #include <utility>
 
 nlohmann::json ServiceRecord::empty() {
@@ -98,7 +99,8 @@ void RecordingNotifications::schedule(std::int64_t seconds_from_now, std::string
     if (inner_) {
         inner_->schedule(seconds_from_now, title, text, data);
     } else {
-        memory_.push_back({next_id_++, std::string(title), std::string(text), std::string(data), seconds_from_now});
+        memory_.push_back({next_id_++, std::string(title), std::string(text), std::string(data),
+                           static_cast<std::int64_t>(std::time(nullptr)) + seconds_from_now});
     }
 }
 

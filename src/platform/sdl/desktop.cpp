@@ -136,6 +136,9 @@ int run_desktop(Game game, const DesktopOptions& options) {
                         &overlays, {&services, &notifications, &videos, &interstitials, &http}},
                std::move(game), options.seed);
     open_start(rt, options.start);
+    // A window opened on a screen directly has skipped the sign-in of start-up; without it
+    // no achievement or score of the session would be kept.
+    if (!options.start.screen.empty()) services.sign_in();
 
     InputMapper mapper;
     std::vector<InputEvent> inputs;

@@ -17,8 +17,8 @@ Box close_box(const View& v) { return {v.x + v.w - kClose - 24, v.y + 24, v.x + 
 
 void draw_close(Canvas& c, const View& v) {
     const Box b = close_box(v);
-    c.rect(b, {0, 0, 0}, 0.6);
-    c.text("X", (b.left + b.right) / 2, (b.top + b.bottom) / 2, 44, kInk);
+    c.rect(b, kInk, 0.16);
+    c.text("\u00d7", (b.left + b.right) / 2, (b.top + b.bottom) / 2, 64, kInk);
 }
 
 Box card_box(const View& v) {
@@ -33,27 +33,46 @@ bool closes(const InputEvent& e, const View& v) {
     return false;
 }
 
-// Overlays keep the last view they were drawn in, so a touch is tested where the
-// player saw the button.
-class VideoOverlay : public Overlay {
+// A house card over a dark veil, with a close button in the view's top right corner (or
+// Esc). It keeps the last view it was drawn in, so a touch is tested where the player saw
+// the button.
+class HouseCard : public Overlay {
 public:
-    explicit VideoOverlay(std::function<void(bool watched)> done)
-        : left_(HouseVideoAds::kVideoSeconds * settings::kFrameRate), done_(std::move(done)) {}
-    std::string_view kind() const override { return "HouseVideo"; }
-    void frame() override {
-        if (left_ > 0) --left_;
-    }
     void input(const InputEvent& e) override {
         if (!closes(e, view_)) return;
-        done_(left_ == 0);
+        closed_by_player();
         close();
     }
     void draw(Canvas& c, const View& v) const override {
         view_ = v;
-        c.rect({v.x, v.y, v.x + v.w, v.y + v.h}, kVeil, 0.92);
+        c.rect({v.x, v.y, v.x + v.w, v.y + v.h}, kVeil, 0.9);
         const Box card = card_box(v);
         c.gradient(card, kCardTop, kCardBottom);
-        const double cx = (card.left + card.right) / 2;
+        draw_card(c, card, (card.left + card.right) / 2);
+        draw_close(c, v);
+    }
+
+protected:
+    virtual void closed_by_player() = 0;
+    virtual void draw_card(Canvas& c, const Box& card, double cx) const = 0;
+
+private:
+    mutable View view_;
+};
+
+class VideoOverlay : public HouseCard {
+public:
+    static constexpr int kFrames = HouseVideoAds::kVideoSeconds * settings::kFrameRate;
+    explicit VideoOverlay(std::function<void(bool watched)> done) : done_(std::move(done)) {}
+    std::string_view kind() const override { return "HouseVideo"; }
+    void frame() override {
+        if (left_ > 0) --left_;
+    }
+    void describe(nlohmann::json& out) const override { out["frames_left"] = left_; }
+
+private:
+    void closed_by_player() override { done_(left_ == 0); }
+    void draw_card(Canvas& c, const Box& card, double cx) const override {
         c.text("House video", cx, card.top + 70, 44, kInk);
         if (left_ > 0) {
             const int seconds = (left_ + settings::kFrameRate - 1) / settings::kFrameRate;
@@ -64,44 +83,29 @@ public:
             c.text("Close the video to collect it", cx, card.bottom - 70, 30, kInk);
         }
         // The progress of the video along the card's foot.
-        const double total = HouseVideoAds::kVideoSeconds * settings::kFrameRate;
-        const double done = (total - left_) / total;
+        const double done = static_cast<double>(kFrames - left_) / kFrames;
         c.rect({card.left, card.bottom - 12, card.right, card.bottom}, {0, 0, 0}, 0.4);
         c.rect({card.left, card.bottom - 12, card.left + (card.right - card.left) * done, card.bottom}, kGold);
-        draw_close(c, v);
     }
-    void describe(nlohmann::json& out) const override { out["frames_left"] = left_; }
 
-private:
-    int left_;
+    int left_ = kFrames;
     std::function<void(bool)> done_;
-    mutable View view_;
 };
 
-class InterstitialOverlay : public Overlay {
+class InterstitialOverlay : public HouseCard {
 public:
     explicit InterstitialOverlay(std::function<void()> done) : done_(std::move(done)) {}
     std::string_view kind() const override { return "HouseInterstitial"; }
-    void input(const InputEvent& e) override {
-        if (!closes(e, view_)) return;
-        done_();
-        close();
-    }
-    void draw(Canvas& c, const View& v) const override {
-        view_ = v;
-        c.rect({v.x, v.y, v.x + v.w, v.y + v.h}, kVeil, 0.85);
-        const Box card = card_box(v);
-        c.gradient(card, kCardTop, kCardBottom);
-        const double cx = (card.left + card.right) / 2;
+
+private:
+    void closed_by_player() override { done_(); }
+    void draw_card(Canvas& c, const Box& card, double cx) const override {
         c.text("A house ad", cx, card.top + 70, 40, kInk);
         c.text("Thanks for playing", cx, card.top + 260, 48, kGold);
         c.text("Stackwell!", cx, card.top + 330, 64, kGold);
-        draw_close(c, v);
     }
 
-private:
     std::function<void()> done_;
-    mutable View view_;
 };
 
 void post_all(Runtime& rt, const char* source, std::vector<nlohmann::json>& pending) {
