@@ -157,7 +157,7 @@ void AdEventHandler::award() {
     sc.each<FreeCoinsButton>([](FreeCoinsButton& b) { b.show = 0; });
     if (AdTimer* timer = sc.first<AdTimer>())
         timer->start_cooldown(ads::kCooldownSeconds * settings::kFrameRate);
-    s.stars += ads::kCoinsPerVideo;
+    s.stars = add_count(s.stars, ads::kCoinsPerVideo);
     SaveFiles(runtime().storage()).write_stars(s);
     remove_video_offers(sc);
     const View& v = sc.view;

@@ -81,7 +81,8 @@ int uses(const GameState& state, PowerUp which) {
 }
 
 void add_uses(GameState& state, PowerUp which, int count) {
-    state.*kPowerUpTable[static_cast<std::size_t>(which)].counter += count;
+    int& stock = state.*kPowerUpTable[static_cast<std::size_t>(which)].counter;
+    stock = add_count(stock, count);
 }
 
 bool collection_complete(const GameState& state, Family family) {

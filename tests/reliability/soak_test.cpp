@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <set>
 
@@ -21,8 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// This long under random input without a change of screen or a move of the game is a
-// hang (a board that waits for ever, a screen with no way out).
+// This long under random input without a change of screen or of the record is a hang (a
+// board that waits for ever, a screen with no way out).
 constexpr int kHangFrames = 3000;
 
 bool soaking() {
@@ -76,10 +77,11 @@ public:
     Soak(const std::string& screen, int mode, std::uint64_t seed)
         : folder_(fs::temp_directory_path() / ("stackwell-soak-" + std::to_string(::getpid()) + "-" + screen +
                                                std::to_string(mode) + "-" + std::to_string(seed))),
-          rng_(seed), screen_(screen), mode_(mode) {
+          rng_(seed), seed_(seed), screen_(screen), mode_(mode) {
         fs::remove_all(folder_);
         runner_ = std::make_unique<HeadlessRunner>(
-            make_game(), [this](Log& log) { return std::make_unique<CountingStorage>(folder_, log, loads_); }, seed);
+            make_game(), [this](Log& log) { return std::make_unique<CountingStorage>(folder_, log, loads_); }, seed,
+            nullptr, LocalServices{folder_, true, {}});  // the house ads answer, as in a window
         open_start(runner_->runtime(), StartChoice{screen, [mode](Runtime& rt) { rt.state().timermode = mode; }});
     }
     ~Soak() {
@@ -93,9 +95,11 @@ public:
         int faults = 0;
         std::string last_look;
         int unchanged = 0;
+        int overlay_frames = 0;
         const GameState* state = nullptr;
         std::optional<Holdings> trusted;
         int loads_seen = loads_;
+        std::string last_kind;
         for (int f = 0; f < frames; ++f) {
             random_input(rt);
             runner_->frames(1);
@@ -103,24 +107,39 @@ public:
             if (&s != state) trusted.reset();  // a restarted program: nothing known until it loads
             state = &s;
             const Holdings now = Holdings::of(s);
-            const bool loaded = loads_ != loads_seen;
+            // The unlock file is read by every writer of it too; a read in the frame a
+            // screen opened is that screen's load (start-up's, or the shop's re-read).
+            const std::string kind(rt.screen().kind());
+            const bool loaded = loads_ != loads_seen && kind != last_kind;
             loads_seen = loads_;
+            last_kind = kind;
             faults += check_ranges(s, f);
-            if (trusted && !loaded) faults += check_changes(*trusted, now, rt.screen().kind(), f);
+            if (trusted && !loaded) faults += check_changes(*trusted, now, kind, f);
             if (trusted && loaded) faults += check_reload(*trusted, now, f);
             if (loaded || trusted) trusted = now;
 
             if (f % 30 == 29) {
-                // Progress is a change of screen or a move of the game; a dump is taken on
-                // the way, as tests take them.
+                // Progress is any change of screen, of the record (a move, a purchase, a
+                // setting) or of the kinds on the screen (a shop tab, a popup): left alone,
+                // every screen but a running clock keeps them still. A dump is taken on the
+                // way, as tests take them.
                 nlohmann::json d = runner_->dump();
-                const nlohmann::json& st = d["state"];
-                const std::string look = d["screen"].dump() + d["kept"].dump() + st["moves2"].dump() +
-                                         st["moves"].dump() + st["score"].dump() + st["dead"].dump();
+                std::string look = d["screen"].dump() + d["kept"].dump() + d["state"].dump();
+                for (const auto& o : d["objects"]) look += o["kind"].get<std::string>();
                 visited_.insert(d["screen"].get<std::string>());
                 unchanged = look == last_look ? unchanged + 30 : 0;
                 last_look = look;
+                // An open overlay (a house video, the achievements) takes every input until
+                // its own close is found, which random taps may take a while to do; only
+                // one that stays open for minutes is a hang.
+                overlay_frames = runner_->overlays().any() ? overlay_frames + 30 : 0;
+                if (overlay_frames > 0) unchanged = 0;
+                if (overlay_frames >= 6 * kHangFrames) {
+                    ADD_FAILURE() << where(f) << ": an overlay stayed open for " << overlay_frames << " frames";
+                    return faults + 1;
+                }
                 if (unchanged >= kHangFrames) {
+                    if (const char* path = std::getenv("STACKWELL_SOAK_DUMP")) std::ofstream(path) << d.dump(1);
                     ADD_FAILURE() << where(f) << ": nothing changed for " << unchanged << " frames on "
                                   << rt.screen().kind();
                     return faults + 1;
@@ -132,7 +151,8 @@ public:
 
 private:
     std::string where(int frame) const {
-        return "start " + screen_ + ", mode " + std::to_string(mode_) + ", frame " + std::to_string(frame);
+        return "start " + screen_ + ", mode " + std::to_string(mode_) + ", seed " + std::to_string(seed_) + ", frame " +
+               std::to_string(frame);
     }
 
     void random_input(Runtime& rt) {
@@ -190,24 +210,28 @@ private:
         return faults;
     }
 
-    // A load after a restart finds every item and every stock as the run left them: they
-    // are saved the moment they change. (Coins won in a game are saved only at its end.)
+    // The shop's re-read of the unlock file finds every item and every stock as the run
+    // left them: they are saved the moment they change. (Coins won in a game are saved
+    // only at its end.)
     int check_reload(const Holdings& before, const Holdings& now, int frame) {
         int faults = 0;
         for (std::size_t k = 0; k < now.owned.size(); ++k)
             if (now.owned[k] < before.owned[k]) {
                 ++faults;
-                ADD_FAILURE() << where(frame) << ": item " << k << " was lost over a restart";
+                ADD_FAILURE() << where(frame) << ": item " << k << " was lost when the file was read again";
             }
         if (now.stocks != before.stocks) {
             ++faults;
-            ADD_FAILURE() << where(frame) << ": the stocks changed over a restart";
+            ADD_FAILURE() << where(frame) << ": the stocks changed when the file was read again, from " << before.stocks[0]
+                          << "/" << before.stocks[1] << "/" << before.stocks[2] << " to " << now.stocks[0] << "/"
+                          << now.stocks[1] << "/" << now.stocks[2];
         }
         return faults;
     }
 
     fs::path folder_;
     std::mt19937_64 rng_;
+    std::uint64_t seed_;
     std::string screen_;
     int mode_;
     int loads_ = 0;
@@ -223,8 +247,10 @@ TEST(Soak, RandomInputOnEveryScreenInBothModesNeverCrashesHangsOrMintsCoins) {
     const int frames = soaking() ? 60000 : 5000;
     Figures figures;
     std::set<std::string> visited;
+    const char* only = std::getenv("STACKWELL_SOAK_ONLY");  // one screen, when chasing a fault
     for (const auto& [screen, build] : make_game().screens)
         for (int mode : {0, 1})
+            if (!only || screen == only)
             for (int seed = 1; seed <= seeds; ++seed) {
                 Soak soak(screen, mode, static_cast<std::uint64_t>(seed) * 7919 + mode);
                 figures.faults += soak.play(frames);

@@ -76,6 +76,14 @@ TEST_F(AdsTest, AWatchedVideoPaysTenCoinsSavedUnderItsOffersLabelAndRestsTheOffe
     }
 }
 
+TEST_F(AdsTest, AnAwardNeverTakesTheBalancePastTheCap) {
+    start_on("ShopScreen");
+    st().stars = 999'999'995;
+    request_video(screen(), ads::free_coins_button);
+    ads_event("onComplete");
+    EXPECT_EQ(st().stars, 999'999'999);
+}
+
 TEST_F(AdsTest, AStrayOrRepeatedCompletionPaysNothingAndIsLogged) {
     start_on("ShopScreen");
     const auto stars = st().stars;

@@ -50,6 +50,9 @@ TEST(CatalogueTest, OwnEquipGrantAndUsesGoThroughTheRecord) {
     EXPECT_EQ(s.pu_popper, 103);
     EXPECT_EQ(shop::uses(s, shop::PowerUp::popper), 103);
     EXPECT_EQ(s.pu_freezer + s.pu_booster, 0);
+    s.pu_booster = 999'999'998;  // a stock never passes the cap the save files hold
+    shop::add_uses(s, shop::PowerUp::booster, shop::kBundleUses);
+    EXPECT_EQ(s.pu_booster, 999'999'999);
 }
 
 TEST(CatalogueTest, CollectionsNeedEveryItemAndTheChipSetsNeedTheUeItem) {
