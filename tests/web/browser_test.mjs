@@ -71,6 +71,14 @@ async function tapObject(page, kind) {
   await tap(page, (l + r) / 2, (t + b) / 2);
 }
 
+// A house ad over the screen closes by its button in the view's top right corner.
+async function closeAds(page) {
+  for (let d = await dump(page); d.overlays && d.overlays.length; d = await dump(page)) {
+    await tap(page, d.view.x + d.view.w - 24 - 36, d.view.y + 24 + 36);
+    await page.waitForTimeout(100);
+  }
+}
+
 const board = (d) => d.objects.find((o) => o.kind === 'Board');
 // The game takes touches once it has scrolled in and dealt.
 const ready = (d) =>
@@ -143,12 +151,19 @@ test('a timer game plays from the first frame to its game over by clicks alone',
   const page = await phone();
   await open(page, '?seed=11');
   await until(page, 'the title', (d) => d.objects.some((o) => o.kind === 'TimerPlayButton'));
-  await tapObject(page, 'TimerPlayButton');
+  // The title may put up a house ad at any moment: closed, and the button pressed again.
+  for (let tries = 0; tries < 10; tries++) {
+    await closeAds(page);
+    await tapObject(page, 'TimerPlayButton');
+    await page.waitForTimeout(1500);
+    if ((await dump(page)).screen === 'GameScreen') break;
+  }
   let d = await until(page, 'a timer game', (e) => ready(e) && e.state.timermode === 1);
   // Lift from one column and drop on the next until the clock runs out.
   let moves = 0, made = 0;
   for (let from = 0; d.screen === 'GameScreen'; from = (from + 1) % 6) {
     made = Math.max(made, d.state.moves2);
+    if (d.overlays && d.overlays.length) await closeAds(page);
     if (ready(d)) {
       await tap(page, 80 + 96 * from, 700);
       await tap(page, 80 + 96 * ((from + 1) % 6), 700);

@@ -32,5 +32,8 @@ double sw_display_height();
 int sw_online();
 void sw_open_url(const char* url);
 void sw_message(const char* text);
+// Shares a text through the browser's share sheet, or puts it on the clipboard; 0 when
+// the browser has neither.
+int sw_share(const char* text);
 void sw_first_frame();
 }

@@ -78,7 +78,7 @@ var StackwellPage = {
       window.addEventListener('keydown', function (e) {
         SW.startAudio();
         if (e.repeat || e.ctrlKey || e.metaKey || e.altKey) return;
-        var name = e.key === 'ArrowUp' ? 'Up' : e.key.length === 1 ? e.key.toUpperCase() : '';
+        var name = e.key === 'ArrowUp' ? 'Up' : e.key === 'Escape' ? 'Escape' : e.key.length === 1 ? e.key.toUpperCase() : '';
         if (!name) return;
         var bytes = lengthBytesUTF8(name) + 1, p = _malloc(bytes);
         stringToUTF8(name, p, bytes);
@@ -254,6 +254,18 @@ var StackwellPage = {
     if (!box) return;
     box.querySelector('p').textContent = UTF8ToString(text);
     box.hidden = false;
+  },
+  sw_share: function (text) {
+    var t = UTF8ToString(text);
+    if (navigator.share) {
+      navigator.share({ text: t }).catch(function () {});
+      return 1;
+    }
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(t).catch(function (e) { console.warn('stackwell: the clipboard refused the share: ' + e); });
+      return 1;
+    }
+    return 0;
   },
   sw_first_frame: function () {
     var loading = document.getElementById('loading');

@@ -10,6 +10,9 @@
 #include "build_settings.hpp"
 #include "platform/headless/describe_run.hpp"
 #include "platform/headless/headless_platform.hpp"
+#include "platform/overlay.hpp"
+#include "platform/services/clipboard_share.hpp"
+#include "platform/services/house_ads.hpp"
 #include "platform/web/js_bridge.hpp"
 #include "platform/web/web_backend.hpp"
 
@@ -27,8 +30,14 @@ struct Page {
     WebStorage storage;
     WebDevice device;
     ServiceRecord record;
+    // The local providers that make sense in a browser: the house ads as overlays, the
+    // browser's share sheet (or the clipboard), and recorded game services and analytics.
     ScriptedGameServices services{record};
     RecordingAnalytics analytics{record};
+    Overlays overlays;
+    HouseVideoAds videos{device, overlays};
+    HouseInterstitials interstitials{device, overlays};
+    ClipboardShareSheet share{[](std::string_view text) { return sw_share(std::string(text).c_str()) != 0; }, log};
     std::unique_ptr<Runtime> runtime;
     StartChoice start;
     bool started = false;
@@ -65,6 +74,7 @@ void loop() {
         p.runtime->input(e);
     }
     p.runtime->frame(p.canvas);
+    p.share.draw_notice(p.canvas, p.runtime->screen().view);
     if (p.key_release) {
         p.inputs.push_back(TouchEnded{*p.key_release});
         p.key_release.reset();
@@ -93,7 +103,7 @@ EMSCRIPTEN_KEEPALIVE void sw_pointer(int kind, double x, double y) {
 EMSCRIPTEN_KEEPALIVE void sw_key(const char* name) {
     if (!page || !page->started) return;
     const std::string key = name;
-    if (key == "R" || key == "Up") page->inputs.push_back(KeyPressed{key});
+    if (key == "R" || key == "Up" || key == "Escape") page->inputs.push_back(KeyPressed{key});
     // The number keys press and release the board in their column, as on the desktop.
     if (key.size() == 1 && key[0] >= '1' && key[0] <= '6' && !page->key_release && !page->touching) {
         const Vec2 at{kKeyColumnX + kKeyColumnStep * (key[0] - '1'), kKeyY};
@@ -114,6 +124,7 @@ EMSCRIPTEN_KEEPALIVE const char* sw_dump() {
     j["sounds"] = page->audio.take();
     j["log"] = page->log.take();
     j["services"] = page->record.take();
+    j["overlays"] = page->overlays.describe();
     page->dump = j.dump(2);
     return page->dump.c_str();
 }
@@ -129,8 +140,10 @@ int run_web(Game game, WebOptions options) {
     page->log.echo = true;
     page->start = std::move(options.start);
     page->runtime = std::make_unique<Runtime>(
-        Platform{page->audio, &page->storage, page->device, page->services, page->analytics, page->log}, std::move(game),
-        options.seed);
+        Platform{page->audio, &page->storage, page->device, page->services, page->analytics, page->log,
+                 &page->interstitials, &page->share, &page->videos, nullptr, nullptr, &page->overlays,
+                 {&page->videos, &page->interstitials}},
+        std::move(game), options.seed);
     emscripten_set_main_loop(loop, 0, false);
     return 0;
 }
