@@ -177,3 +177,21 @@ test('a timer game plays from the first frame to its game over by clicks alone',
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
+
+test('a board that nobody touches is not drawn again', async () => {
+  const page = await phone();
+  await open(page, '?seed=3&start=GameScreen&mode=classic');
+  // Once the deal is done and the prompt has settled, nothing moves until the hint comes.
+  await until(page, 'a settled board', (d) =>
+    !d.objects.some((o) => o.kind.endsWith('Builder')) &&
+    d.objects.some((o) => o.kind === 'FirstPrompt' && o.move === 0));
+  const before = await dump(page);
+  const drawsBefore = await page.evaluate(() => window.stackwell.draws);
+  await page.waitForTimeout(1000);
+  const after = await dump(page);
+  const drawsAfter = await page.evaluate(() => window.stackwell.draws);
+  assert.ok(after.frame - before.frame >= 30, `the game kept its frames (${after.frame - before.frame})`);
+  assert.ok(drawsAfter - drawsBefore <= 1, `drawn ${drawsAfter - drawsBefore} times while nothing moved`);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});

@@ -140,6 +140,7 @@ var StackwellPage = {
   sw_begin: function (window_rgb, background_rgb, left, top, width, height, fills) {
     var x = SW.ctx;
     SW.missing = false;
+    if (window.stackwell) window.stackwell.draws = (window.stackwell.draws || 0) + 1;  // read by the browser tests
     x.setTransform(1, 0, 0, 1, 0, 0);
     x.globalAlpha = 1;
     x.fillStyle = SW.colour(fills ? background_rgb : window_rgb);

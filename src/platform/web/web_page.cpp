@@ -9,6 +9,7 @@
 
 #include "build_settings.hpp"
 #include "platform/headless/describe_run.hpp"
+#include "platform/headless/display_list.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "platform/overlay.hpp"
 #include "platform/services/clipboard_share.hpp"
@@ -47,6 +48,10 @@ struct Page {
     bool touching = false;
     std::deque<InputEvent> inputs;  // handed to the game frame by frame
     std::string dump;
+    // The game runs every frame into `shown.next()`; the canvas is drawn only when the
+    // picture changed, so an untouched board costs the frame's rules alone.
+    PresentedFrames shown;
+    int canvas_w = 0, canvas_h = 0;
 };
 
 Page* page = nullptr;
@@ -73,8 +78,17 @@ void loop() {
         pressed = pressed || std::holds_alternative<TouchBegan>(e);
         p.runtime->input(e);
     }
-    p.runtime->frame(p.canvas);
-    p.share.draw_notice(p.canvas, p.runtime->screen().view);
+    p.runtime->frame(p.shown.next());
+    p.share.draw_notice(p.shown.next(), p.runtime->screen().view);
+    // Drawn again whatever the picture: a canvas of a new size, or a last drawing that
+    // still waited for pictures being decoded.
+    const int w = sw_canvas_width(), h = sw_canvas_height();
+    if (w != p.canvas_w || h != p.canvas_h || !p.canvas.frame_complete()) {
+        p.canvas_w = w;
+        p.canvas_h = h;
+        p.shown.invalidate();
+    }
+    if (p.shown.changed()) replay(p.shown.presented(), p.canvas);
     if (p.key_release) {
         p.inputs.push_back(TouchEnded{*p.key_release});
         p.key_release.reset();
