@@ -41,20 +41,7 @@ frames 5
 SCRIPT
 run "$work/timer.txt" --start GameScreen --mode timer
 
-cat > "$work/classic.txt" <<'SCRIPT'
-frames 300
-place 1 9
-place 2 9
-place 3
-place 4
-place 5
-place 6
-frames 1
-tap 80 700
-frames 20
-tap 176 700
-frames 150
-SCRIPT
+cp "$(dirname "$0")/classic_win.txt" "$work/classic.txt"
 run "$work/classic.txt" --start GameScreen --mode classic
 
 # No coins: the shop's popup offers the video; then a purchase of each kind.

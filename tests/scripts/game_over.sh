@@ -7,19 +7,7 @@ game="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cat > "$work/classic.txt" <<'SCRIPT'
-frames 300
-place 1 9
-place 2 9
-place 3
-place 4
-place 5
-place 6
-frames 1
-tap 80 700
-frames 20
-tap 176 700
-frames 150
+{ cat "$(dirname "$0")/classic_win.txt"; cat <<'SCRIPT'
 dump
 frames 400
 dump
@@ -28,6 +16,7 @@ tap 320 800
 frames 40
 dump
 SCRIPT
+} > "$work/classic.txt"
 "$game" --headless --script "$work/classic.txt" --seed 11 --data-dir "$work/data" \
   --start GameScreen --mode classic > "$work/classic.json"
 cp "$work/data/tallyscore.ini" "$work/classic.ini"

@@ -34,21 +34,10 @@ printf '[tut]\ndone=1\n' > "$work/data/tallyscore.ini"
 "$game" --headless --script "$work/timer.txt" --seed 11 --data-dir "$work/data" \
   --start GameScreen --mode timer > "$work/timer.json"
 
-cat > "$work/classic.txt" <<'SCRIPT'
-frames 300
-place 1 9
-place 2 9
-place 3
-place 4
-place 5
-place 6
-frames 1
-tap 80 700
-frames 20
-tap 176 700
-frames 150
+{ cat "$(dirname "$0")/classic_win.txt"; cat <<'SCRIPT'
 dump
 SCRIPT
+} > "$work/classic.txt"
 "$game" --headless --script "$work/classic.txt" --seed 11 --data-dir "$work/data" \
   --start GameScreen --mode classic > "$work/classic.json"
 
