@@ -13,6 +13,7 @@
 #include "art/catalogue.hpp"
 #include "game/game.hpp"
 #include "kit/game_state.hpp"
+#include "kit/save_files.hpp"
 #include "platform/file_storage.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "platform/sdl/offscreen.hpp"

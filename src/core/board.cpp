@@ -7,11 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "art/catalogue.hpp"
-#include "assist/hint_finder.hpp"
 #include "build_settings.hpp"
 #include "core/board_builder.hpp"
 #include "core/board_clearer.hpp"
 #include "core/board_geometry.hpp"
+#include "core/board_hooks.hpp"
 #include "core/chip.hpp"
 #include "core/indicators.hpp"
 #include "core/score_achievements.hpp"
@@ -79,7 +79,7 @@ void Board::on_screen_press(Vec2 at) {
         return;
     }
     if (at.y < geo::kBoardTop) return;
-    if (sc.exists<HintFinder>()) start_hint_finder(sc);  // the hint's wait starts over
+    if (board_hooks().restart_hint) board_hooks().restart_hint(sc);
     if (sc.exists<Star>() || sc.exists<TimerRefill>() || sc.exists<BoardClearer>() || sc.exists<RefusalBanner>() ||
         canpress == 0 || sc.exists<BoardBuilder>())
         return;

@@ -5,8 +5,11 @@
 #include <limits>
 #include <type_traits>
 
+#include "assist/hint_finder.hpp"
 #include "core/board_builder.hpp"
+#include "core/board_hooks.hpp"
 #include "game/saved_game.hpp"
+#include "kit/corner_buttons.hpp"
 #include "kit/display_scaler.hpp"
 #include "kit/game_state.hpp"
 #include "kit/restart_key.hpp"
@@ -14,13 +17,16 @@
 #include "kit/theme.hpp"
 #include "platform/json_ref.hpp"
 #include "screens/game/game_screen.hpp"
+#include "screens/gameover/game_over_buttons.hpp"
 #include "screens/gameover/game_over_screen.hpp"
 #include "screens/options/options.hpp"
+#include "screens/shop/rewarded_video_offer.hpp"
 #include "screens/shop/shop_screen.hpp"
 #include "screens/startup/startup.hpp"
 #include "screens/title/title_screen.hpp"
+#include "services/offers.hpp"
 #include "services/service_objects.hpp"
-#include "services/video_offer.hpp"
+#include "tutorial/tutorial_builder.hpp"
 #include "tutorial/tutorial_done.hpp"
 
 namespace {
@@ -85,19 +91,21 @@ void bare_screen(Screen& s) {
 
 }  // namespace
 
-void load_saves(Runtime& rt) {
-    GameState& s = rt.state();
-    SaveFiles saves(rt.storage());
-    saves.load_unlocks(s);
-    s.TD = s.moves2 = s.dead = s.new_game = s.freeze = s.pop = s.timermode = s.twozerofoureight = 0;
-    s.slot.fill(ObjectId{});
-    saves.load_progress(s);
-    s.moves = 0;
-    s.multi = 1;
-    rt.audio().set_master_volume(s.sound);
+namespace {
+
+// The hand-overs of the floors below to the ones above them.
+void fill_hooks() {
+    BoardHooks& board = board_hooks();
+    board.start_hint = start_hint_finder;
+    board.restart_hint = restart_hint_finder;
+    board.deal_tutorial_board = [](Screen& s) { s.create<TutorialBuilder>(0, 0); };
+    offer_hooks().remove_game_over_offer = [](Screen& s) { s.remove_all<GameOverOfferButton>(); };
 }
 
+}  // namespace
+
 Game make_game() {
+    fill_hooks();
     Game g;
     g.make_state = [] { return std::make_shared<GameState>(); };
     g.screens["SplashScreen"] = build_splash_screen;

@@ -238,8 +238,6 @@ std::optional<Games> saved_games_from_json(const std::string& text, std::string&
     return games;
 }
 
-void ask_to_continue(Runtime& rt) { rt.state().resume = 1; }
-
 void open_game_screen(Screen& screen) {
     build_game_screen(screen);
     Runtime& rt = screen.runtime();

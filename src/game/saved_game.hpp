@@ -31,9 +31,6 @@ std::string saved_games_to_json(const std::array<std::optional<SavedGame>, 2>& g
 std::optional<std::array<std::optional<SavedGame>, 2>> saved_games_from_json(const std::string& text,
                                                                             std::string& why);
 
-// The title's play button: the game screen it opens continues the saved game of its mode,
-// when there is a sound one, instead of dealing.
-void ask_to_continue(Runtime& rt);
 // Opens the game screen: a new deal, or the saved game of the mode when the play button
 // asked for it. Either way the saved game of that mode is dropped (resumed or replaced).
 void open_game_screen(Screen& screen);

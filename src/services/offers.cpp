@@ -8,7 +8,6 @@
 #include "kit/game_state.hpp"
 #include "kit/save_files.hpp"
 #include "platform/runtime.hpp"
-#include "screens/gameover/game_over_buttons.hpp"
 
 namespace {
 
@@ -142,5 +141,10 @@ void video_refused_in_shop(Screen& shop) {
 
 void remove_video_offers(Screen& screen) {
     screen.remove_all<VideoOfferPopup>();
-    screen.remove_all<GameOverOfferButton>();
+    if (offer_hooks().remove_game_over_offer) offer_hooks().remove_game_over_offer(screen);
+}
+
+OfferHooks& offer_hooks() {
+    static OfferHooks hooks;
+    return hooks;
 }

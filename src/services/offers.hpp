@@ -66,3 +66,12 @@ private:
 void video_refused_in_shop(Screen& shop);
 // A video paid: the offers that asked for it have done their work.
 void remove_video_offers(Screen& screen);
+
+// What the offers hand over to the screens above them. The game fills it in when it is
+// made (game/game.cpp); a hook left empty does nothing.
+struct OfferHooks {
+    // Takes away the game over's offer button, which asks for videos too.
+    std::function<void(Screen&)> remove_game_over_offer;
+};
+
+OfferHooks& offer_hooks();

@@ -8,11 +8,11 @@
 #include "core/coin_counter.hpp"
 #include "core/indicators.hpp"
 #include "core/slots.hpp"
+#include "kit/corner_buttons.hpp"
 #include "kit/display_scaler.hpp"
 #include "kit/game_state.hpp"
 #include "kit/theme.hpp"
 #include "platform/runtime.hpp"
-#include "screens/options/options.hpp"
 #include "services/ads.hpp"
 
 Floor::Floor() {

@@ -9,9 +9,9 @@
 #include "kit/game_state.hpp"
 #include "platform/runtime.hpp"
 #include "screens/gameover/game_over_screen.hpp"
-#include "screens/gameover/services_buttons.hpp"
 #include "screens/gameover/share.hpp"
 #include "services/ads.hpp"
+#include "services/services_buttons.hpp"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "build_settings.hpp"
-#include "game/game.hpp"
 #include "kit/display_scaler.hpp"
+#include "kit/save_files.hpp"
 #include "platform/runtime.hpp"
 #include "services/service_objects.hpp"
 

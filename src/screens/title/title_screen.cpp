@@ -2,14 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/saved_game.hpp"
+#include "kit/corner_buttons.hpp"
 #include "kit/display_scaler.hpp"
 #include "kit/game_state.hpp"
 #include "kit/restart_key.hpp"
 #include "kit/theme.hpp"
 #include "platform/runtime.hpp"
-#include "screens/gameover/services_buttons.hpp"
-#include "screens/options/options.hpp"
+#include "services/services_buttons.hpp"
 
 namespace {
 
@@ -35,7 +34,7 @@ void PlayButtonBase::on_click() {
     screen().each<PlayButtonBase>([&](PlayButtonBase& b) { started = started || b.scrolling == 1; });
     if (started) return;
     state().timermode = mode_;
-    ask_to_continue(runtime());  // a saved game of this mode goes on where it was left
+    state().resume = 1;  // a saved game of this mode goes on where it was left
     scrolling = 1;
 }
 

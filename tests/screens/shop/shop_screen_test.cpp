@@ -4,6 +4,7 @@
 
 #include "assist/power_up_buttons.hpp"
 #include "core/coin_counter.hpp"
+#include "kit/corner_buttons.hpp"
 #include "kit/theme.hpp"
 #include "screens/options/options.hpp"
 #include "screens/title/title_screen.hpp"
