@@ -13,7 +13,7 @@
 #include "core/chip.hpp"
 #include "core/star.hpp"
 #include "kit/game_state.hpp"
-#include "platform/headless/display_list.hpp"
+#include "platform/display_list.hpp"
 #include "screens/game/game_screen.hpp"
 
 namespace {

@@ -258,7 +258,7 @@ int run_desktop(Game game, const DesktopOptions& options) {
     return 0;
 }
 
-HeadlessRunner::ShotWriter software_shot_writer(SpriteCatalogue sprites) {
+ShotWriter software_shot_writer(SpriteCatalogue sprites) {
     struct Shots {
         SpriteCatalogue sprites;
         Log log;

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio.hpp"
-#include "platform/headless/runner.hpp"
+#include "platform/display_list.hpp"
 #include "platform/runtime.hpp"
 #include "platform/services/local_game_services.hpp"
 #include "platform/sprites.hpp"
@@ -33,7 +33,7 @@ struct DesktopOptions {
 int run_desktop(Game game, const DesktopOptions& options);
 
 // Writes a PNG of a recorded frame, the size of its view, with the game's art and font.
-HeadlessRunner::ShotWriter software_shot_writer(SpriteCatalogue sprites);
+ShotWriter software_shot_writer(SpriteCatalogue sprites);
 
 // The platform's data folder for the save files (SDL_GetPrefPath).
 std::string default_data_dir();

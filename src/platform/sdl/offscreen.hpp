@@ -10,7 +10,7 @@
 
 #include <SDL.h>
 
-#include "platform/headless/display_list.hpp"
+#include "platform/display_list.hpp"
 #include "platform/log.hpp"
 #include "platform/sdl/art_textures.hpp"
 #include "platform/sdl/sdl_canvas.hpp"

@@ -13,9 +13,9 @@
 #include "platform/audio.hpp"
 #include "platform/canvas.hpp"
 #include "platform/device.hpp"
-#include "platform/headless/headless_platform.hpp"
 #include "platform/log.hpp"
 #include "platform/port_map.hpp"
+#include "platform/recorders.hpp"
 #include "platform/sprites.hpp"
 #include "platform/storage.hpp"
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "build_settings.hpp"
-#include "platform/headless/describe_run.hpp"
-#include "platform/headless/display_list.hpp"
-#include "platform/headless/headless_platform.hpp"
+#include "platform/describe_run.hpp"
+#include "platform/display_list.hpp"
 #include "platform/overlay.hpp"
+#include "platform/recorders.hpp"
 #include "platform/services/clipboard_share.hpp"
 #include "platform/services/house_ads.hpp"
 #include "platform/web/js_bridge.hpp"

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/display_list.hpp"
-#include "platform/headless/headless_platform.hpp"
+#include "platform/display_list.hpp"
+#include "platform/recorders.hpp"
 #include "platform/runtime.hpp"
 #include "platform/services/curl_http.hpp"
 #include "platform/services/house_ads.hpp"
@@ -85,7 +85,7 @@ class WithRuntime : public LocalProviders {
 protected:
     ServiceRecord record;
     RecordingAudio audio;
-    HeadlessDevice device{record};
+    RecordingDevice device{record};
     ScriptedGameServices games{record};
     RecordingAnalytics analytics{record};
     Overlays overlays;
