@@ -20,6 +20,7 @@
 #include "core/timer_refill.hpp"
 #include "kit/game_state.hpp"
 #include "kit/save_files.hpp"
+#include "kit/screen_names.hpp"
 #include "kit/theme.hpp"
 #include "platform/json_ref.hpp"
 #include "platform/runtime.hpp"
@@ -249,7 +250,7 @@ void Board::classic_end() {
 
 void Board::leave_screen() { x = -5 * screen().width; }
 
-void Board::on_outside() { runtime().goto_screen("GameOverScreen"); }
+void Board::on_outside() { runtime().goto_screen(screens::kGameOver); }
 
 void Board::on_alarm(int index) {
     if (index == kClockAlarm) tick();
@@ -265,7 +266,7 @@ void Board::tick() {
     s.time -= 1;
     if (s.time < 0) {
         s.dead = 1;
-        runtime().goto_screen("GameOverScreen");
+        runtime().goto_screen(screens::kGameOver);
     }
 }
 

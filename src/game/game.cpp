@@ -14,6 +14,7 @@
 #include "kit/game_state.hpp"
 #include "kit/restart_key.hpp"
 #include "kit/save_files.hpp"
+#include "kit/screen_names.hpp"
 #include "kit/theme.hpp"
 #include "platform/json_ref.hpp"
 #include "screens/game/game_screen.hpp"
@@ -108,21 +109,21 @@ Game make_game() {
     fill_hooks();
     Game g;
     g.make_state = [] { return std::make_shared<GameState>(); };
-    g.screens["SplashScreen"] = build_splash_screen;
-    g.screens["LoginScreen"] = build_login_screen;
-    g.screens["InitScreen"] = build_init_screen;
-    g.screens["TitleScreen"] = build_title_screen;
-    g.screens["OptionsScreen"] = build_options_screen;
-    g.screens["TitleOptionsScreen"] = build_title_options_screen;
-    g.screens["GameScreen"] = open_game_screen;
-    g.screens["GameOverScreen"] = [](Screen& s) {
+    g.screens.emplace(screens::kSplash, build_splash_screen);
+    g.screens.emplace(screens::kLogin, build_login_screen);
+    g.screens.emplace(screens::kInit, build_init_screen);
+    g.screens.emplace(screens::kTitle, build_title_screen);
+    g.screens.emplace(screens::kOptions, build_options_screen);
+    g.screens.emplace(screens::kTitleOptions, build_title_options_screen);
+    g.screens.emplace(screens::kGame, open_game_screen);
+    g.screens.emplace(screens::kGameOver, [](Screen& s) {
         forget_saved_game(s.runtime(), s.runtime().state().timermode);  // that game is over
         build_game_over_screen(s);
-    };
+    });
     // Free coins come from a rewarded video; until a video network is wired in, none is available.
-    g.screens["ShopScreen"] = shop_screen(std::make_shared<RewardedVideoOffer>());
-    g.screens["TutorialDoneScreen"] = build_tutorial_done_screen;
-    g.first_screen = "SplashScreen";
+    g.screens.emplace(screens::kShop, shop_screen(std::make_shared<RewardedVideoOffer>()));
+    g.screens.emplace(screens::kTutorialDone, build_tutorial_done_screen);
+    g.first_screen = screens::kSplash;
     g.describe_state = describe_state;
     g.set_field = set_field;
     g.place = [](Runtime& rt, int column, const std::vector<int>& levels) {

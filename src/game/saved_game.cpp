@@ -13,6 +13,7 @@
 #include "core/chip.hpp"
 #include "core/star.hpp"
 #include "kit/game_state.hpp"
+#include "kit/screen_names.hpp"
 #include "platform/display_list.hpp"
 #include "screens/game/game_screen.hpp"
 
@@ -256,16 +257,16 @@ void forget_saved_game(Runtime& rt, int mode) { drop(rt, mode == 1 ? 1 : 0); }
 void save_game_on_quit(Runtime& rt) {
     GameState& s = rt.state();
     if (s.tut < 1 || s.new_game == 1) return;  // a tutorial game, or one the player gave up
-    if (rt.screen().kind() != "GameScreen") {
+    if (rt.screen().kind() != screens::kGame) {
         const auto kept = rt.kept_kinds();
-        if (std::find(kept.begin(), kept.end(), "GameScreen") == kept.end()) return;
-        rt.goto_screen("GameScreen");  // the kept game comes back, to be written down
+        if (std::find(kept.begin(), kept.end(), screens::kGame) == kept.end()) return;
+        rt.goto_screen(screens::kGame);  // the kept game comes back, to be written down
     }
     DisplayList unseen;
-    if (rt.screen().kind() != "GameScreen") rt.frame(unseen);
+    if (rt.screen().kind() != screens::kGame) rt.frame(unseen);
     Screen& screen = rt.screen();
     Board* board = screen.first<Board>();
-    if (screen.kind() != "GameScreen" || !board) return;
+    if (screen.kind() != screens::kGame || !board) return;
 
     // A move under way plays out, unheard, while the clock stands still; the freeze the
     // player had left is what is written, whatever those frames drew off it.
@@ -273,10 +274,10 @@ void save_game_on_quit(Runtime& rt) {
     const int freeze = s.freeze;
     board->alarm[Board::kClockAlarm] = -1;
     rt.audio().set_master_volume(0);
-    for (int n = 0; n < kSettleFrames && !at_rest(rt.screen()) && rt.screen().kind() == "GameScreen"; ++n)
+    for (int n = 0; n < kSettleFrames && !at_rest(rt.screen()) && rt.screen().kind() == screens::kGame; ++n)
         rt.frame(unseen);
     rt.audio().set_master_volume(s.sound);
-    if (rt.screen().kind() != "GameScreen" || !at_rest(rt.screen())) return;  // the game ended meanwhile
+    if (rt.screen().kind() != screens::kGame || !at_rest(rt.screen())) return;  // the game ended meanwhile
     board = rt.screen().first<Board>();
     if (board->alarm[Board::kClockAlarm] == -1) board->alarm[Board::kClockAlarm] = clock;
     s.freeze = freeze;

@@ -2,6 +2,7 @@
 
 #include "kit/game_state.hpp"
 #include "kit/save_files.hpp"
+#include "kit/screen_names.hpp"
 #include "platform/runtime.hpp"
 
 namespace {
@@ -44,24 +45,24 @@ void OptionsButton::on_begin_frame() {
 }
 
 void OptionsButton::on_key(std::string_view name) {
-    if (name == "Escape" && screen().kind() == "GameScreen") on_click();
+    if (name == "Escape" && screen().kind() == screens::kGame) on_click();
 }
 
 void OptionsButton::on_click() {
     Screen& s = screen();
     state().room_prev = s.kind();
-    if (s.kind() == "GameScreen")
-        runtime().goto_screen("OptionsScreen", true);
+    if (s.kind() == screens::kGame)
+        runtime().goto_screen(screens::kOptions, true);
     else
-        runtime().goto_screen("TitleOptionsScreen");
+        runtime().goto_screen(screens::kTitleOptions);
 }
 
 void BackButton::on_create() {
     take_picture("spr_back_button", 0, kButton, kButton);
     depth = -20;
     const std::string& here = screen().kind();
-    if (here == "OptionsScreen") state().room_prev = "GameScreen";
-    if (here == "TitleOptionsScreen") state().room_prev = "TitleScreen";
+    if (here == screens::kOptions) state().room_prev = screens::kGame;
+    if (here == screens::kTitleOptions) state().room_prev = screens::kTitle;
     on_begin_frame();
 }
 
@@ -82,14 +83,14 @@ void BackButton::on_click() {
         SaveFiles saves(runtime().storage());
         saves.write_tutorial_done();
         saves.write_stars(s);
-        runtime().goto_screen("GameScreen");
+        runtime().goto_screen(screens::kGame);
         return;
     }
     // Nobody said where back leads (a screen opened straight from the command line, or
     // a name the game does not know): the title is always a way on.
     const bool known = !s.room_prev.empty() && runtime().game().screens.contains(s.room_prev) &&
                        s.room_prev != screen().kind();
-    runtime().goto_screen(known ? s.room_prev : "TitleScreen");
+    runtime().goto_screen(known ? s.room_prev : screens::kTitle);
 }
 
 void SoundToggle::on_create() {

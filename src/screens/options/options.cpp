@@ -7,6 +7,7 @@
 #include "kit/game_state.hpp"
 #include "kit/restart_key.hpp"
 #include "kit/save_files.hpp"
+#include "kit/screen_names.hpp"
 #include "kit/theme.hpp"
 #include "platform/runtime.hpp"
 #include "services/services_buttons.hpp"
@@ -51,12 +52,12 @@ void OptionButton::take_option_picture(int sheet_frame) {
 
 void NewGameOption::on_click() {
     state().new_game = 1;
-    runtime().goto_screen("GameScreen");
+    runtime().goto_screen(screens::kGame);
 }
 
 void ShopOption::on_click() {
     state().room_prev = screen().kind();
-    runtime().goto_screen("ShopScreen");
+    runtime().goto_screen(screens::kShop);
 }
 
 void LeaderboardOption::on_click() {

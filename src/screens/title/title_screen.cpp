@@ -6,6 +6,7 @@
 #include "kit/display_scaler.hpp"
 #include "kit/game_state.hpp"
 #include "kit/restart_key.hpp"
+#include "kit/screen_names.hpp"
 #include "kit/theme.hpp"
 #include "platform/runtime.hpp"
 #include "services/services_buttons.hpp"
@@ -44,7 +45,7 @@ void PlayButtonBase::on_frame() {
     view.y += title::kScrollStep;
     if (view.y > title::kScrollEndY) {
         scrolling = 2;  // done: the game opens at the end of this frame
-        runtime().goto_screen("GameScreen");
+        runtime().goto_screen(screens::kGame);
     }
 }
 
@@ -64,8 +65,8 @@ void TimerPlayButton::on_draw(Canvas& canvas) {
 void TitleShopButton::on_create() { take_picture("spr_round_button", 0, kRound, kRound); }
 
 void TitleShopButton::on_click() {
-    state().room_prev = "TitleScreen";
-    runtime().goto_screen("ShopScreen");
+    state().room_prev = screens::kTitle;
+    runtime().goto_screen(screens::kShop);
 }
 
 void TitleLeaderboardButton::on_create() { take_picture("spr_round_button", 1, kRound, kRound); }
