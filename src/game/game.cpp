@@ -90,10 +90,6 @@ void bare_screen(Screen& s) {
     s.create<RestartKey>(0, 0);
 }
 
-}  // namespace
-
-namespace {
-
 // The hand-overs of the floors below to the ones above them.
 void fill_hooks() {
     BoardHooks& board = board_hooks();
