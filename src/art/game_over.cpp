@@ -10,14 +10,13 @@
 #include "art/controls.hpp"
 #include "art/draw.hpp"
 #include "art/painters.hpp"
+#include "art/palette.hpp"
 
 namespace art::paint {
 namespace {
 
 using namespace draw;
 
-constexpr Rgb kIndigo = rgb(0x5b4fe0), kCoral = rgb(0xff6f4f), kGold = rgb(0xffc928), kGoldDeep = rgb(0xe8890c),
-              kGoldLight = rgb(0xfff1a6), kShop = rgb(0x2fb67c), kSky = rgb(0x2d9cf0), kInk = rgb(0x464545);
 // The mode's colour: indigo for classic, coral for timer (the title's play buttons).
 constexpr Rgb mode_colour(int timer) { return timer ? kCoral : kIndigo; }
 
@@ -182,7 +181,7 @@ std::string score_box(int frame) {
     d.put(path(cat("M60 146H", kW - 60), "none", "stroke='#e6e3f2' stroke-width='3' stroke-linecap='round'"));
     // A small crown beside the word, the mark of the best as on the game's HUD.
     d.put(path("M206 176L209 160L217 168L223 156L229 168L237 160L240 176Z", css(kGoldDeep)));
-    d.put(text(272, 168, 20, css(kInk), "BEST", "letter-spacing='2' opacity='0.75'"));
+    d.put(text(272, 168, 20, css(kGrey), "BEST", "letter-spacing='2' opacity='0.75'"));
     return d.finish();
 }
 
@@ -226,7 +225,7 @@ std::string share_button() {
 std::string offer_button(int frame) {
     constexpr double kW = 284, kH = 96;
     Doc d(kW, kH);
-    pill(d, kW, kH, frame == 1 ? kGoldDeep : kShop);
+    pill(d, kW, kH, frame == 1 ? kGoldDeep : kGreen);
     const double cy = pill_middle(kH);
     double mark = 0;
     if (frame == 1) {

@@ -10,14 +10,13 @@
 
 #include "art/draw.hpp"
 #include "art/painters.hpp"
+#include "art/palette.hpp"
 
 namespace art::paint {
 namespace {
 
 using namespace draw;
 
-constexpr Rgb kIndigo = rgb(0x5b4fe0), kControl = rgb(0x342a99), kInk = rgb(0x2e2460), kCoral = rgb(0xff6f4f),
-              kGreen = rgb(0x2fb67c), kBlue = rgb(0x3d72f5), kGold = rgb(0xffc928), kGoldDeep = rgb(0xe8890c);
 
 // Preview sizes: the goods at 280 x 400, the backgrounds a phone of 240 x 400.
 constexpr double kGoodsW = 280, kGoodsH = 400, kPhoneW = 240, kPhoneH = 400, kPhoneR = 30;
@@ -73,7 +72,7 @@ void padlock(Doc& d, double cx, double cy, double size) {
                "none", cat("stroke='", kControl, "' stroke-width='", 9 * k, "' stroke-linecap='round'")));
     d.put(rect(cx - 29 * k, cy - 8 * k, 58 * k, 44 * k, 10 * k, d.linear({{0, rgb(0xffd75a)}, {1, kGoldDeep}})));
     d.put(rect(cx - 29 * k, cy - 8 * k, 58 * k, 44 * k, 10 * k, "none",
-               cat("stroke='", rgb(0xa95a00), "' stroke-width='", 2.5 * k, "'")));
+               cat("stroke='", kGoldDark, "' stroke-width='", 2.5 * k, "'")));
     d.put(circle(cx, cy + 8 * k, 6.5 * k, css(rgb(0x7a3e00))));
     d.put(rect(cx - 2.8 * k, cy + 9 * k, 5.6 * k, 15 * k, 2.8 * k, css(rgb(0x7a3e00))));
 }
@@ -196,7 +195,7 @@ std::string shop_flash(bool background) {
 
 // The tabs: 0 offers, 1 power-ups, 2 chip sets, 3 boards, 4 backgrounds.
 std::string shop_tab(int tab) {
-    constexpr std::array kColours{rgb(0xff6f4f), rgb(0x3d72f5), rgb(0xffa41b), rgb(0x7a5cf0), rgb(0x1fb2a5)};
+    constexpr std::array kColours{kCoral, kBlue, rgb(0xffa41b), rgb(0x7a5cf0), rgb(0x1fb2a5)};
     constexpr std::array<std::string_view, 5> kWords{"OFFERS", "POWER-UPS", "CHIPS", "BOARDS", "BACKGROUNDS"};
     const Rgb c = kColours[tab];
     Doc d(108, 100);

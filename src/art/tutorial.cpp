@@ -5,13 +5,12 @@
 #include "art/controls.hpp"
 #include "art/draw.hpp"
 #include "art/painters.hpp"
+#include "art/palette.hpp"
 
 namespace art::paint {
 namespace {
 
 using namespace draw;
-
-constexpr Rgb kIndigo = rgb(0x5b4fe0), kCoral = rgb(0xff6f4f), kGreen = rgb(0x2fb67c);
 
 }  // namespace
 
@@ -32,16 +31,16 @@ std::string tutorial_done() {
     Doc d(560, 260);
     d.put(text(280, 74, 76, css(darken(kIndigo, 0.35)), "WELL DONE!"));
     d.put(text(280, 68, 76, css(kIndigo), "WELL DONE!"));
-    d.put(text(280, 150, 34, css(rgb(0x464545)), "You know how it works now."));
-    d.put(text(280, 200, 34, css(rgb(0x464545)), "Here is a coin to spend."));
+    d.put(text(280, 150, 34, css(kGrey), "You know how it works now."));
+    d.put(text(280, 200, 34, css(kGrey), "Here is a coin to spend."));
     return d.finish();
 }
 
 std::string coin_notice() {
     Doc d(180, 180);
-    d.put(circle(90, 96, 70, "#b86e00"));
-    d.put(circle(90, 90, 70, d.linear({{0, rgb(0xffe680)}, {0.5, rgb(0xffc21f)}, {1, rgb(0xe8900c)}}, 0, 0, 0.4, 1)));
-    d.put(circle(90, 90, 56, "none", "stroke='#c97a00' stroke-width='4' stroke-opacity='0.7'"));
+    d.put(circle(90, 96, 70, css(kCoinEdge)));
+    d.put(circle(90, 90, 70, d.linear({{0, kCoinLight}, {0.5, kCoin}, {1, kCoinDeep}}, 0, 0, 0.4, 1)));
+    d.put(circle(90, 90, 56, "none", cat("stroke='", kCoinRim, "' stroke-width='4' stroke-opacity='0.7'")));
     d.put(path(star_d(90, 92, 38, 16, 5), "#ffffff", "opacity='0.95'"));
     d.put(ellipse(66, 56, 20, 10, "#ffffff", "opacity='0.6' transform='rotate(-30 66 56)'"));
     return d.finish();
