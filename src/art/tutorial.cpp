@@ -27,12 +27,14 @@ std::string prompt() {
     return d.finish();
 }
 
-std::string tutorial_done() {
+// On the dark backgrounds the words are white, the heading lifted on its indigo.
+std::string tutorial_done(bool white) {
     Doc d(560, 260);
-    d.put(text(280, 74, 76, css(darken(kIndigo, 0.35)), "WELL DONE!"));
-    d.put(text(280, 68, 76, css(kIndigo), "WELL DONE!"));
-    d.put(text(280, 150, 34, css(kGrey), "You know how it works now."));
-    d.put(text(280, 200, 34, css(kGrey), "Here is a coin to spend."));
+    const std::string words = white ? "#ffffff" : css(kGrey);
+    d.put(text(280, 74, 76, css(darken(kIndigo, white ? 0.1 : 0.35)), "WELL DONE!"));
+    d.put(text(280, 68, 76, white ? "#ffffff" : css(kIndigo), "WELL DONE!"));
+    d.put(text(280, 150, 34, words, "You know how it works now."));
+    d.put(text(280, 200, 34, words, "Here is a coin to spend."));
     return d.finish();
 }
 
@@ -46,14 +48,17 @@ std::string coin_notice() {
     return d.finish();
 }
 
-// Gold rays round the coin, drawn turning slowly behind it.
-std::string coin_label() {
+// Gold rays round the coin, drawn turning slowly behind it; white ones on the dark
+// backgrounds.
+std::string coin_label(bool white) {
     Doc d(320, 320);
     std::string rays;
     for (int i = 0; i < 12; ++i)
-        rays += path("M160 160L148 8H172Z", i % 2 ? "#ffd54a" : "#ffb020", cat("transform='rotate(", i * 30, " 160 160)'"));
+        rays += path("M160 160L148 8H172Z", white ? "#ffffff" : i % 2 ? "#ffd54a" : "#ffb020",
+                     cat("transform='rotate(", i * 30, " 160 160)'"));
     d.put("<g opacity='0.85'>", rays, "</g>");
-    d.put(circle(160, 160, 96, d.radial({{0, rgb(0xfff4b8), 0.9}, {1, rgb(0xfff4b8), 0}})));
+    const Rgb glow = white ? kWhite : rgb(0xfff4b8);
+    d.put(circle(160, 160, 96, d.radial({{0, glow, 0.9}, {1, glow, 0}})));
     return d.finish();
 }
 
