@@ -351,11 +351,12 @@ constexpr std::array<ChipLook, 10> kLooks{{
     // blue, ocean, teal and leaf green.
     {.faces = {0xfff1c9, 0xffd56a, 0xffaa55, 0xff8066, 0xff6f9a, 0x8a4fd6, 0x2f4fc8, 0x0a7aa9, 0x0b7a60, 0x2e6d22},
      .ink = kChipInk, .paint = glossy},
-    // Sea foam to the deep: aqua, turquoise, azure, royal, violet, teal, navy; bubbles rise.
-    {.faces = {0xe0f8f4, 0x9aeed8, 0x40d0e0, 0x5caaf2, 0x2f5fe0, 0x7a3fd0, 0x137a80, 0x1d4f8f, 0x14284f, 0x6b2fa0},
+    // The sea from the shore to the deep: foam, sea grass, sand, turquoise, coral, royal
+    // blue, deep teal, jellyfish violet, navy and anemone; bubbles rise.
+    {.faces = {0xe0f8f4, 0x9ee89a, 0xffd86b, 0x3ccde0, 0xff8c69, 0x2f5fe0, 0x0b7a6c, 0x8a48d8, 0x14284f, 0xc2306e},
      .ink = rgb(0x0f3a52), .paint = glossy, .decorate = bubbles},
     // Neon: the tubes' hue runs round the colour wheel.
-    {.faces = {0x00eaff, 0x00ff9d, 0xb4ff1f, 0xffe600, 0xff9a1f, 0xff3b3b, 0xff2fa0, 0xd23cff, 0x7a6bff, 0x36c0ff,
+    {.faces = {0x00eaff, 0x00ff9d, 0xb4ff1f, 0xffe600, 0xff9a1f, 0xff3b3b, 0xff2fa0, 0xd23cff, 0x7a6bff, 0xf4f4ff,
                0xffd84a},
      .paint = neon, .gold_top = false},
     {.faces = {0xffb3d9, 0xffd23a, 0x4fdc8a, 0xff8a2e, 0xff5a8a, 0x8a20d0, 0x2aa8ff, 0xb01e3c, 0x7fd01a, 0x3a3fd8},
@@ -368,12 +369,12 @@ constexpr std::array<ChipLook, 10> kLooks{{
      .ink = rgb(0x4a1a08), .paint = glossy, .diagonal = true},
     // Slate: chalk, blue-grey, grey, green, plum, charcoal, blue, sage, rust and graphite.
     // Pure greys alone could never keep eleven values apart.
-    {.faces = {0xf4f6f9, 0xb4c6e4, 0x909aa2, 0x789182, 0x6a5670, 0x3a4048, 0x3f6a9a, 0x9aa890, 0x8a4a3a, 0x55657a},
+    {.faces = {0xf4f6f9, 0xb4c6e4, 0x909aa2, 0x789182, 0x6a5670, 0x3a4048, 0x3f6a9a, 0xb89a5a, 0x8a4a3a, 0x3a5a4a},
      .ink = rgb(0x1a1f26), .paint = slate, .gold_top = false},
     {.faces = {0xf6e6c4, 0xf2c14e, 0xef8a23, 0xc03a14, 0xbb3168, 0x6c3f8f, 0x2f6db5, 0x2fb0a0, 0x7db33f, 0x8c5a2b,
                0xffcf3a},
      .ink = rgb(0x2e2118), .paint = retro, .gold_top = false},
-    {.faces = {0xeefcff, 0xb8f5e0, 0x9fdcff, 0xb0b0ff, 0xe8a8ff, 0xffa0b8, 0x2860c0, 0x0a6878, 0x4a45c0, 0x2a2e70},
+    {.faces = {0xeefcff, 0xb8f5e0, 0x9fdcff, 0xb0b0ff, 0xe8a8ff, 0xffa0b8, 0x2860c0, 0x0a6878, 0x7a2aa0, 0x2a2e70},
      .ink = rgb(0x1d3f7a), .paint = ice, .gold_top = false},
     // Gems: the 2048 a diamond.
     {.faces = {0x5a6478, 0xf5c53a, 0xf2822a, 0xc81a3a, 0xf77ab4, 0x7a2cc0, 0x2350c8, 0x22bccc, 0x0a6a36, 0x2a2d3e,
