@@ -33,6 +33,17 @@ std::string board_picture(int board) { return board == 0 ? board_default() : pai
 constexpr std::array<std::array<int, 3>, 7> kSampleChips{{
     {0, 0, 4}, {2, 0, 6}, {2, 1, 3}, {2, 2, 1}, {3, 0, 2}, {5, 0, 7}, {5, 1, 0}}};
 
+// The sample chips of a board preview, as the shop draws them over its picture.
+constexpr std::array kShopBoardChips = [] {
+    std::array<ShopBoardChip, kSampleChips.size()> out{};
+    for (std::size_t i = 0; i < kSampleChips.size(); ++i) {
+        const auto [column, row, level] = kSampleChips[i];
+        out[i] = {kBoardX + (20 + 96.0 * column) * kBoardScale - kGoodsW / 2,
+                  kBoardY + (680 - 96.0 * row) * kBoardScale - kGoodsH / 2, level};
+    }
+    return out;
+}();
+
 // A board with its sample chips, its picture's top-left corner at (x, y), at `scale`.
 void board_with_chips(Doc& d, int board, double x, double y, double scale, std::string_view prefix) {
     d.put(embed(board_picture(board), x, y, scale, cat(prefix, "b")));
@@ -90,9 +101,10 @@ void sparkles(Doc& d, std::initializer_list<std::array<double, 3>> at, std::stri
 
 }  // namespace
 
+// The board alone: the shop stands the sample chips in it in the equipped chip set.
 std::string shop_board(int board) {
     Doc d(static_cast<int>(kGoodsW), static_cast<int>(kGoodsH));
-    board_with_chips(d, board, kBoardX, kBoardY, kBoardScale, "p");
+    d.put(embed(board_picture(board), kBoardX, kBoardY, kBoardScale, "pb"));
     return d.finish();
 }
 
@@ -378,3 +390,9 @@ std::string shop_no_video() {
 }
 
 }  // namespace art::paint
+
+namespace art {
+
+ShopBoardChips shop_board_chips() { return {paint::kBoardScale, paint::kShopBoardChips}; }
+
+}  // namespace art
