@@ -9,7 +9,7 @@
 #include "art/catalogue.hpp"
 #include "build_settings.hpp"
 #include "core/indicators.hpp"
-#include "gameover/game_over_screen.hpp"
+#include "screens/gameover/game_over_screen.hpp"
 #include "platform/sdl/offscreen.hpp"
 #include "support/game_fixture.hpp"
 #include "support/svg_render.hpp"
