@@ -1,7 +1,7 @@
 // The chip sets. Every chip is a rounded tile standing on a darker lip, so a column
 // of them reads as a stack of separate tiles; the value is baked in as big text. Each
-// set ramps through its own palette so that neighbouring values never look alike, and
-// every set crowns 2048 with gold and sparkles.
+// set runs through its own palette in which no two values look alike, and every set
+// crowns 2048 with gold and sparkles. The sets are one table of looks below.
 #include <algorithm>
 #include <array>
 #include <cstdint>
