@@ -19,6 +19,35 @@ std::vector<float> soft_limit_curve(int points, double range) {
     return curve;
 }
 
+Limiter::Limiter(int sample_rate)
+    : look_(static_cast<std::size_t>(std::max(1, sample_rate * 3 / 1000))),
+      release_(1 - std::exp(-1.0 / (0.08 * sample_rate))),
+      delay_(look_, 0.0f),
+      need_(look_, 1.0),
+      held_(look_, 1.0),
+      sum_(static_cast<double>(look_)) {}
+
+void Limiter::process(float* samples, int count) {
+    for (int i = 0; i < count; ++i) {
+        const float x = samples[i];
+        const double a = std::abs(double(x)) * kHeadroom;
+        need_[at_] = a > kKnee ? kKnee / a : 1.0;
+        // The least gain any sample in the look-ahead needs: taken at once, let go slowly.
+        double least = 1;
+        for (double n : need_) least = std::min(least, n);
+        gain_ = least < gain_ ? least : gain_ + (least - gain_) * release_;
+        // Smoothed over the look-ahead, the gain has come all the way down by the time the
+        // sample that needed it leaves the delay.
+        sum_ += gain_ - held_[at_];
+        held_[at_] = gain_;
+        const std::size_t oldest = (at_ + 1) % look_;
+        const float out = delay_[oldest];
+        delay_[at_] = x;
+        samples[i] = static_cast<float>(soft_limit(double(out) * kHeadroom * (sum_ / double(look_))));
+        at_ = oldest;
+    }
+}
+
 ChainVoices::Start ChainVoices::start(Voicing voicing) {
     Start s;
     if (voicing == Voicing::ChainNote) {

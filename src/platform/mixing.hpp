@@ -2,6 +2,7 @@
 // limiter keeps the sum below full scale, and the notes of a chain take turns in voices.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/audio.hpp"
@@ -21,6 +22,25 @@ double soft_limit(double x);
 
 // The limiter as a table over [-range, range] for a wave shaper.
 std::vector<float> soft_limit_curve(int points, double range);
+
+// A look-ahead limiter for the desktop's bus: it sees each peak 3 ms before it plays and
+// turns the sum down smoothly in time to keep it under kKnee, then lets go over about
+// 80 ms; the soft curve after it only catches rounding. A sound that stays under the knee
+// passes at unity gain, merely 3 ms later.
+class Limiter {
+public:
+    explicit Limiter(int sample_rate);
+    void process(float* samples, int count);
+
+private:
+    std::size_t look_;          // look-ahead, in samples
+    double release_;            // per-sample step of the let-go
+    std::vector<float> delay_;  // the input not yet played, a ring of look_ samples
+    std::vector<double> need_;  // the gain each of those samples needs, same ring
+    std::vector<double> held_;  // the let-go gain over the look-ahead, for the smoothing
+    std::size_t at_ = 0;
+    double gain_ = 1, sum_ = 0;
+};
 
 // A faded voice goes quiet over this long: quick, but no click.
 inline constexpr double kFadeSeconds = 0.02;

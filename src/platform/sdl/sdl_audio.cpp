@@ -46,6 +46,7 @@ SdlAudio::SdlAudio(SoundCatalogue sounds, Log& log) : sounds_(std::move(sounds))
 
 SdlAudio::~SdlAudio() {
     if (open_) {
+        Mix_SetPostMix(nullptr, nullptr);  // SDL_mixer keeps it past closing, into the next open
         Mix_HaltChannel(-1);
         for (Clip& c : clips_) Mix_FreeChunk(c.chunk);
         Mix_CloseAudio();
@@ -85,7 +86,7 @@ bool SdlAudio::open() {
                                     static_cast<Uint32>(c.samples.size() * sizeof(float)));
         if (c.chunk) clips_.push_back(std::move(c));  // the samples' buffer moves with it
     }
-    Mix_SetPostMix(limit, nullptr);
+    Mix_SetPostMix(limit, this);
     set_master_volume(volume_);
     return true;
 }
@@ -123,10 +124,9 @@ void SdlAudio::fade_voice(int, void* stream, int bytes, void* data) {
     }
 }
 
-void SdlAudio::limit(void*, std::uint8_t* stream, int bytes) {
-    float* s = reinterpret_cast<float*>(stream);
-    for (int i = 0, n = bytes / static_cast<int>(sizeof(float)); i < n; ++i)
-        s[i] = static_cast<float>(mixing::soft_limit(double(s[i]) * mixing::kHeadroom));
+void SdlAudio::limit(void* audio, std::uint8_t* stream, int bytes) {
+    static_cast<SdlAudio*>(audio)->limiter_.process(reinterpret_cast<float*>(stream),
+                                                    bytes / static_cast<int>(sizeof(float)));
 }
 
 void SdlAudio::set_master_volume(double volume) {

@@ -1,6 +1,6 @@
 // The game's sounds through SDL_mixer: every clip synthesised once when the device
 // opens, played by role at the master volume. The channels mix in floating point with
-// headroom, and a soft limiter after the mix keeps the sum below full scale; the notes of
+// headroom, and a limiter after the mix keeps the sum below full scale; the notes of
 // a chain take turns in voices of their own. Without an audio device the game goes on
 // silently.
 #pragma once
@@ -58,6 +58,7 @@ private:
     Log& log_;
     std::vector<Clip> clips_;
     mixing::ChainVoices voicing_;
+    mixing::Limiter limiter_{kSampleRate};  // the audio thread's alone
     std::array<Voice, mixing::ChainVoices::kVoices> voices_;
     double volume_ = 1;
     bool open_ = false;

@@ -134,7 +134,7 @@ double level_at(const std::vector<float>& s, std::size_t from, double hz) {
 
 TEST(MixRender, AChainIsHeardNoteByNoteAndALoneMergeKeepsItsLoudness) {
     // What a lone merge measured before the mix had its limiter, its voices and its table.
-    constexpr double kMergeBefore = -15.73;
+    constexpr double kMergeBefore = -15.79;
     const std::vector<float> lone = render({{0.1, "merge"}}, 0.7);
     EXPECT_NEAR(art::loudness(lone, kRate), kMergeBefore, 1.0);
 
