@@ -234,7 +234,6 @@ var StackwellPage = {
     down.connect(shaper);
     shaper.connect(SW.audio.destination);
     SW.bus = down;
-    if (window.stackwell) window.stackwell.audioBus = { range: range, points: points };  // read by the browser tests
   },
   sw_audio_clip: function (clip, samples, count, rate) {
     if (!SW.audio) return;
