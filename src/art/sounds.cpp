@@ -81,19 +81,33 @@ struct Clip {
     void tone(double start, double length, double f0, double f1, double amp, double attack, double decay,
               double second = 0, double third = 0) {
         const double top = std::min(kTopPartial, 0.45 * rate);
-        double phase = 0;
+        // The frequency glides and the envelope decays by the same factor every sample.
+        const double glide = std::pow(f1 / f0, 1.0 / (length * rate)), fall = std::exp(-1.0 / (decay * rate));
+        double phase = 0, f = f0, decayed = 1;
+        // A steady tone turns its phase by the same step every sample: a rotation, with no
+        // sine to take.
+        const double step = kTau * f0 / rate, turn_cos = std::cos(step), turn_sin = std::sin(step);
+        double sine = 0, cosine = 1;
         auto first = static_cast<std::size_t>(start * rate);
         auto count = static_cast<std::size_t>(length * rate);
-        for (std::size_t i = 0; i < count && first + i < s.size(); ++i) {
+        for (std::size_t i = 0; i < count && first + i < s.size(); ++i, f *= glide, decayed *= fall) {
             double t = double(i) / rate;
-            double f = f0 == f1 ? f0 : f0 * std::pow(f1 / f0, t / length);
-            phase += kTau * f / rate;
+            if (f0 == f1) {
+                const double c = cosine * turn_cos - sine * turn_sin;
+                sine = sine * turn_cos + cosine * turn_sin;
+                cosine = c;
+            } else {
+                phase += kTau * f / rate;
+                sine = std::sin(phase), cosine = std::cos(phase);
+            }
             // The last 5 ms release the tone, so one that ends mid-clip does not click.
             double release = std::min(1.0, (length - t) / 0.005);
-            double env = std::min(1.0, t / attack) * std::exp(-t / decay) * release;
-            double v = f < top ? std::sin(phase) : 0;
-            if (2 * f < top) v += second * std::sin(2 * phase);
-            if (3 * f < top) v += third * std::sin(3 * phase);
+            double env = std::min(1.0, t / attack) * decayed * release;
+            // The harmonics from the fundamental's sine and cosine: sin 2x = 2 sin x cos x,
+            // sin 3x = 3 sin x - 4 sin^3 x.
+            double v = f < top ? sine : 0;
+            if (2 * f < top) v += second * 2 * sine * cosine;
+            if (3 * f < top) v += third * (3 * sine - 4 * sine * sine * sine);
             s[first + i] += amp * env * v;
         }
     }
