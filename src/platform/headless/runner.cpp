@@ -36,6 +36,7 @@ HeadlessRunner::HeadlessRunner(Game game, const StorageFactory& storage, std::ui
       shot_(std::move(shot)) {
     Platform p{audio_, storage_.get(), device_, services_, analytics_, log_, &interstitial_, &share_, &rewarded_, &notifications_, &http_,
                &overlays_};
+    p.testing_keys = true;
     for (Polled* polled : std::initializer_list<Polled*>{notification_file_.get(), house_video_.get(),
                                                          house_interstitials_.get()})
         if (polled) p.polled.push_back(polled);
@@ -85,6 +86,10 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands, std::ostream
                     return Next::go_on;
                 },
                 [&](const script::Key& k) { rt.input(KeyPressed{k.name}); return Next::go_on; },
+                [&](const script::Pad& b) {
+                    if (const std::string_view key = pad_key(b.button); !key.empty()) rt.input(KeyPressed{std::string(key)});
+                    return Next::go_on;
+                },
                 [&](const script::Set& s) { rt.game().set_field(rt.state(), s.field, s.value); return Next::go_on; },
                 [&](const script::Place& p) {
                     if (rt.game().place) rt.game().place(rt, p.column, p.levels);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/decimal.hpp"
+#include "platform/input.hpp"
 
 namespace {
 
@@ -73,6 +74,13 @@ Parsed parse_touch(const Line& l) {
 Parsed parse_key(const Line& l) {
     if (l.args.size() != 1) return "key takes one key name";
     return script::Key{l.args[0]};
+}
+
+Parsed parse_pad(const Line& l) {
+    if (l.args.size() != 1 || !is_pad_button(l.args[0]))
+        return "pad takes one controller button: a, b, x, y, start, back, guide, leftshoulder, rightshoulder, "
+               "leftstick, rightstick, dpup, dpdown, dpleft or dpright";
+    return script::Pad{l.args[0]};
 }
 
 Parsed parse_set(const Line& l) {
@@ -143,6 +151,7 @@ const std::map<std::string, Parsed (*)(const Line&), std::less<>> kParsers = {
     {"release", parse_touch<script::Release>},
     {"tap", parse_touch<script::Tap>},
     {"key", parse_key},
+    {"pad", parse_pad},
     {"set", parse_set},
     {"place", parse_place},
     {"goto", parse_goto},

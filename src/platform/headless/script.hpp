@@ -23,6 +23,7 @@ struct Move { Vec2 at; };
 struct Release { Vec2 at; };
 struct Tap { Vec2 at; };
 struct Key { std::string name; };
+struct Pad { std::string button; };  // a game controller's button, by SDL's name
 struct Set { std::string field; double value = 0; };
 struct Place { int column = 0; std::vector<int> levels; };  // bottom first
 struct Goto { std::string screen; };
@@ -36,7 +37,7 @@ struct Shot { std::string path; };
 }  // namespace script
 
 using ScriptAction = std::variant<script::Frames, script::Press, script::Move, script::Release, script::Tap,
-                                  script::Key, script::Set, script::Place, script::Goto, script::Network,
+                                  script::Key, script::Pad, script::Set, script::Place, script::Goto, script::Network,
                                   script::Services, script::Event, script::Dump, script::Quit, script::Shot>;
 
 struct ScriptCommand {
