@@ -3,6 +3,7 @@
 #include "kit/focus_ring.hpp"
 #include "kit/button.hpp"
 #include "screens/gameover/game_over_screen.hpp"
+#include "services/offers.hpp"
 #include "support/screen_helpers.hpp"
 
 namespace {
@@ -53,6 +54,31 @@ TEST_F(FocusRingTest, TheTitleAndTheGameOverInReadingOrderStartingOnTheMainActio
         frames(600);  // the game over's buttons have dropped in
         EXPECT_EQ(order(), c.order);
         EXPECT_EQ(focused(), c.first);
+    }
+}
+
+TEST_F(FocusRingTest, APopupTakesTheKeysAndTheRingWaitsUntilItHasGone) {
+    // The shop entered with no coins offers a video at once; the buttons under it refuse.
+    for (const char* answer : {"Escape", "Return"}) {
+        SCOPED_TRACE(answer);
+        make_runner(1);
+        load();
+        st().stars = 0;
+        rt().start("ShopScreen", rt().game().start_services);
+        frames(5);
+        ASSERT_TRUE(screen().exists<VideoOfferPopup>());
+        EXPECT_TRUE(order().empty());
+        EXPECT_EQ(focused(), "none");
+        key(answer);
+        const VideoOfferPopup* offer = screen().first<VideoOfferPopup>();
+        if (std::string(answer) == "Escape") {
+            EXPECT_EQ(offer->popup_state, VideoOfferPopup::closing) << "turned down, as by a touch beside it";
+            frames(60);
+            EXPECT_FALSE(screen().exists<VideoOfferPopup>());
+            EXPECT_EQ(focused(), "FreeCoinsButton");
+        } else {
+            EXPECT_EQ(offer->show, 1) << "taken, as by a touch on it";
+        }
     }
 }
 
