@@ -29,7 +29,7 @@ PY
 # The controller twin of a key walk.
 as_pad() {
   sed -E -e 's/^key (Right|Left|Down)$/pad dp\L\1/' -e 's/^key Tab$/pad dpdown/' -e 's/^key Shift\+Tab$/pad dpup/' \
-         -e 's/^key (Return|Space)$/pad a/' -e 's/^key Escape$/pad b/' -e 's/^key P$/pad rightshoulder/' "$1"
+         -e 's/^key (Return|Space)$/pad a/' -e 's/^key Escape$/pad b/' -e 's/^key P$/pad rightshoulder/' -e 's/^key F$/pad x/' "$1"
 }
 
 walk() {  # NAME, then the runner's options; the walk's keys come on standard input
@@ -226,6 +226,21 @@ over, again = dumps
 assert over["screen"] == "GameOverScreen", over["screen"]
 assert focus(over) == "NewGameButton", focus(over)
 assert again["screen"] == "GameScreen" and again["state"]["score"] == 0, again["screen"]
+PY
+
+# A whole run from a first launch, by keys alone and by the controller alone.
+walk run < "$(dirname "$0")/key_walk.txt"
+python3 - "$work/run.keys.json" <<'PY'
+from dumps import *
+[end] = read(sys.argv[1])
+s = end["state"]
+assert end["screen"] == "GameScreen" and s["timermode"] == 0 and end["kept"] == [], (end["screen"], end["kept"])
+assert s["tut"] == 1, "the tutorial and its shop tour are done"
+assert s["pu_freezer"] == 4, "five Freezers bought on the tour, one used in the timer game"
+assert s["bestscore2"] > 0, "the timer game reached its game over"
+views = [a["screen"] for a in end["services"]["analytics"] if "screen" in a]
+assert views == ["shop", "shop"], views
+assert any(a.get("category") == "Moves to gameover time ran out" for a in end["services"]["analytics"])
 PY
 
 # What only a controller has: X and Y for the Freezer and the Booster, Start to pause a

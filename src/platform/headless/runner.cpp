@@ -11,6 +11,8 @@ template <class... Handlers>
 struct overloaded : Handlers... {
     using Handlers::operator()...;
 };
+template <class... Handlers>
+overloaded(Handlers...) -> overloaded<Handlers...>;
 
 template <class T>
 std::unique_ptr<T> make_if(bool wanted, auto&&... args) {
