@@ -1,6 +1,7 @@
 #include "kit/focus_ring.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -32,20 +33,19 @@ std::vector<Button*> FocusRing::order() const {
     });
     std::stable_sort(buttons.begin(), buttons.end(),
                      [](const Button* a, const Button* b) { return a->centre().y < b->centre().y; });
-    // Rows: each button joins the row of the first button above it within the tolerance.
-    std::vector<double> row_of(buttons.size());
-    for (std::size_t i = 0; i < buttons.size(); ++i)
-        row_of[i] = i > 0 && buttons[i]->centre().y - row_of[i - 1] < kRowTolerance ? row_of[i - 1]
-                                                                                     : buttons[i]->centre().y;
-    std::vector<std::size_t> index(buttons.size());
-    for (std::size_t i = 0; i < index.size(); ++i) index[i] = i;
-    std::stable_sort(index.begin(), index.end(), [&](std::size_t a, std::size_t b) {
-        if (row_of[a] != row_of[b]) return row_of[a] < row_of[b];
-        return buttons[a]->centre().x < buttons[b]->centre().x;
+    // Rows, top first: a button joins the row above when its centre lies within the
+    // tolerance of that row's first; then each row reads left to right.
+    std::vector<std::pair<double, Button*>> rows;
+    for (Button* b : buttons) {
+        const double y = b->centre().y;
+        rows.emplace_back(!rows.empty() && y - rows.back().first < kRowTolerance ? rows.back().first : y, b);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return a.second->centre().x < b.second->centre().x;
     });
-    std::vector<Button*> out;
-    for (std::size_t i : index) out.push_back(buttons[i]);
-    return out;
+    for (std::size_t i = 0; i < rows.size(); ++i) buttons[i] = rows[i].second;
+    return buttons;
 }
 
 void FocusRing::settle() {
@@ -53,8 +53,10 @@ void FocusRing::settle() {
     const auto has = [&](ObjectId id) {
         return std::any_of(buttons.begin(), buttons.end(), [&](const Button* b) { return b->id() == id; });
     };
+    // The player's choice holds while its button does; until then the ring follows the
+    // main action, or keeps its button, or takes the first.
     if (moved_ && has(focus)) return;
-    moved_ = moved_ && has(focus);
+    moved_ = false;
     const auto main = std::find_if(buttons.begin(), buttons.end(), [](const Button* b) { return b->main_action; });
     if (main != buttons.end())
         focus = (*main)->id();
