@@ -4,9 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/board_builder.hpp"
 #include "core/board_geometry.hpp"
 #include "core/chip.hpp"
 #include "core/slots.hpp"
+#include "core/timer_refill.hpp"
 #include "platform/runtime.hpp"
 
 namespace {
@@ -49,6 +51,10 @@ void ColumnCursor::tap() {
 }
 
 void ColumnCursor::on_end_frame() {
+    bool dealing = false;
+    screen().each<BoardBuilder>([&](BoardBuilder& b) { dealing = dealing || !dynamic_cast<TimerRefill*>(&b); });
+    if (dealing && !dealing_) column = 1;
+    dealing_ = dealing;
     place();  // a touch this frame hides it before it is drawn
     if (!release_at_ || --release_in_ > 0) return;
     runtime().input(TouchEnded{*release_at_, true});

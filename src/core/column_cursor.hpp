@@ -1,8 +1,8 @@
 // ColumnCursor: the game by keys or a game controller. Left and Right move it over the
 // six columns (it stops at the ends); Return, Space or Down tap its column, exactly as a
 // finger would, so the Board's rules decide what happens; the keys 1 to 6 move it to
-// their column and tap there. It is a frame over its column, shown while the player is
-// on the keys and hidden from the next touch on.
+// their column and tap there. Each new board starts it on column 1. It is a frame over
+// its column, shown while the player is on the keys and hidden from the next touch on.
 #pragma once
 
 #include <optional>
@@ -33,4 +33,5 @@ private:
 
     std::optional<Vec2> release_at_;
     int release_in_ = 0;
+    bool dealing_ = false;  // a new board is being dealt (a refill is no new board)
 };

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game by keys alone, then the same walks by a game controller alone: a lift and a
 # drop that merge, a refusal, the Popper popping at the cursor, the title to a game, the
-# game over to a new game, a buy in the shop, and the ways back. Each walk is written
+# game over to a new game, a buy in the shop, the ways back, and a whole run. Each walk is written
 # once in keys; its controller twin (the d-pad for the arrows and Tab, A for Return and
 # Space, B for Esc, the right shoulder for P) must end in the very same dump.
 set -euo pipefail
@@ -241,6 +241,38 @@ assert s["bestscore2"] > 0, "the timer game reached its game over"
 views = [a["screen"] for a in end["services"]["analytics"] if "screen" in a]
 assert views == ["shop", "shop"], views
 assert any(a.get("category") == "Moves to gameover time ran out" for a in end["services"]["analytics"])
+PY
+
+# What only the keys have: 1 to 6 move the cursor and tap there. Two 1024s merged in a
+# timer game make a coin star, the board is cleared and dealt anew, and the new board
+# starts the cursor on column 1 again.
+cat > "$work/numbers.txt" <<'SCRIPT'
+set tut 1
+frames 40
+place 1 9
+place 2 9
+place 3 0
+place 4
+place 5
+place 6
+frames 5
+key 1
+frames 20
+key 2
+frames 30
+dump
+frames 300
+dump
+SCRIPT
+"$game" --headless --script "$work/numbers.txt" --seed 3 --data-dir "$work/numbers" --start GameScreen --mode timer \
+  > "$work/numbers.json"
+python3 - "$work/numbers.json" <<'PY'
+from dumps import *
+merged, dealt = read(sys.argv[1])
+assert one(merged, "Star") is not None, "the two 1024s merged into a coin star"
+assert one(merged, "ColumnCursor")["column"] == 2
+assert one(dealt, "BoardBuilder") is None and one(dealt, "Chip") is not None, "a new board"
+assert one(dealt, "ColumnCursor")["column"] == 1, "a new board starts on column 1"
 PY
 
 # What only a controller has: X and Y for the Freezer and the Booster, Start to pause a
