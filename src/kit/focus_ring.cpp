@@ -14,7 +14,7 @@ namespace {
 // Centres closer than this in height stand on one row.
 constexpr double kRowTolerance = 40;
 constexpr double kRingGap = 10, kRingWidth = 6;
-constexpr Rgb kRingColour{255, 201, 40};
+constexpr Rgb kRingColour{255, 201, 40};  // the art's gold
 
 }  // namespace
 
@@ -91,7 +91,10 @@ void FocusRing::on_end_frame() {
 void FocusRing::on_draw(Canvas& canvas) {
     const Button* b = screen().get<Button>(focus);
     if (!b) return;
-    const Box box = b->bbox();
+    draw_round(canvas, b->bbox());
+}
+
+void FocusRing::draw_round(Canvas& canvas, const Box& box) {
     outline(canvas, {box.left - kRingGap, box.top - kRingGap, box.right + kRingGap, box.bottom + kRingGap}, kRingWidth,
             kRingColour);
 }

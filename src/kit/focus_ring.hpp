@@ -30,6 +30,9 @@ public:
 
     // The buttons the ring passes over now, in reading order.
     std::vector<Button*> order() const;
+    // The ring's frame round `box`: also for what takes the keys in the ring's stead (a
+    // popup that is its own one button).
+    static void draw_round(Canvas& canvas, const Box& box);
 
 private:
     void settle();  // the focus on a button that takes a press, or none

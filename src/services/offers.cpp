@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "build_settings.hpp"
+#include "kit/focus_ring.hpp"
 #include "kit/game_state.hpp"
 #include "kit/save_files.hpp"
 #include "platform/runtime.hpp"
@@ -134,10 +135,7 @@ void VideoOfferPopup::on_draw(Canvas& canvas) {
     const SpriteDraw how{xscale, yscale, 0, 1};
     canvas.sprite(sprite, 0, x, y, how);
     if (popup_state == pressed) canvas.sprite(sprite, 0, x, y, {xscale, yscale, 0, 0.2, true});
-    if (popup_state == normal && runtime().keys_in_use()) {  // the offer is the focus
-        const Box b = bbox();
-        outline(canvas, {b.left - 10, b.top - 10, b.right + 10, b.bottom + 10}, 6, {255, 201, 40});
-    }
+    if (popup_state == normal && runtime().keys_in_use()) FocusRing::draw_round(canvas, bbox());  // the offer is the focus
 }
 
 void VideoOfferPopup::describe(nlohmann::json& out) const {
