@@ -127,7 +127,7 @@ TEST_F(InputMapperTest, TheGamesKeysArriveBySdlsNamesAndOthersNotAtAll) {
     }
 }
 
-TEST_F(InputMapperTest, TheFirstControllerToSpeakIsPlayedAndItsStickStepsOncePerPush) {
+TEST_F(InputMapperTest, TheFirstControllerToSpeakIsPlayedUntilUnpluggedAndItsStickStepsOncePerPush) {
     auto button = [](SDL_JoystickID which, SDL_GameControllerButton b) {
         SDL_Event e{};
         e.type = SDL_CONTROLLERBUTTONDOWN;
@@ -153,9 +153,16 @@ TEST_F(InputMapperTest, TheFirstControllerToSpeakIsPlayedAndItsStickStepsOncePer
         feed(axis(7, SDL_CONTROLLER_AXIS_LEFTX, v));
     feed(axis(7, SDL_CONTROLLER_AXIS_LEFTY, -32768));
     feed(axis(7, SDL_CONTROLLER_AXIS_RIGHTX, 32767));  // the right stick steers nothing
+    // Unplugged: the next pad to send input is the player's.
+    SDL_Event gone{};
+    gone.type = SDL_CONTROLLERDEVICEREMOVED;
+    gone.cdevice.which = 7;
+    feed(gone);
+    feed(button(8, SDL_CONTROLLER_BUTTON_B));
+    feed(button(7, SDL_CONTROLLER_BUTTON_A));
     std::vector<std::string> names;
     for (const InputEvent& e : out) names.push_back(std::get<KeyPressed>(e).name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Return", "Start", "Right", "Right", "Left", "Up"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Return", "Start", "Right", "Right", "Left", "Up", "Escape"}));
 }
 
 TEST_F(InputMapperTest, FullScreenAndQuitKeysBelongToTheWindow) {
