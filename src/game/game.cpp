@@ -11,6 +11,7 @@
 #include "game/saved_game.hpp"
 #include "kit/corner_buttons.hpp"
 #include "kit/display_scaler.hpp"
+#include "kit/focus_ring.hpp"
 #include "kit/game_state.hpp"
 #include "kit/restart_key.hpp"
 #include "kit/save_files.hpp"
@@ -90,6 +91,13 @@ void bare_screen(Screen& s) {
     s.create<RestartKey>(0, 0);
 }
 
+std::function<void(Screen&)> with_focus_ring(std::function<void(Screen&)> build, bool sideways) {
+    return [build = std::move(build), sideways](Screen& s) {
+        build(s);
+        s.create<FocusRing>(0, 0, sideways);
+    };
+}
+
 // The hand-overs of the floors below to the ones above them.
 void fill_hooks() {
     BoardHooks& board = board_hooks();
@@ -119,6 +127,14 @@ Game make_game() {
     // Free coins come from a rewarded video; until a video network is wired in, none is available.
     g.screens.emplace(screens::kShop, shop_screen(std::make_shared<RewardedVideoOffer>()));
     g.screens.emplace(screens::kTutorialDone, build_tutorial_done_screen);
+    // Every screen but the game's is played by keys through a focus ring over its buttons;
+    // the shop keeps Left and Right for its carousel.
+    for (std::string_view kind : {screens::kTitle, screens::kOptions, screens::kTitleOptions, screens::kGameOver,
+                                  screens::kShop, screens::kTutorialDone, screens::kSplash, screens::kLogin,
+                                  screens::kInit}) {
+        std::function<void(Screen&)>& build = g.screens.find(kind)->second;
+        build = with_focus_ring(std::move(build), kind != screens::kShop);
+    }
     g.first_screen = screens::kSplash;
     g.describe_state = describe_state;
     g.set_field = set_field;
