@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/display_scaler.hpp"
 #include "app/save_files.hpp"
 #include "app/theme.hpp"
 #include "art/catalogue.hpp"
@@ -45,7 +46,10 @@ void PowerUpButton::on_create() {
     if (state().timermode == 0) return remove();
     mask = {0, 0, power_ups::kButtonSize, power_ups::kButtonSize};
     depth = kButtonDepth;
+    on_begin_frame();
 }
+
+void PowerUpButton::on_begin_frame() { y = power_ups::kButtonY + hud_lift(screen()); }
 
 bool PowerUpButton::accepts_press() const { return !screen().exists<BoardBuilder>(); }
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/display_scaler.hpp"
 #include "assist/hint_finder.hpp"
 #include "build_settings.hpp"
 #include "core/board.hpp"
@@ -79,7 +80,7 @@ void BoardBuilder::on_frame() {
 
 void BoardBuilder::scroll_in() {
     Screen& s = screen();
-    const double rest = s.height - s.view.h;
+    const double rest = resting_view_y(s.height, s.view);
     if (s.view.y < rest) s.view.y += 50;
     if (s.view.y >= rest - 1) {
         s.view.y = rest;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/display_scaler.hpp"
 #include "app/theme.hpp"
 #include "art/catalogue.hpp"
 #include "core/board.hpp"
@@ -44,7 +45,11 @@ void HudBar::on_create() {
     frame = state().timermode == 1 ? 1 : 0;
     mask = art_mask(sprite);
     depth = kHudBarDepth;
+    on_begin_frame();
 }
+
+// The score bar, the clock and the power-ups hang at the top of a taller view.
+void HudBar::on_begin_frame() { y = hud_lift(screen()); }
 
 void HudBar::on_draw(Canvas& canvas) {
     const View& v = screen().view;
@@ -67,6 +72,7 @@ void ClockDisplay::on_create() {
 // The deep plate behind white digits and behind the frozen clock's cyan; the light one
 // behind dark or red digits. The background may change in the shop while the game waits.
 void ClockDisplay::on_begin_frame() {
+    y = geo::kClockY + hud_lift(screen());
     const GameState& s = state();
     frame = shows_white(ThemedText::power_up_stock, s.bg_in_use) || s.freeze > 0 ? 1 : 0;
 }

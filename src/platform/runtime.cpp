@@ -84,6 +84,7 @@ void Runtime::change_screen() {
     if (resumed) {
         for (std::size_t i = 0; i < current_->objects_.size(); ++i)
             if (!current_->objects_[i]->removed_) current_->objects_[i]->on_resume();
+        display_changed();  // the display may have turned while the screen was kept
     } else {
         game_.screens.find(change.kind)->second(*current_);
     }

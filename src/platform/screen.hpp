@@ -28,6 +28,8 @@ public:
     std::array<bool, 3> picture_visible{};
     // Set by the runtime when the screen is kept for later; the game clears it.
     bool kept_mark = false;
+    // Set by the game on screens whose view follows the display's shape.
+    bool fits_device = false;
 
     // Creates an object at (x, y) and runs its create handler at once. An object made
     // during a frame takes part in that frame from the next phase on.

@@ -1,11 +1,12 @@
 #include "tutorial/tutorial_builder.hpp"
 
+#include "app/display_scaler.hpp"
 #include "platform/runtime.hpp"
 #include "tutorial/prompts.hpp"
 
 void TutorialBuilder::scroll_in() {
     Screen& s = screen();
-    const double rest = s.height - s.view.h;
+    const double rest = resting_view_y(s.height, s.view);
     if (s.view.y >= rest) return;
     s.view.y += 50;
     if (s.view.y >= rest - 1) {

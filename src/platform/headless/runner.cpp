@@ -83,6 +83,9 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands, std::ostream
             if (rt.game().place) rt.game().place(rt, static_cast<int>(n[0]), levels);
         } else if (c.name == "goto") {
             rt.goto_screen(c.words[0]);
+        } else if (c.name == "display") {
+            device_.display = {n[0], n[1]};
+            rt.display_changed();
         } else if (c.name == "network") {
             device_.network = c.words[0] == "on";
         } else if (c.name == "services") {
