@@ -4,15 +4,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/display_scaler.hpp"
 #include "assist/hint_finder.hpp"
 #include "build_settings.hpp"
 #include "core/board.hpp"
 #include "core/board_geometry.hpp"
 #include "core/chip.hpp"
-#include "core/game_state.hpp"
 #include "core/length_timers.hpp"
 #include "core/slots.hpp"
+#include "kit/display_scaler.hpp"
+#include "kit/game_state.hpp"
 #include "platform/json_ref.hpp"
 #include "platform/runtime.hpp"
 #include "tutorial/tutorial_builder.hpp"

@@ -1,6 +1,6 @@
 #include "tutorial/tutorial_builder.hpp"
 
-#include "app/display_scaler.hpp"
+#include "kit/display_scaler.hpp"
 #include "platform/runtime.hpp"
 #include "tutorial/prompts.hpp"
 
