@@ -11,7 +11,6 @@
 #include "core/chip.hpp"
 #include "core/length_timers.hpp"
 #include "core/slots.hpp"
-#include "kit/display_scaler.hpp"
 #include "kit/game_state.hpp"
 #include "platform/json_ref.hpp"
 #include "platform/runtime.hpp"
@@ -80,7 +79,7 @@ void BoardBuilder::on_frame() {
 
 void BoardBuilder::scroll_in() {
     Screen& s = screen();
-    const double rest = resting_view_y(s.height, s.view);
+    const double rest = s.rest_y;
     if (s.view.y < rest) s.view.y += 50;
     if (s.view.y >= rest - 1) {
         s.view.y = rest;

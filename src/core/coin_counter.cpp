@@ -15,8 +15,9 @@ void CoinCounter::on_create() {
 
 // It hangs at the top-left corner of whatever the display shows.
 void CoinCounter::on_begin_frame() {
-    x = screen().view.x;
-    y = screen().view.y;
+    const View v = screen().safe_view();
+    x = v.x;
+    y = v.y;
 }
 
 void CoinCounter::on_release(Vec2) {

@@ -58,6 +58,9 @@ void HudBar::on_draw(Canvas& canvas) {
     const Box b = bbox();
     canvas.rect({v.x, b.top, b.left + 5, b.bottom}, colour, alpha);
     canvas.rect({b.right - 5, b.top, v.x + v.w, b.bottom}, colour, alpha);
+    // The bar's colour runs on up under the notch.
+    const double notch = screen().inset_top;
+    if (notch > 0) canvas.rect({v.x, b.top - notch, v.x + v.w, b.top + 5}, colour, alpha);
     draw_self(canvas);
 }
 

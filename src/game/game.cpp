@@ -123,7 +123,7 @@ Game make_game() {
         Screen& s = rt.screen();
         if (s.exists<BoardBuilder>()) {
             end_board_builders(s);
-            s.view.y = std::max(s.view.y, resting_view_y(s.height, s.view));
+            s.view.y = std::max(s.view.y, s.rest_y);
             rt.state().scroll = 1;
         }
         place_column(s, column - 1, levels);

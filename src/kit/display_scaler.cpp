@@ -3,10 +3,13 @@
 #include "kit/game_state.hpp"
 #include "platform/runtime.hpp"
 
-View fit_view(Vec2 screen, Vec2 device, double scrolled) {
-    View v{0, 0, screen.x, screen.y};
-    if (device.x <= 0 || device.y <= 0) return v;
-    const double device_aspect = device.x / device.y, game_aspect = screen.x / screen.y;
+Fit fit_view(Vec2 screen, Vec2 device, SafeInsets insets, double scrolled) {
+    Fit f;
+    f.view = {0, 0, screen.x, screen.y};
+    const double safe_h = device.y - insets.top - insets.bottom;
+    if (device.x <= 0 || safe_h <= 0) return f;
+    const double device_aspect = device.x / safe_h, game_aspect = screen.x / screen.y;
+    View& v = f.view;
     if (screen.y > screen.x) {
         if (device_aspect < game_aspect) {
             // A device narrower than the screen: the whole width, and the view grows
@@ -20,14 +23,22 @@ View fit_view(Vec2 screen, Vec2 device, double scrolled) {
             v.w = screen.y * device_aspect;
             v.x = (screen.x - v.w) / 2;
         }
-        v.y = resting_view_y(screen.y, v) + scrolled;
+        v.y = (screen.y - v.h) / 2;
     } else if (screen.x > screen.y) {
         v.w = screen.x;
         v.h = screen.x / device_aspect;
         v.y = (screen.y - v.h) / 2;
         v.x = screen.x - v.w;
     }
-    return v;
+    // The view reaches on under the notch and the home indicator.
+    const double units = v.w / device.x;
+    f.inset_top = insets.top * units;
+    f.inset_bottom = insets.bottom * units;
+    v.y -= f.inset_top;
+    v.h += f.inset_top + f.inset_bottom;
+    f.rest_y = v.y;
+    v.y += scrolled;
+    return f;
 }
 
 namespace {
@@ -47,21 +58,29 @@ Vec2 measure(Screen& sc) {
     return display;
 }
 
+void fit(Screen& sc, double scrolled) {
+    const Vec2 display = measure(sc);
+    if (sc.width == sc.height) return;  // a square screen keeps the view it has
+    const SafeInsets insets = sc.runtime().device().os() == "windows" ? SafeInsets{} : sc.runtime().device().safe_insets();
+    const Fit f = fit_view({sc.width, sc.height}, display, insets, scrolled);
+    sc.view = f.view;
+    sc.rest_y = f.rest_y;
+    sc.inset_top = f.inset_top;
+    sc.inset_bottom = f.inset_bottom;
+}
+
 }  // namespace
 
 void DisplayScaler::on_create() {
     Screen& sc = screen();
     sc.window = {0, 0, 0};
     sc.fits_device = true;
-    const Vec2 display = measure(sc);
-    // A square screen keeps the view it has.
-    if (sc.width != sc.height) sc.view = fit_view({sc.width, sc.height}, display);
+    fit(sc, 0);
     remove();
 }
 
 void refit_display(Runtime& rt) {
     Screen& sc = rt.screen();
     if (!sc.fits_device || sc.width == sc.height) return;
-    const double scrolled = sc.view.y - resting_view_y(sc.height, sc.view);  // a scroll under way goes on
-    sc.view = fit_view({sc.width, sc.height}, measure(sc), scrolled);
+    fit(sc, sc.view.y - sc.rest_y);  // a scroll under way goes on from where it is
 }

@@ -5,18 +5,25 @@
 // display place themselves by the view, not by the screen.
 #pragma once
 
+#include "platform/device.hpp"
 #include "platform/object.hpp"
 #include "platform/screen.hpp"
 
-// The view of a `screen`-sized screen on a `device`-sized display, scrolled down by
-// `scrolled` from where it rests.
-View fit_view(Vec2 screen, Vec2 device, double scrolled = 0);
+// A screen's view on a display, and what the screen keeps of it (Screen's fields).
+struct Fit {
+    View view;
+    double rest_y = 0, inset_top = 0, inset_bottom = 0;
+};
 
-// Where the view's top rests once a screen has scrolled in: 0 when the view spans the
-// screen's height, above the screen's top (negative) when the view is taller. What
-// hangs at the top of a game (the score bar, the clock, the power-ups) sits this far up.
-inline double resting_view_y(double screen_h, const View& view) { return (screen_h - view.h) / 2; }
-inline double hud_lift(const Screen& s) { return resting_view_y(s.height, s.view); }
+// The view of a `screen`-sized screen on a `device`-sized display whose top and bottom
+// `insets` hide behind a notch and a home indicator, scrolled down by `scrolled` from
+// where it rests. The whole screen fits in the part clear of the insets; the view
+// reaches under them, so the backgrounds cover the whole display.
+Fit fit_view(Vec2 screen, Vec2 device, SafeInsets insets = {}, double scrolled = 0);
+
+// How far up from the screen's top the heads-up band of a game (the score bar, the
+// clock, the power-ups) sits: at the top of the view at rest, clear of the notch.
+inline double hud_lift(const Screen& s) { return s.rest_y + s.inset_top; }
 
 // Does its work when created and then removes itself; stands on the screens whose view
 // must follow the device. Writes device_w/h, game_w/h and both aspects of the record, and

@@ -212,7 +212,7 @@ void Runtime::frame(Canvas& canvas) {
     }
     for (Object* o : draw_order_)
         if (!o->removed_) o->on_draw(canvas);
-    if (platform_.overlays) platform_.overlays->draw(canvas, s.view);
+    if (platform_.overlays) platform_.overlays->draw(canvas, s.safe_view());
     canvas.end();
 
     s.free_removed();

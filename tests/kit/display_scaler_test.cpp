@@ -13,9 +13,11 @@ namespace {
 class FakeDevice : public Device {
 public:
     Vec2 display{640, 1136};
+    SafeInsets insets;
     std::string system = "linux";
     std::vector<Vec2> window_sizes;
     Vec2 display_size() const override { return display; }
+    SafeInsets safe_insets() const override { return insets; }
     void set_window_size(Vec2 size) override { window_sizes.push_back(size); }
     std::string os() const override { return system; }
     bool network_available() const override { return true; }
@@ -58,6 +60,7 @@ TEST_F(DisplayScalerTest, EveryDeviceSeesTheWholePortraitScreen) {
         const char* device_name;
         Vec2 device;
         View view;
+        SafeInsets insets = {};  // the notch and the home indicator, in device pixels
     };
     const Case cases[] = {
         {"3:4 tablet", {768, 1024}, {-106, 0, 852, 1136}},
@@ -68,21 +71,28 @@ TEST_F(DisplayScalerTest, EveryDeviceSeesTheWholePortraitScreen) {
         {"iPhone 14 in Safari", {390, 664}, {-13.6144578313, 0, 667.2289156627, 1136}},  // wider: 0.587
         {"iPhone 14 on the home screen", {390, 844}, {0, -124.5128205128, 640, 1385.0256410256}},
         {"a phone turned to landscape", {844, 390}, {-909.2102564103, 0, 2458.4205128205, 1136}},
+        // 47 and 34 px of notch and home indicator: 640 units over 390 px make 77.1 and 55.8.
+        {"iPhone 14 installed, with its notch", {390, 844}, {0, -135.1794871795, 640, 1385.0256410256}, {47, 34}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.device_name);
         device.display = c.device;
+        device.insets = c.insets;
         device.window_sizes.clear();
         Screen& s = open(640, 1136);
         EXPECT_NEAR(s.view.x, c.view.x, 1e-6);
         EXPECT_NEAR(s.view.y, c.view.y, 1e-6);
         EXPECT_NEAR(s.view.w, c.view.w, 1e-6);
         EXPECT_NEAR(s.view.h, c.view.h, 1e-6);
-        // The whole screen is in view, and the view has the device's shape.
-        EXPECT_LE(s.view.x, 0);
-        EXPECT_GE(s.view.x + s.view.w, 640 - 1e-9);
-        EXPECT_LE(s.view.y, 0);
-        EXPECT_GE(s.view.y + s.view.h, 1136 - 1e-9);
+        // The whole screen is in view, clear of the notch, and the view has the device's shape.
+        const View safe = s.safe_view();
+        EXPECT_NEAR(s.inset_top, c.insets.top * s.view.w / c.device.x, 1e-9);
+        EXPECT_NEAR(s.inset_bottom, c.insets.bottom * s.view.w / c.device.x, 1e-9);
+        EXPECT_LE(safe.x, 0);
+        EXPECT_GE(safe.x + safe.w, 640 - 1e-9);
+        EXPECT_LE(safe.y, 0);
+        EXPECT_GE(safe.y + safe.h, 1136 - 1e-9);
+        EXPECT_DOUBLE_EQ(s.rest_y, s.view.y);
         EXPECT_NEAR(s.view.w / s.view.h, c.device.x / c.device.y, 1e-9);
         EXPECT_EQ(s.window, (Rgb{0, 0, 0}));
         EXPECT_EQ(s.count<DisplayScaler>(), 0) << "it removes itself";

@@ -39,7 +39,9 @@ public:
     Vec2 display = {640, 1136};
     bool network = true;
     std::string system = "linux";  // tests play other systems' rules with it
+    SafeInsets insets;
     Vec2 display_size() const override { return display; }
+    SafeInsets safe_insets() const override { return insets; }
     void set_window_size(Vec2) override {}
     std::string os() const override { return system; }
     bool network_available() const override { return network; }

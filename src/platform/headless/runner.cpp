@@ -85,6 +85,7 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands, std::ostream
             rt.goto_screen(c.words[0]);
         } else if (c.name == "display") {
             device_.display = {n[0], n[1]};
+            device_.insets = n.size() == 4 ? SafeInsets{n[2], n[3]} : SafeInsets{};
             rt.display_changed();
         } else if (c.name == "network") {
             device_.network = c.words[0] == "on";

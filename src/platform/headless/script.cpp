@@ -127,9 +127,12 @@ std::variant<std::vector<ScriptCommand>, ScriptError> parse_script(const std::st
             if (checks.known_screen && !checks.known_screen(w[1])) return fail("no screen named " + w[1]);
             c.words.push_back(w[1]);
         } else if (c.name == "display") {
-            if (args != 2 || !numbers(1, false) || c.numbers[0] < 1 || c.numbers[1] < 1 ||
-                c.numbers[0] > kMaxCoordinate || c.numbers[1] > kMaxCoordinate)
-                return fail("display takes a width and a height, each from 1 to 1000000");
+            // W H, and the notch's and the home indicator's share of the height, if any.
+            if ((args != 2 && args != 4) || !numbers(1, false) || c.numbers[0] < 1 || c.numbers[1] < 1 ||
+                c.numbers[0] > kMaxCoordinate || c.numbers[1] > kMaxCoordinate ||
+                (args == 4 && (c.numbers[2] < 0 || c.numbers[3] < 0 || c.numbers[2] + c.numbers[3] >= c.numbers[1])))
+                return fail("display takes a width and a height from 1 to 1000000, then optionally the top and "
+                            "bottom insets, together less than the height");
         } else if (c.name == "network" || c.name == "services") {
             if (args != 1 || (w[1] != "on" && w[1] != "off")) return fail(c.name + " takes on or off");
             c.words.push_back(w[1]);

@@ -224,7 +224,7 @@ int run_desktop(Game game, const DesktopOptions& options) {
         inputs.clear();
 
         rt.frame(shown.next());
-        share.draw_notice(shown.next(), rt.screen().view);  // over the game, in the same picture
+        share.draw_notice(shown.next(), rt.screen().safe_view());  // over the game, in the same picture
         if (shown.changed() || art.busy()) {
             replay(shown.presented(), canvas);
             SDL_RenderPresent(renderer.get());

@@ -79,7 +79,7 @@ void loop() {
         p.runtime->input(e);
     }
     p.runtime->frame(p.shown.next());
-    p.share.draw_notice(p.shown.next(), p.runtime->screen().view);
+    p.share.draw_notice(p.shown.next(), p.runtime->screen().safe_view());
     // Drawn again whatever the picture: a canvas of a new size, or a last drawing that
     // still waited for pictures being decoded.
     const int w = sw_canvas_width(), h = sw_canvas_height();
