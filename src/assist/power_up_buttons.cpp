@@ -15,6 +15,7 @@
 #include "core/board_geometry.hpp"
 #include "core/chip.hpp"
 #include "kit/display_scaler.hpp"
+#include "kit/feel.hpp"
 #include "kit/game_state.hpp"
 #include "kit/save_files.hpp"
 #include "kit/theme.hpp"
@@ -171,10 +172,12 @@ void PopperButton::on_draw(Canvas& canvas) {
     PowerUpButton::on_draw(canvas);
     if (state().pop != 1) return;
     // Armed: a ring that breathes round the button, since green on green barely shows.
-    const double breath = 0.8 + 0.2 * std::cos(spin * 2 * std::numbers::pi / 60);
+    const bool still = decoration_still(runtime());
+    const double breath = still ? 1 : 0.8 + 0.2 * std::cos(spin * 2 * std::numbers::pi / 60);
     canvas.sprite("spr_pu_armed_ring", 0, x, y, {1, 1, 0, breath * alpha});
+    const double turn = still ? 0 : spin;
     screen().each<Chip>([&](Chip& chip) {
         const Vec2 c = chip.centre();
-        canvas.sprite("spr_sparkle", 0, c.x, c.y, {1, 1, static_cast<double>(spin), alpha, false});
+        canvas.sprite("spr_sparkle", 0, c.x, c.y, {1, 1, turn, alpha, false});
     });
 }

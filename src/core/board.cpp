@@ -19,6 +19,7 @@
 #include "core/star.hpp"
 #include "core/timer_refill.hpp"
 #include "kit/display_scaler.hpp"
+#include "kit/feel.hpp"
 #include "kit/game_state.hpp"
 #include "kit/save_files.hpp"
 #include "kit/theme.hpp"
@@ -208,6 +209,7 @@ void Board::refuse(bool column_full) {
     if (!sc.exists<RefusalBanner>())
         sc.create<RefusalBanner>(0, 0, column_full ? "spr_refusal_full" : "spr_refusal_smaller");
     runtime().audio().play("refusal");
+    buzz(runtime(), feel::kRefusalBuzz);
 }
 
 // The lifted chip `s` has come to rest in the place of `t`, a chip of its own level.

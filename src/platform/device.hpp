@@ -23,8 +23,10 @@ public:
     virtual bool network_available() const = 0;
     virtual void open_url(std::string_view url) = 0;
     virtual void show_message(std::string_view text) = 0;
-    // A short buzz, where the device has a motor.
+    // A short buzz of so many milliseconds, where the device has a motor.
     virtual void vibrate(int) {}
+    // Whether the player asked for less motion: decoration then stands still.
+    virtual bool reduced_motion() const { return false; }
     // Says a text to the player's screen reader, where one listens.
     virtual void announce(std::string_view) {}
 };

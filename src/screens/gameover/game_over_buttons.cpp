@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "build_settings.hpp"
+#include "kit/feel.hpp"
 #include "kit/game_state.hpp"
 #include "platform/runtime.hpp"
 #include "screens/gameover/game_over_screen.hpp"
@@ -164,7 +165,8 @@ void GameOverOfferButton::on_frame() {
     GameOverButton::on_frame();
     if (!landed) return;
     bob += kBobStep;
-    y = place_y - kBobHeight * std::sin(bob * std::numbers::pi / 180);
+    const double lift = decoration_still(runtime()) ? 0 : kBobHeight * std::sin(bob * std::numbers::pi / 180);
+    y = place_y - lift;
 }
 
 void GameOverOfferButton::describe(nlohmann::json& out) const {
