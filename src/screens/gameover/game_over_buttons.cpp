@@ -108,7 +108,7 @@ void ShareButton::on_click() {
         sheet->set_popover(static_cast<int>(std::lround(b.left / 2)), static_cast<int>(std::lround(b.top / 2)),
                            static_cast<int>(std::lround(width / 2.0)), static_cast<int>(std::lround(height / 2.0)));
     }
-    sheet->share(share_text(state().bestscore2));
+    sheet->share(share_text(state().bestscore2, sheet));
     reported_ = false;
 }
 
