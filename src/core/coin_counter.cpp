@@ -8,7 +8,7 @@
 void CoinCounter::on_create() {
     if (state().timermode == 0) return remove();
     sprite = "spr_coin_counter";
-    mask = {0, 0, 120, 72};
+    mask = {0, 0, 120, 80};  // a fingertip tall on the narrowest phone
     depth = -12;
     on_begin_frame();
 }

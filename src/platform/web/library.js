@@ -301,7 +301,9 @@ var StackwellPage = {
     return parseFloat(bottom ? style.paddingBottom : style.paddingTop) || 0;
   },
   sw_vibrate: function (ms) {
-    if (navigator.vibrate) try { navigator.vibrate(ms); } catch (err) {}
+    // Browsers refuse (and complain) before the player's first touch.
+    var touched = !navigator.userActivation || navigator.userActivation.hasBeenActive;
+    if (navigator.vibrate && touched) try { navigator.vibrate(ms); } catch (err) {}
   },
   sw_reduced_motion: function () {
     return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;

@@ -119,6 +119,7 @@ public:
     // Shows "Copied to clipboard" once a copy has landed, near the foot of `view`. Call
     // once after every frame.
     void draw_notice(Canvas& canvas, const View& view);
+    bool notice_showing() const { return notice_.showing(); }
 
 private:
     int way_ = 0;  // 0 none yet or no way at all, 1 the sheet, 2 the clipboard

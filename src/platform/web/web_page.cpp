@@ -167,6 +167,7 @@ EMSCRIPTEN_KEEPALIVE const char* sw_dump() {
     j["log"] = page->log.take();
     j["services"] = page->record.take();
     j["overlays"] = page->overlays.describe();
+    j["copied_notice"] = page->share.notice_showing();
     page->dump = j.dump(2);
     return page->dump.c_str();
 }
