@@ -50,4 +50,7 @@ int sw_reduced_motion();
 // Says a text through the page's live region.
 void sw_announce(const char* text);
 void sw_first_frame();
+// Reads the browser's game controllers and calls sw_pad for each button newly pressed
+// on the one played with (the first that sends input); its left stick works as a d-pad.
+void sw_poll_pads();
 }
