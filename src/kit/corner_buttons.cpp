@@ -12,8 +12,9 @@ using namespace corner;
 // The point a corner button's centre hangs at: `right` picks the top-right corner.
 Vec2 corner_point(const Screen& s, bool right) {
     const double half = kButton / 2;
-    const double x = right ? s.view.x + s.view.w - kInset - half : s.view.x + kInset + half;
-    return {x, s.view.y + kInset + half};
+    const View v = s.safe_view();
+    const double x = right ? v.x + v.w - kInset - half : v.x + kInset + half;
+    return {x, v.y + kInset + half};
 }
 
 }  // namespace

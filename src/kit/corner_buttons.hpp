@@ -9,7 +9,7 @@
 
 namespace corner {
 inline constexpr double kInset = 10;  // the cog, toggle and back arrow hang this far in
-inline constexpr double kButton = 72;
+inline constexpr double kButton = 80;  // a fingertip (44 CSS px) on the narrowest phone
 }  // namespace corner
 
 // The cog at the top-right corner of the view. From a game it keeps the game and opens
