@@ -146,9 +146,7 @@ IniDoc FileStorage::read(const std::string& name) {
 bool FileStorage::write(const std::string& name, const IniDoc& doc) { return write_text(name, doc.to_bytes()); }
 
 std::optional<std::string> FileStorage::read_text(const std::string& name) {
-    std::optional<std::string> bytes = read_bytes(name, kMaxTextBytes + 1);
-    if (bytes && bytes->size() > kMaxTextBytes) return std::nullopt;
-    return bytes;
+    return read_bytes(name, kMaxTextBytes + 1);
 }
 
 bool FileStorage::write_text(const std::string& name, std::string_view bytes) {

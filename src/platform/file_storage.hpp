@@ -44,7 +44,8 @@ public:
     // so the new file survives a power cut once this returns true; when only that last
     // sync fails the new file is in place but the write still counts as failed.
     bool write(const std::string& name, const IniDoc& doc) override;
-    // The same two for a file of ours in another format, with the same safeguards.
+    // The same two for a file of ours in another format, with the same safeguards (at
+    // most kMaxTextBytes + 1 bytes are read).
     std::optional<std::string> read_text(const std::string& name) override;
     bool write_text(const std::string& name, std::string_view bytes) override;
     // Saves the bytes of `name`, whole, as `name` + ".bak" in the same way.

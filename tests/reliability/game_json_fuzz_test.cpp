@@ -21,10 +21,11 @@ bool soaking() {
 
 std::string sample_file() {
     SavedGame classic;
-    classic.columns = {{{3, 2, 1}, {9}, {}, {1, 0}, {10}, {6, 5, 4, 3, 2, 1, 0}}};
+    classic.columns = {{{3, 2, 1}, {9}, {}, {1, 0}, {8}, {6, 5, 4, 3, 2, 1, 0}}};
     classic.score = 1234, classic.moves = 7, classic.moves2 = 3, classic.multi = 2;
     SavedGame timer = classic;
     timer.timermode = 1, timer.time = 9, timer.freeze = 120, timer.twozerofoureight = 2;
+    timer.columns[4] = {10};  // a 2048 a Popper's collapse made: it stays in a timer game
     timer.achievements = {1, 1, 0, 0, 0, 0};
     return saved_games_to_json({classic, timer});
 }
@@ -78,26 +79,24 @@ void expect_within_the_rules(const SavedGame& g, int mode) {
 
 TEST(GameJsonFuzz, DamagedFilesReadAsNothingOrAsAGameWithinTheRules) {
     const std::string file = sample_file();
-    std::string why;
-    ASSERT_TRUE(saved_games_from_json(file, why)) << why;
+    ASSERT_TRUE(saved_games_from_json(file).dropped.empty());
     std::mt19937_64 rng(2048);
     const long runs = soaking() ? 2'000'000 : 20'000;
     long read_as_games = 0;
     for (long i = 0; i < runs; ++i) {
         const std::string text = mutate(file, rng);
-        why.clear();
-        const auto games = saved_games_from_json(text, why);
-        if (!games) {
-            EXPECT_FALSE(why.empty()) << text;
-            continue;
-        }
+        const SavedGamesFile read = saved_games_from_json(text);
+        // Nothing dropped: the games written back say all that the file said.
+        if (read.dropped.empty())
+            EXPECT_EQ(nlohmann::json::parse(saved_games_to_json(read.games)), nlohmann::json::parse(text)) << text;
+        if (!read.games[0] && !read.games[1]) continue;
         ++read_as_games;
         for (int mode = 0; mode < 2; ++mode)
-            if ((*games)[mode]) expect_within_the_rules(*(*games)[mode], mode);
-        const std::string again = saved_games_to_json(*games);
-        const auto reread = saved_games_from_json(again, why);
-        ASSERT_TRUE(reread) << why;
-        EXPECT_EQ(saved_games_to_json(*reread), again);
+            if (read.games[mode]) expect_within_the_rules(*read.games[mode], mode);
+        const std::string again = saved_games_to_json(read.games);
+        const SavedGamesFile reread = saved_games_from_json(again);
+        ASSERT_TRUE(reread.dropped.empty()) << reread.dropped[0];
+        EXPECT_EQ(saved_games_to_json(reread.games), again);
         if (HasFailure()) {
             ADD_FAILURE() << "after input: " << text;
             break;

@@ -134,7 +134,7 @@ bool WebStorage::back_up(const std::string& name) {
 
 std::optional<std::string> WebStorage::read_text(const std::string& name) {
     std::optional<std::string> text = stored(name);
-    if (text && text->size() > kMaxTextBytes) return std::nullopt;
+    if (text && text->size() > kMaxTextBytes) text->resize(kMaxTextBytes + 1);
     return text;
 }
 
