@@ -37,5 +37,6 @@ int main(int argc, char** argv) {
         d.push = std::move(push);
         return run_desktop(std::move(game), d);
     };
+    b.show_error = show_error_box;
     return run_command_line(argc, argv, b);
 }

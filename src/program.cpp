@@ -100,8 +100,9 @@ int run_command_line(int argc, char** argv, const Backends& backends) {
     if (!o.data_dir) o.data_dir = backends.default_data_dir;
     const FolderLock lock(*o.data_dir);
     if (lock.busy()) {
-        std::fprintf(stderr, "stackwell: Stackwell is already running with the data folder %s\n",
-                     printable(*o.data_dir).c_str());
+        const std::string refusal = "Stackwell is already running with the data folder " + printable(*o.data_dir);
+        std::fprintf(stderr, "stackwell: %s\n", refusal.c_str());
+        if (!o.headless && backends.show_error) backends.show_error(refusal);
         return 1;
     }
     if (!lock.held()) std::fprintf(stderr, "stackwell: playing without the folder lock: %s\n", printable(lock.error()).c_str());

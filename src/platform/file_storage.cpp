@@ -217,15 +217,16 @@ bool FileStorage::fail(const std::string& name, const std::string& why) {
 FolderLock::FolderLock(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    const std::filesystem::path file = folder / "stackwell.lock";
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    // The folder itself is locked, opened as a folder: no file put inside it can stand in
+    // for the lock, and reading is all the lock needs, so a read-only folder locks too.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        error_ = file.string() + ": " + last_error();
+        error_ = folder.string() + ": " + last_error();
         return;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         busy_ = errno == EWOULDBLOCK;
-        error_ = busy_ ? "another copy of the game holds " + folder.string() : file.string() + ": " + last_error();
+        error_ = busy_ ? "another copy of the game holds " + folder.string() : folder.string() + ": " + last_error();
         ::close(fd);
         return;
     }

@@ -78,7 +78,7 @@ private:
     std::set<std::string> left_alone_;  // files that could not be read this run
 };
 
-// The lock on a data folder ("stackwell.lock" inside it), held while the object lives.
+// The lock on a data folder (an flock on the folder itself), held while the object lives.
 // The kernel lets it go when the process ends in any way, so a crash never leaves the
 // folder locked.
 class FolderLock {

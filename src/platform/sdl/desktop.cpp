@@ -284,3 +284,7 @@ std::string default_data_dir() {
     SDL_free(path);
     return dir;
 }
+
+void show_error_box(const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Stackwell", text.c_str(), nullptr);
+}

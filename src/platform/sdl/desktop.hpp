@@ -35,5 +35,9 @@ int run_desktop(Game game, const DesktopOptions& options);
 // Writes a PNG of a recorded frame, the size of its view, with the game's art and font.
 HeadlessRunner::ShotWriter software_shot_writer(SpriteCatalogue sprites);
 
+// A message box titled "Stackwell" with `text` and an OK button, shown before any window
+// opens; it returns once the player closes it. Without a display it shows nothing.
+void show_error_box(const std::string& text);
+
 // The platform's data folder for the save files (SDL_GetPrefPath).
 std::string default_data_dir();
