@@ -9,6 +9,7 @@
 #include "build_settings.hpp"
 #include "platform/file_storage.hpp"
 #include "platform/headless/runner.hpp"
+#include "platform/json_text.hpp"
 #include "services/achievements.hpp"
 
 namespace {
@@ -27,13 +28,18 @@ constexpr const char* kUsage =
 
 std::optional<nlohmann::json> read_push(const std::string& path, std::string& error) {
     if (path.empty()) return std::nullopt;
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read push file " + path;
+    std::string why;
+    const std::optional<std::string> text = read_regular_file(path, kMaxJsonBytes + 1, why);
+    if (!text) {
+        error = "cannot read push file " + path + " (" + why + ")";
         return std::nullopt;
     }
-    nlohmann::json event = nlohmann::json::parse(std::istreambuf_iterator<char>(in), {}, nullptr, false);
-    if (!event.is_object()) {
+    std::optional<nlohmann::json> event = parse_json(*text, why);
+    if (!event) {
+        error = "push file " + path + " is not read (" + why + ")";
+        return std::nullopt;
+    }
+    if (!event->is_object()) {
         error = "push file " + path + " does not hold a JSON object";
         return std::nullopt;
     }

@@ -12,6 +12,13 @@
 #include "platform/log.hpp"
 #include "platform/storage.hpp"
 
+// Opens `path` for reading the way every file of ours is read: only a regular file, and
+// never waiting (a named pipe does not hold anything up). A descriptor; -1 for a missing
+// file; -2 for one that cannot be read, with why.
+int open_regular_file(const std::filesystem::path& path, std::string& why);
+// At most `limit` bytes of the regular file `path`; nothing, with why, when it cannot be read.
+std::optional<std::string> read_regular_file(const std::filesystem::path& path, std::size_t limit, std::string& why);
+
 class FileStorage : public Storage {
 public:
     // Where a write can be made to stop, so that tests can see what a crash or a full

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/decimal.hpp"
+#include "platform/json_text.hpp"
 
 namespace {
 
@@ -133,8 +134,11 @@ std::variant<std::vector<ScriptCommand>, ScriptError> parse_script(const std::st
             if (args < 2) return fail("event takes a source and a JSON object");
             if (!sources.contains(w[1])) return fail("unknown event source " + w[1] + " (ads, title_ads, push, share)");
             c.words.push_back(w[1]);
-            c.data = nlohmann::json::parse(rest, nullptr, false);
-            if (c.data.is_discarded() || !c.data.is_object()) return fail("event needs a JSON object");
+            std::string why;
+            std::optional<nlohmann::json> data = parse_json(rest, why);
+            if (!data) return fail("event needs a JSON object (" + why + ")");
+            if (!data->is_object()) return fail("event needs a JSON object");
+            c.data = std::move(*data);
         } else if (c.name == "dump") {
             if (args > 1) return fail("dump takes at most one path");
             if (args == 1) c.words.push_back(w[1]);
