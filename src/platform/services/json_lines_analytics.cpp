@@ -36,7 +36,7 @@ void JsonLinesAnalytics::screen_view(std::string_view name) { append({{"screen",
 int JsonLinesAnalytics::open_file(std::string& why) {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    const int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    const int fd = ::open(file_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd < 0) {
         why = std::strerror(errno);
         return -1;
@@ -72,7 +72,7 @@ void JsonLinesAnalytics::append(nlohmann::json line) {
     nlohmann::json out = {{"time", utc_timestamp()}};
     out.update(line);
     // Texts come from the game, but a broken UTF-8 byte must not stop the line.
-    const std::string text = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::string text = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::string why;
     const int fd = open_file(why);
     if (fd < 0) {
@@ -81,6 +81,12 @@ void JsonLinesAnalytics::append(nlohmann::json line) {
         if (!std::exchange(told_failed_, true)) log_.write("analytics: cannot write " + file_.string() + " (" + why + ")");
         return;
     }
+    // A last line left open (a run cut short, another program) is closed first, so this
+    // line stays whole.
+    struct stat info {};
+    char last = '\n';
+    if (::fstat(fd, &info) == 0 && info.st_size > 0 && ::pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n')
+        text.insert(text.begin(), '\n');
     // One write of the whole line, so that lines never interleave.
     const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     ::close(fd);
