@@ -92,7 +92,18 @@ bool read_up_to(int fd, std::size_t limit, std::string& bytes) {
 
 }  // namespace
 
+// Why `info` is not of a regular file.
+std::string not_regular(const struct stat& info) {
+    return S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
+}
+
 int open_regular_file(const std::filesystem::path& path, std::string& why) {
+    // Looked at before it is opened too: not every platform keeps O_NONBLOCK for a pipe.
+    struct stat before {};
+    if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+        why = not_regular(before);
+        return -2;
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return -1;
@@ -102,7 +113,7 @@ int open_regular_file(const std::filesystem::path& path, std::string& why) {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        why = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
+        why = not_regular(info);
         return -2;
     }
     return fd;

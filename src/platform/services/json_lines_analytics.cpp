@@ -36,6 +36,11 @@ void JsonLinesAnalytics::screen_view(std::string_view name) { append({{"screen",
 int JsonLinesAnalytics::open_file(std::string& why) {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
+    struct stat before {};  // looked at first too: not every platform keeps O_NONBLOCK for a pipe
+    if (::stat(file_.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+        why = "it is not a regular file";
+        return -1;
+    }
     const int fd = ::open(file_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd < 0) {
         why = std::strerror(errno);

@@ -24,8 +24,15 @@ void sw_sprite(int job, double x, double y, double ox, double oy, double w, doub
 void sw_audio_clip(int clip, const std::int16_t* samples, int count, int rate);
 void sw_audio_play(int clip, double volume);
 // Storage: a value is malloc'd (the caller frees it), or null when missing.
-char* sw_storage_get(const char* key);
+// The value of `key` as UTF-8 (malloc'ed; null for none) and its length in `bytes`, NUL
+// bytes included. A value that UTF-8 cannot hold as it is (a lone surrogate) ends in an
+// extra NUL, so that every reader takes it for damaged and keeps it aside.
+char* sw_storage_get(const char* key, int* bytes);
 int sw_storage_set(const char* key, const char* value);
+// Copies the value of `from` to `to` as the browser holds it (a value that is not valid
+// UTF-8 text, or holds a NUL, would not survive a trip through C strings): 1 when copied
+// or there is nothing to copy, 0 when the browser refused it.
+int sw_storage_copy(const char* from, const char* to);
 // Device.
 double sw_display_width();
 double sw_display_height();

@@ -228,18 +228,31 @@ var StackwellPage = {
     source.start();
   },
 
-  sw_storage_get: function (key) {
+  sw_storage_get: function (key, length) {
     var value = null;
     try { value = window.localStorage.getItem(UTF8ToString(key)); } catch (err) {}
     if (value === null) return 0;
-    var bytes = lengthBytesUTF8(value) + 1, p = _malloc(bytes);
-    stringToUTF8(value, p, bytes);
+    var whole = typeof value.isWellFormed === 'function' ? value.isWellFormed() : !/[\ud800-\udfff]/.test(value);
+    if (!whole) value = value.replace(/[\ud800-\udfff]/g, '\ufffd') + '\u0000';
+    var bytes = lengthBytesUTF8(value), p = _malloc(bytes + 1);
+    stringToUTF8(value, p, bytes + 1);
+    HEAP32[length >> 2] = bytes;
     return p;
   },
   sw_storage_set: function (key, value) {
     // setItem replaces the value whole or throws (a full quota): never half a save.
     try {
       window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+      return 1;
+    } catch (err) {
+      return 0;
+    }
+  },
+
+  sw_storage_copy: function (from, to) {
+    try {
+      var value = window.localStorage.getItem(UTF8ToString(from));
+      if (value !== null) window.localStorage.setItem(UTF8ToString(to), value);
       return 1;
     } catch (err) {
       return 0;

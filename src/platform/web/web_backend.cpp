@@ -111,9 +111,10 @@ std::string key_of(const std::string& name) { return "stackwell/" + name; }
 
 // The stored text of `name`, or nothing when there is none.
 std::optional<std::string> stored(const std::string& name) {
-    char* value = sw_storage_get(key_of(name).c_str());
+    int bytes = 0;
+    char* value = sw_storage_get(key_of(name).c_str(), &bytes);
     if (!value) return std::nullopt;
-    std::string text = value;
+    std::string text(value, static_cast<std::size_t>(std::max(bytes, 0)));
     std::free(value);
     return text;
 }
@@ -128,8 +129,10 @@ IniDoc WebStorage::read(const std::string& name) {
 bool WebStorage::write(const std::string& name, const IniDoc& doc) { return put(name, doc.to_bytes()); }
 
 bool WebStorage::back_up(const std::string& name) {
-    const std::optional<std::string> text = stored(name);
-    return !text || put(name + ".bak", *text);
+    // Copied by the browser, so that the copy holds the value exactly as it was.
+    if (sw_storage_copy(key_of(name).c_str(), key_of(name + ".bak").c_str())) return true;
+    log_.write("storage: cannot keep a copy of " + name + ": the browser refused it (storage full or turned off)");
+    return false;
 }
 
 std::optional<std::string> WebStorage::read_text(const std::string& name) {
