@@ -169,6 +169,8 @@ void Runtime::frame(Canvas& canvas) {
     for (std::size_t k = 0; k < pending_inputs; ++k) {
         InputEvent event = std::move(inputs_.front());
         inputs_.pop_front();
+        if (std::holds_alternative<KeyPressed>(event)) keys_in_use_ = true;
+        if (auto* press = std::get_if<TouchBegan>(&event); press && !press->by_key) keys_in_use_ = false;
         if (platform_.overlays && platform_.overlays->any())
             platform_.overlays->input(event);
         else
@@ -211,7 +213,7 @@ void Runtime::frame(Canvas& canvas) {
     }
     for (Object* o : draw_order_)
         if (!o->removed_) o->on_draw(canvas);
-    if (platform_.overlays) platform_.overlays->draw(canvas, s.view);
+    if (platform_.overlays) platform_.overlays->draw(canvas, s.view, keys_in_use_);
     canvas.end();
 
     s.free_removed();
