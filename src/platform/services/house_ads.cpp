@@ -10,7 +10,7 @@ namespace {
 
 constexpr Rgb kInk{255, 255, 255}, kVeil{12, 16, 36}, kCardTop{40, 92, 220}, kCardBottom{18, 40, 120};
 constexpr Rgb kGold{255, 196, 40};
-constexpr double kClose = 72;  // the close button's side
+constexpr double kClose = 80;  // the close button's side: a fingertip on the narrowest phone
 
 // The close button in the view's top right corner.
 Box close_box(const View& v) { return {v.x + v.w - kClose - 24, v.y + 24, v.x + v.w - 24, v.y + 24 + kClose}; }

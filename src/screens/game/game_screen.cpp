@@ -28,7 +28,7 @@ void build_game_screen(Screen& screen) {
     s.moves2 = 0;
     apply_theme(screen);
     // The board builder scrolls the view down from one screen height above.
-    if (s.scroll == 0) screen.view.y = (screen.height - screen.view.h) - screen.height;
+    if (s.scroll == 0) screen.view.y = screen.rest_y - screen.height;
     s.score = 0;
     s.pop = 0;
 
