@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "build_settings.hpp"
+#include "platform/changed_region.hpp"
+#include "platform/frame_step.hpp"
 #include "platform/headless/describe_run.hpp"
 #include "platform/headless/display_list.hpp"
 #include "platform/headless/headless_platform.hpp"
@@ -23,7 +25,7 @@ namespace {
 constexpr double kKeyColumnX = 80, kKeyColumnStep = 96, kKeyY = 700;
 
 struct Page {
-    explicit Page(WebOptions& o) : canvas(std::move(o.sprites), log), audio(std::move(o.sounds)), storage(log) {}
+    explicit Page(WebOptions& o) : canvas(o.sprites, log), audio(std::move(o.sounds)), storage(log), sprites(o.sprites) {}
 
     Log log;
     WebCanvas canvas;
@@ -39,60 +41,40 @@ struct Page {
     HouseVideoAds videos{device, overlays};
     HouseInterstitials interstitials{device, overlays};
     ClipboardShareSheet share{[](std::string_view text) { return sw_share(std::string(text).c_str()) != 0; }, log};
+    SpriteCatalogue sprites;
     std::unique_ptr<Runtime> runtime;
+    // The game frames the wall clock asks for at each animation frame; the canvas keeps
+    // its picture and redraws only what changed, so an untouched board costs the
+    // frame's rules alone.
+    std::unique_ptr<FrameStep> step;
     StartChoice start;
     bool started = false;
     bool drawn = false;
-    double next_frame = 0;
     std::optional<Vec2> key_release;
     bool touching = false;
-    std::deque<InputEvent> inputs;  // handed to the game frame by frame
     std::string dump;
-    // The game runs every frame into `shown.next()`; the canvas is drawn only when the
-    // picture changed, so an untouched board costs the frame's rules alone.
-    PresentedFrames shown;
     int canvas_w = 0, canvas_h = 0;
 };
 
 Page* page = nullptr;
-
-constexpr double kPeriod = 1000.0 / settings::kFrameRate;
 
 void loop() {
     Page& p = *page;
     if (!p.started) {
         p.started = true;
         open_start(*p.runtime, p.start);
-        p.next_frame = emscripten_get_now();
     }
-    // The browser calls at its display's rate; the game moves at its own 60 a second.
-    const double now = emscripten_get_now();
-    if (now + 1 < p.next_frame) return;
-    p.next_frame += kPeriod;
-    if (now > p.next_frame + 2 * kPeriod) p.next_frame = now + kPeriod;  // far behind: a hidden tab
-    // A press and its release reach the game in different frames, however quick the
-    // click, as a finger's would.
-    for (bool pressed = false; !p.inputs.empty(); p.inputs.pop_front()) {
-        const InputEvent& e = p.inputs.front();
-        if (pressed && std::holds_alternative<TouchEnded>(e)) break;
-        pressed = pressed || std::holds_alternative<TouchBegan>(e);
-        p.runtime->input(e);
-    }
-    p.runtime->frame(p.shown.next());
-    p.share.draw_notice(p.shown.next(), p.runtime->screen().view);
-    // Drawn again whatever the picture: a canvas of a new size, or a last drawing that
+    // Drawn whole whatever the picture: a canvas of a new size, or a last drawing that
     // still waited for pictures being decoded.
     const int w = sw_canvas_width(), h = sw_canvas_height();
     if (w != p.canvas_w || h != p.canvas_h || !p.canvas.frame_complete()) {
         p.canvas_w = w;
         p.canvas_h = h;
-        p.shown.invalidate();
+        p.step->shown().invalidate();
     }
-    if (p.shown.changed()) replay(p.shown.presented(), p.canvas);
-    if (p.key_release) {
-        p.inputs.push_back(TouchEnded{*p.key_release});
-        p.key_release.reset();
-    }
+    p.step->step(emscripten_get_now(), [&](const PresentedFrames& shown) {
+        replay(shown.presented(), changed_region(shown, p.sprites), p.sprites, p.canvas);
+    });
     // The loading indicator stays until a frame shows every picture it draws.
     if (!p.drawn && p.canvas.frame_complete()) {
         p.drawn = true;
@@ -109,19 +91,20 @@ EMSCRIPTEN_KEEPALIVE void sw_pointer(int kind, double x, double y) {
     const Vec2 at = page->canvas.port().to_design({x, y});
     if (kind == 0) page->touching = true;
     if (kind == 2) page->touching = false;
-    if (kind == 0) page->inputs.push_back(TouchBegan{at});
-    if (kind == 1) page->inputs.push_back(TouchMoved{at});
-    if (kind == 2) page->inputs.push_back(TouchEnded{at});
+    std::deque<InputEvent>& inputs = page->step->inputs;
+    if (kind == 0) inputs.push_back(TouchBegan{at});
+    if (kind == 1) inputs.push_back(TouchMoved{at});
+    if (kind == 2) inputs.push_back(TouchEnded{at});
 }
 
 EMSCRIPTEN_KEEPALIVE void sw_key(const char* name) {
     if (!page || !page->started) return;
     const std::string key = name;
-    if (key == "R" || key == "Up" || key == "Escape") page->inputs.push_back(KeyPressed{key});
+    if (key == "R" || key == "Up" || key == "Escape") page->step->inputs.push_back(KeyPressed{key});
     // The number keys press and release the board in their column, as on the desktop.
     if (key.size() == 1 && key[0] >= '1' && key[0] <= '6' && !page->key_release && !page->touching) {
         const Vec2 at{kKeyColumnX + kKeyColumnStep * (key[0] - '1'), kKeyY};
-        page->inputs.push_back(TouchBegan{at});
+        page->step->inputs.push_back(TouchBegan{at});
         page->key_release = at;
     }
 }
@@ -158,6 +141,13 @@ int run_web(Game game, WebOptions options) {
                  &page->interstitials, &page->share, &page->videos, nullptr, nullptr, &page->overlays,
                  {&page->videos, &page->interstitials}},
         std::move(game), options.seed);
+    Page& p = *page;
+    p.step = std::make_unique<FrameStep>(*p.runtime, settings::kFrameRate);
+    p.step->over = [&p](Canvas& c, const View& v) { p.share.draw_notice(c, v); };
+    p.step->after_frame = [&p] {
+        if (p.key_release) p.step->inputs.push_back(TouchEnded{*p.key_release});
+        p.key_release.reset();
+    };
     emscripten_set_main_loop(loop, 0, false);
     return 0;
 }
