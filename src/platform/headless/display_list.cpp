@@ -13,7 +13,18 @@ void DisplayList::begin(const View& v, Rgb bg, Rgb win) {
 DrawCommand& DisplayList::next(DrawCommand::Type type) {
     if (used_ == store_.size()) store_.emplace_back();
     DrawCommand& c = store_[used_++];
+    // Every field afresh, the name's storage kept: a drawing must not keep what an
+    // earlier one left in its entry, or two equal frames would compare unequal.
     c.type = type;
+    c.name.clear();
+    c.frame = 0;
+    c.x = c.y = 0;
+    c.how = {};
+    c.box = {};
+    c.colour = c.colour2 = {};
+    c.alpha = 1;
+    c.size = 0;
+    c.align = Align::Centre;
     return c;
 }
 

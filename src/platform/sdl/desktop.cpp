@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,15 +57,39 @@ struct RendererCloser {
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 };
 
+// Whether the GL behind `renderer` rasterises on the CPU (Mesa's llvmpipe and softpipe, as
+// under Xvfb). Its every present copies the whole window, and its threads spin for each
+// frame; SDL's own software renderer draws the game faster and sends only what changed.
+bool software_gl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const char* name = get ? reinterpret_cast<const char*>(get(kGlRenderer)) : nullptr;
+    return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "Software"));
+}
+
+SDL_Renderer* software_renderer(SDL_Window* window) {
+    // The window's surface in plain memory, not a GL texture, so that it keeps the picture
+    // and sends only the rectangles asked for.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 SDL_Renderer* make_renderer(SDL_Window* window) {
     // Vsync paces the loop only when the display runs at the game's own rate; otherwise
     // the loop sleeps to its next frame time.
     SDL_DisplayMode mode{};
     const bool vsync = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 &&
                        mode.refresh_rate == settings::kFrameRate;
-    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0)))
-        return r;
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked && std::strcmp(asked, "software") == 0) return software_renderer(window);
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0))) {
+        if (!software_gl(r)) return r;
+        SDL_DestroyRenderer(r);
+    }
+    return software_renderer(window);
 }
 
 void set_window_icon(SDL_Window* window, const SpriteCatalogue& sprites) {
@@ -129,7 +154,7 @@ struct Drawing {
         : art(w.renderer.get(), sprites, log, ArtTextures::default_workers()),
           texts(w.renderer.get(), log),
           canvas(w.renderer.get(), art, texts),
-          picture(w.renderer.get(), canvas, sprites) {
+          picture(w.window.get(), w.renderer.get(), canvas, sprites) {
         art.set_scale_cap(display_scale_cap(w.window.get(), w.renderer.get()));
         art.rasterise(w.output().y / kDesignHeight);
     }

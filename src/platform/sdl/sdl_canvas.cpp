@@ -57,13 +57,18 @@ void SdlCanvas::begin(const View& view, Rgb background, Rgb window) {
     SDL_RenderSetClipRect(renderer_, &area);
 }
 
-void SdlCanvas::begin_within(const View& view, Rgb background, Rgb, const Box& region) {
+SDL_Rect SdlCanvas::region_pixels(const Box& region) const {
     // Around the view only the window colour shows, and it stays.
-    const SDL_Rect area = fit(view);
-    const SDL_Rect wanted = pixels(port_.to_output_pixels(region));
+    const SDL_Rect area = pixels(port_.view_pixels()), wanted = pixels(port_.to_output_pixels(region));
     SDL_Rect clip{};
+    return SDL_IntersectRect(&wanted, &area, &clip) ? clip : SDL_Rect{};
+}
+
+void SdlCanvas::begin_within(const View& view, Rgb background, Rgb, const Box& region) {
+    fit(view);
+    const SDL_Rect clip = region_pixels(region);
     // An empty clip rectangle would turn clipping off, so nothing is drawn instead.
-    if (!SDL_IntersectRect(&wanted, &area, &clip)) {
+    if (clip.w <= 0 || clip.h <= 0) {
         clipped_out_ = true;
         return;
     }

@@ -29,6 +29,9 @@ public:
               Align align = Align::Centre) override;
     void end() override;
 
+    // The output pixels that begin_within() of `region` draws on, for the frame being
+    // drawn or the last one (empty when none).
+    SDL_Rect region_pixels(const Box& region) const;
     // How the view of the frame being drawn lies on the output.
     const PortMap& port() const { return port_; }
     // The renderer's output size in pixels (its target's when one is set).
