@@ -38,6 +38,9 @@ public:
     // the image is new), as a window's kept picture is.
     void draw(const DisplayList& frame, const ChangedRegion& region);
 
+    // Carries out the drawing queued so far, without reading the image back (for timing).
+    void flush() { SDL_RenderFlush(renderer_); }
+
     int width() const { return width_; }
     int height() const { return height_; }
     // The pixels of the image, 0xAARRGGBB row by row, read back from the renderer once
