@@ -194,17 +194,20 @@ struct Services {
 };
 
 // With --trace-latency: for each press, the milliseconds from its event's timestamp to
-// the present of the first changed frame that the game ran after taking it.
+// the present of the frame that took it, or that it showed nothing.
 class LatencyTrace {
 public:
     LatencyTrace(bool on, Log& log) : on_(on), log_(log) {}
     void pressed(Uint32 event_ms) {
         if (on_) waiting_.push_back(event_ms);
     }
-    // After a present, with the count of presses the game has taken so far.
-    void presented(std::int64_t taken) {
+    // After a display frame, with the count of presses the game has taken so far and
+    // whether the frame was presented.
+    void stepped(std::int64_t taken, bool presented) {
         for (; on_ && !waiting_.empty() && logged_ < taken; ++logged_, waiting_.pop_front())
-            log_.write("latency: " + std::to_string(SDL_GetTicks() - waiting_.front()) + " ms from press to present");
+            log_.write(presented ? "latency: " + std::to_string(SDL_GetTicks() - waiting_.front()) +
+                                       " ms from press to present"
+                                 : std::string("latency: a press that changed nothing on the screen"));
     }
 
 private:
@@ -241,11 +244,13 @@ public:
             while (SDL_PollEvent(&e)) handle(e);
             if (!running_) break;
             if (drawing_.art.busy()) step_.shown().invalidate();  // pictures still arriving: draw it whole
+            bool presented = false;
             frames_ += step_.step(now_ms(), [&](const PresentedFrames& shown) {
                 drawing_.picture.present(shown.presented(), changed_region(shown, options_.sprites));
                 ++drawn_;
-                latency_.presented(step_.presses());
+                presented = true;
             });
+            latency_.stepped(step_.presses(), presented);
             if (frames_ > 0 && !first_shown_) {
                 first_shown_ = true;
                 log_.write("desktop: first frame after " + std::to_string(static_cast<int>(elapsed_ms(launched))) +
