@@ -70,6 +70,14 @@ bool software_gl(SDL_Renderer* renderer) {
     return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "Software"));
 }
 
+// A Linux machine with no GPU device (a container, Xvfb): its GL could only be software,
+// and merely loading it costs tens of megabytes and a thread per core.
+bool no_gpu() {
+    if (std::strcmp(SDL_GetPlatform(), "Linux") != 0) return false;
+    std::error_code ignored;
+    return !std::filesystem::exists("/dev/dri", ignored) && !std::filesystem::exists("/dev/nvidiactl", ignored);
+}
+
 SDL_Renderer* software_renderer(SDL_Window* window) {
     // The window's surface in plain memory, not a GL texture, so that it keeps the picture
     // and sends only the rectangles asked for.
@@ -84,7 +92,7 @@ SDL_Renderer* make_renderer(SDL_Window* window) {
     const bool vsync = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 &&
                        mode.refresh_rate == settings::kFrameRate;
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (asked && std::strcmp(asked, "software") == 0) return software_renderer(window);
+    if ((asked && std::strcmp(asked, "software") == 0) || (!asked && no_gpu())) return software_renderer(window);
     if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0))) {
         if (!software_gl(r)) return r;
         SDL_DestroyRenderer(r);
