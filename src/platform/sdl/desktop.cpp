@@ -82,6 +82,9 @@ SDL_Renderer* software_renderer(SDL_Window* window) {
     // The window's surface in plain memory, not a GL texture, so that it keeps the picture
     // and sends only the rectangles asked for.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) return r;
+    // A video driver with no surface of its own (Wayland's) lends one through its GL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, nullptr);
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
@@ -91,13 +94,17 @@ SDL_Renderer* make_renderer(SDL_Window* window) {
     SDL_DisplayMode mode{};
     const bool vsync = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 &&
                        mode.refresh_rate == settings::kFrameRate;
+    const Uint32 accelerated = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if ((asked && std::strcmp(asked, "software") == 0) || (!asked && no_gpu())) return software_renderer(window);
-    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0))) {
-        if (!software_gl(r)) return r;
-        SDL_DestroyRenderer(r);
+    const bool software = (asked && std::strcmp(asked, "software") == 0) || (!asked && no_gpu());
+    if (!software) {
+        if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, accelerated)) {
+            if (!software_gl(r)) return r;
+            SDL_DestroyRenderer(r);
+        }
     }
-    return software_renderer(window);
+    if (SDL_Renderer* r = software_renderer(window)) return r;
+    return SDL_CreateRenderer(window, -1, accelerated);
 }
 
 void set_window_icon(SDL_Window* window, const SpriteCatalogue& sprites) {
