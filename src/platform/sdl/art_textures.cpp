@@ -32,7 +32,7 @@ constexpr int kMaxLargeAtOnce = 2;
 // panels) are painted only when first drawn, which waits for them once (20 to 40 ms): a
 // game shows one look and one background at a time, and painting them all ahead would
 // hold a third of the art's memory for nothing.
-constexpr long kPaintedWhenDrawn = 150'000;
+constexpr long kPaintedWhenDrawn = 120'000;
 
 bool painted_when_drawn(const Sprite& s) { return long{s.w} * s.h >= kPaintedWhenDrawn; }
 
