@@ -138,7 +138,7 @@ double now_ms() {
     return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-// The window and everything that draws on it.
+// The window and its renderer.
 struct Window {
     std::unique_ptr<SDL_Window, WindowCloser> window;
     std::unique_ptr<SDL_Renderer, RendererCloser> renderer;
