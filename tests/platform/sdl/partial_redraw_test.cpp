@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
 #include "art/catalogue.hpp"
 #include "assist/hint_finder.hpp"
@@ -79,6 +79,9 @@ TEST_P(PartialRedrawTest, PartialRedrawsBuildTheSamePictureAsWholeOnes) {
 }
 
 // One pixel per design unit, and the desktop window's 720 x 1280.
-INSTANTIATE_TEST_SUITE_P(Sizes, PartialRedrawTest, ::testing::Values(SDL_Point{640, 1136}, SDL_Point{720, 1280}));
+INSTANTIATE_TEST_SUITE_P(Sizes, PartialRedrawTest, ::testing::Values(SDL_Point{640, 1136}, SDL_Point{720, 1280}),
+                         [](const ::testing::TestParamInfo<SDL_Point>& p) {
+                             return std::to_string(p.param.x) + "x" + std::to_string(p.param.y);
+                         });
 
 }  // namespace
