@@ -109,6 +109,12 @@ EMSCRIPTEN_KEEPALIVE void sw_key(const char* name) {
     }
 }
 
+// For the browser tests: the picture on display drawn again whole, as after a resize,
+// so that a test can compare it with what the partial redraws left on the canvas.
+EMSCRIPTEN_KEEPALIVE void sw_redraw_whole() {
+    if (page && page->started) replay(page->step->shown().presented(), page->canvas);
+}
+
 EMSCRIPTEN_KEEPALIVE void sw_audio_started(int sample_rate) {
     if (page) page->audio.started(sample_rate);
 }
