@@ -8,6 +8,7 @@
 #include "core/board_builder.hpp"
 #include "game/saved_game.hpp"
 #include "kit/display_scaler.hpp"
+#include "kit/focus_ring.hpp"
 #include "kit/game_state.hpp"
 #include "kit/restart_key.hpp"
 #include "kit/save_files.hpp"
@@ -83,6 +84,13 @@ void bare_screen(Screen& s) {
     s.create<RestartKey>(0, 0);
 }
 
+std::function<void(Screen&)> with_focus_ring(std::function<void(Screen&)> build, bool sideways) {
+    return [build = std::move(build), sideways](Screen& s) {
+        build(s);
+        s.create<FocusRing>(0, 0, sideways);
+    };
+}
+
 }  // namespace
 
 void load_saves(Runtime& rt) {
@@ -114,6 +122,11 @@ Game make_game() {
     // Free coins come from a rewarded video; until a video network is wired in, none is available.
     g.screens["ShopScreen"] = shop_screen(std::make_shared<RewardedVideoOffer>());
     g.screens["TutorialDoneScreen"] = build_tutorial_done_screen;
+    // Every screen but the game's is played by keys through a focus ring over its buttons;
+    // the shop keeps Left and Right for its carousel.
+    for (const char* kind : {"TitleScreen", "OptionsScreen", "TitleOptionsScreen", "GameOverScreen", "ShopScreen",
+                             "TutorialDoneScreen", "SplashScreen", "LoginScreen", "InitScreen"})
+        g.screens[kind] = with_focus_ring(std::move(g.screens[kind]), std::string_view(kind) != "ShopScreen");
     g.first_screen = "SplashScreen";
     g.describe_state = describe_state;
     g.set_field = set_field;
@@ -123,7 +136,7 @@ Game make_game() {
         Screen& s = rt.screen();
         if (s.exists<BoardBuilder>()) {
             end_board_builders(s);
-            s.view.y = std::max(s.view.y, s.height - s.view.h);
+            s.view.y = std::max(s.view.y, s.rest_y);
             rt.state().scroll = 1;
         }
         place_column(s, column - 1, levels);
@@ -131,5 +144,6 @@ Game make_game() {
     g.load_saves = load_saves;
     g.start_services = start_services;
     g.quit = save_game_on_quit;
+    g.fit_display = refit_display;
     return g;
 }

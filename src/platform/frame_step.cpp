@@ -45,7 +45,7 @@ int FrameStep::step(double now_ms, const std::function<void(const PresentedFrame
     for (int i = 0; i < frames; ++i) {
         feed();
         rt_.frame(shown_.next());
-        if (over) over(shown_.next(), rt_.screen().view);
+        if (over) over(shown_.next(), rt_.screen().safe_view());
         if (after_frame) after_frame();
     }
     if (frames > 0 && shown_.changed()) draw(shown_);

@@ -40,7 +40,8 @@ public:
     // The backend's input, taken frame by frame: a press and its release reach the game
     // in different frames, however quick the click, as a finger's would.
     std::deque<InputEvent> inputs;
-    // Drawn over every frame, in the same picture (the share sheet's notice).
+    // Drawn over every frame, in the same picture, within the screen's safe view (the
+    // share sheet's notice).
     std::function<void(Canvas&, const View&)> over;
     // After each game frame (the desktop's number keys release their press then).
     std::function<void()> after_frame;

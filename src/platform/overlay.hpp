@@ -1,6 +1,7 @@
 // Overlays: views a service puts over the current screen (a house video, the list of
 // achievements). While one is open it takes every touch and key, so the screen below
-// sees none; the screen keeps running and is drawn beneath it.
+// sees none; the screen keeps running and is drawn beneath it. Each view has one way
+// out, its close button: a touch on it, or Return, Space or Escape.
 #pragma once
 
 #include <memory>
@@ -27,8 +28,16 @@ public:
     // Takes the overlay away at the end of this frame's overlay step.
     void close() { closed_ = true; }
 
+protected:
+    // Whether the player is on the keys: the close button then wears the focus ring.
+    bool keys_in_use() const { return keys_in_use_; }
+    // Whether `event` is a key that presses the focused close button, or Escape.
+    static bool closing_key(const InputEvent& event);
+
 private:
+    friend class Overlays;
     bool closed_ = false;
+    mutable bool keys_in_use_ = false;
 };
 
 class Overlays {
@@ -39,7 +48,7 @@ public:
     void frame();
     // The topmost open overlay takes the input.
     void input(const InputEvent& event);
-    void draw(Canvas& canvas, const View& view) const;
+    void draw(Canvas& canvas, const View& view, bool keys_in_use) const;
     // Every open overlay, bottom first, as {kind, ...}.
     nlohmann::json describe() const;
 

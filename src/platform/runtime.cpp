@@ -84,6 +84,7 @@ void Runtime::change_screen() {
     if (resumed) {
         for (std::size_t i = 0; i < current_->objects_.size(); ++i)
             if (!current_->objects_[i]->removed_) current_->objects_[i]->on_resume();
+        display_changed();  // the display may have turned while the screen was kept
     } else {
         game_.screens.find(change.kind)->second(*current_);
     }
@@ -169,6 +170,8 @@ void Runtime::frame(Canvas& canvas) {
     for (std::size_t k = 0; k < pending_inputs; ++k) {
         InputEvent event = std::move(inputs_.front());
         inputs_.pop_front();
+        if (std::holds_alternative<KeyPressed>(event)) keys_in_use_ = true;
+        if (auto* press = std::get_if<TouchBegan>(&event); press && !press->by_key) keys_in_use_ = false;
         if (platform_.overlays && platform_.overlays->any())
             platform_.overlays->input(event);
         else
@@ -211,7 +214,7 @@ void Runtime::frame(Canvas& canvas) {
     }
     for (Object* o : draw_order_)
         if (!o->removed_) o->on_draw(canvas);
-    if (platform_.overlays) platform_.overlays->draw(canvas, s.view);
+    if (platform_.overlays) platform_.overlays->draw(canvas, s.safe_view(), keys_in_use_);
     canvas.end();
 
     s.free_removed();

@@ -45,6 +45,9 @@ struct Platform {
     Overlays* overlays = nullptr;
     // Providers polled once a frame, in this order.
     std::vector<Polled*> polled = {};
+    // The keys that are testing aids (the up arrow's nine 2048s) take effect: only in the
+    // headless runner, never in a player's hands.
+    bool testing_keys = false;
 };
 
 // What the game brings: its record, its screens, and how its record is dumped and set.
@@ -68,6 +71,9 @@ struct Game {
     // app sent to the background, the page hidden. The run may end right after it, or
     // (sent to the background) go on later. May be empty.
     std::function<void(Runtime&)> quit;
+    // Fits the current screen to the display again: the display turned or was resized,
+    // or a kept screen came back. May be empty.
+    std::function<void(Runtime&)> fit_display;
 };
 
 class Runtime {
@@ -111,6 +117,11 @@ public:
     // Starts the whole program over: a fresh record, no screens, the first screen.
     void restart_game();
     std::vector<std::string> kept_kinds() const;
+    // The display changed shape: the current screen is fitted to it again at once (a
+    // kept screen is fitted when it comes back).
+    void display_changed() {
+        if (game_.fit_display) game_.fit_display(*this);
+    }
 
     // Input and asynchronous events are queued and handled in the next frame.
     void input(InputEvent event) { inputs_.push_back(std::move(event)); }
@@ -119,6 +130,10 @@ public:
     // is held; once lifted, the place it went up.
     Vec2 touch_position() const { return touch_position_; }
     bool touch_held() const { return touch_held_; }
+    // Whether the player is on the keys (or a game controller): from a key until the next
+    // touch. The column cursor and the focus rings show only then.
+    bool keys_in_use() const { return keys_in_use_; }
+    bool testing_keys() const { return platform_.testing_keys; }
 
     // One frame: the providers' poll and the overlays' frame; then begin-of-frame, alarms,
     // asynchronous events, keys and touches (own
@@ -164,6 +179,7 @@ private:
     std::deque<InputEvent> inputs_;
     Vec2 touch_position_{};
     bool touch_held_ = false;
+    bool keys_in_use_ = false;
     std::deque<std::pair<std::string, nlohmann::json>> events_;
     std::vector<Object*> draw_order_;
     std::int64_t frames_ = 0;

@@ -77,13 +77,13 @@ export async function tapObject(page, kind) {
 // A house ad over the screen closes by its button in the view's top right corner.
 export async function closeAds(page) {
   for (let d = await dump(page); d.overlays && d.overlays.length; d = await dump(page)) {
-    await tap(page, d.view.x + d.view.w - 24 - 36, d.view.y + 24 + 36);
+    await tap(page, d.view.x + d.view.w - 24 - 40, d.view.y + 24 + 40);
     await page.waitForTimeout(100);
   }
 }
 
 export const board = (d) => d.objects.find((o) => o.kind === 'Board');
-// The game takes touches once it has scrolled in and dealt.
+// The game takes touches once it has scrolled in and dealt: its builder has gone.
 export const ready = (d) =>
-  d.screen === 'GameScreen' && d.view.y === 0 && board(d)?.canpress === 1 && !d.objects.some((o) => o.kind === 'BoardBuilder');
+  d.screen === 'GameScreen' && board(d)?.canpress === 1 && !d.objects.some((o) => o.kind === 'BoardBuilder');
 

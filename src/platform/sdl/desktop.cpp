@@ -240,11 +240,6 @@ public:
         : window_(window), drawing_(drawing), rt_(rt), options_(options), log_(log), step_(rt, settings::kFrameRate),
           latency_(options.trace_latency, log) {
         step_.over = [&share](Canvas& c, const View& v) { share.draw_notice(c, v); };
-        step_.after_frame = [this] {
-            scratch_.clear();
-            mapper_.after_frame(scratch_);
-            for (InputEvent& i : scratch_) step_.inputs.push_back(std::move(i));
-        };
     }
 
     // Plays until the window closes or the frame count of the options is reached.
@@ -340,6 +335,7 @@ private:
         if (what == SDL_WINDOWEVENT_MINIMIZED || what == SDL_WINDOWEVENT_HIDDEN) minimised_ = true;
         if (what == SDL_WINDOWEVENT_DISPLAY_CHANGED)
             drawing_.art.set_scale_cap(display_scale_cap(window_.window.get(), window_.renderer.get()));
+        if (what == SDL_WINDOWEVENT_SIZE_CHANGED) rt_.display_changed();  // the screen refits at once
         if (what == SDL_WINDOWEVENT_FOCUS_LOST) unfocused_ = true;
         if (what == SDL_WINDOWEVENT_FOCUS_GAINED) unfocused_ = false;
         if (what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN || what == SDL_WINDOWEVENT_EXPOSED ||
@@ -378,6 +374,8 @@ int run_desktop(Game game, const DesktopOptions& options) {
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return cannot_open_window();
     SdlSession session;
+    // Game controllers are welcome but not needed: without the subsystem none is opened.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     Window window;
     if (!window.open()) return cannot_open_window();
 

@@ -37,6 +37,8 @@ var StackwellPage = {
       // The rest decode in the background, a few at a time, so frames asked for jump the queue.
       while (SW.loading < 4 && SW.queue.length) SW.load(SW.queue.shift());
     },
+    shareState: 0,  // sw_share_state's answer for the latest share
+    shareTurn: 0,   // counts shares, so a late answer to an older one is ignored
     audio: null,    // the AudioContext, made on the first touch
     clips: [],
     bus: null,      // where every play goes: the limiter before the speakers
@@ -52,6 +54,21 @@ var StackwellPage = {
     colour: function (rgb) {
       return '#' + (0x1000000 + rgb).toString(16).slice(1);
     },
+    // The browser's key names for the keys that the game names as SDL does.
+    keyNames: { ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down', Enter: 'Return',
+                ' ': 'Space', Tab: 'Tab', Escape: 'Escape' },
+    call: function (fn, text) {
+      var bytes = lengthBytesUTF8(text) + 1, p = _malloc(bytes);
+      stringToUTF8(text, p, bytes);
+      Module[fn](p);
+      _free(p);
+    },
+    // The standard Gamepad mapping's buttons, by SDL's names.
+    padButtons: ['a', 'b', 'x', 'y', 'leftshoulder', 'rightshoulder', '', '', 'back', 'start', 'leftstick',
+                 'rightstick', 'dpup', 'dpdown', 'dpleft', 'dpright', 'guide'],
+    pad: null,      // the index of the controller played with: the first to send input
+    held: {},       // what was down on it in the last frame, by name
+    stick: [0, 0],  // which way each left-stick axis is pushed: -1, 0, +1
     setup: function () {
       if (SW.canvas) return;
       SW.canvas = document.getElementById('game');
@@ -85,15 +102,20 @@ var StackwellPage = {
       c.addEventListener('pointerup', up);
       c.addEventListener('pointercancel', up);
       c.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+      // A phone may reload or discard a page it hides: the game is kept first, as on quit.
+      window.addEventListener('pagehide', function () { Module['_sw_hidden'](); });
+      document.addEventListener('visibilitychange', function () {
+        if (document.visibilityState === 'hidden') Module['_sw_hidden'](); else Module['_sw_shown']();
+      });
       window.addEventListener('keydown', function (e) {
         SW.startAudio();
         if (e.repeat || e.ctrlKey || e.metaKey || e.altKey) return;
-        var name = e.key === 'ArrowUp' ? 'Up' : e.key === 'Escape' ? 'Escape' : e.key.length === 1 ? e.key.toUpperCase() : '';
+        var name = SW.keyNames[e.key] || (e.key.length === 1 && e.key !== ' ' ? e.key.toUpperCase() : '');
+        if (name === 'Tab' && e.shiftKey) name = 'Shift+Tab';
         if (!name) return;
-        var bytes = lengthBytesUTF8(name) + 1, p = _malloc(bytes);
-        stringToUTF8(name, p, bytes);
-        Module['_sw_key'](p);
-        _free(p);
+        // The page neither scrolls nor moves its own focus on the game's keys.
+        if (SW.keyNames[e.key]) e.preventDefault();
+        SW.call('_sw_key', name);
       });
     },
     fit: function () {
@@ -272,6 +294,47 @@ var StackwellPage = {
     if (SW.audio) SW.fade(voice, seconds);
   },
 
+  sw_poll_pads: function () {
+    if (!navigator.getGamepads) return;
+    var pads = navigator.getGamepads();
+    if (SW.pad !== null && !pads[SW.pad]) {  // unplugged: the next pad to speak takes over
+      SW.pad = null;
+      SW.held = {};
+    }
+    var down = function (b) { return b && (b.pressed || b.value > 0.5); };
+    if (SW.pad === null) {
+      for (var i = 0; i < pads.length && SW.pad === null; i++) {
+        var g = pads[i];
+        if (!g) continue;
+        var speaks = g.buttons.some(down) || (g.axes.length > 1 && (Math.abs(g.axes[0]) > 0.5 || Math.abs(g.axes[1]) > 0.5));
+        if (speaks) {
+          SW.pad = i;
+          SW.held = {};
+          SW.stick = [0, 0];
+        }
+      }
+      if (SW.pad === null) return;
+    }
+    var pad = pads[SW.pad];
+    for (var k = 0; k < SW.padButtons.length && k < pad.buttons.length; k++) {
+      var name = SW.padButtons[k];
+      if (!name) continue;
+      var now = down(pad.buttons[k]);
+      if (now && !SW.held[name]) SW.call('_sw_pad', name);
+      SW.held[name] = now;
+    }
+    // The left stick steps once each time it is pushed past the dead zone (0.5), and
+    // again only after it has come back inside 0.25.
+    var ways = [['dpleft', 'dpright'], ['dpup', 'dpdown']];
+    for (var a = 0; a < 2 && a < pad.axes.length; a++) {
+      var v = pad.axes[a];
+      if (SW.stick[a] !== 0 && v * SW.stick[a] < 0.25) SW.stick[a] = 0;
+      if (SW.stick[a] === 0 && Math.abs(v) >= 0.5) {
+        SW.stick[a] = v > 0 ? 1 : -1;
+        SW.call('_sw_pad', ways[a][v > 0 ? 1 : 0]);
+      }
+    }
+  },
   sw_storage_get: function (key) {
     var value = null;
     try { value = window.localStorage.getItem(UTF8ToString(key)); } catch (err) {}
@@ -300,17 +363,58 @@ var StackwellPage = {
     box.querySelector('p').textContent = UTF8ToString(text);
     box.hidden = false;
   },
-  sw_share: function (text) {
-    var t = UTF8ToString(text);
+  // Shares through the browser's sheet where it has one (1), else onto the clipboard (2);
+  // 0 when it has neither. The outcome arrives later: sw_share_state.
+  sw_share: function (text, link) {
+    var t = UTF8ToString(text), url = UTF8ToString(link), turn = ++SW.shareTurn;
+    var settle = function (state) { if (turn === SW.shareTurn) SW.shareState = state; };
+    SW.shareState = 0;
     if (navigator.share) {
-      navigator.share({ text: t }).catch(function () {});
+      navigator.share({ text: t, url: url }).then(function () { settle(1); }, function (e) {
+        // The player closing the sheet is no failure: nothing to say.
+        if (!e || e.name !== 'AbortError') console.warn('stackwell: the share sheet failed: ' + e);
+        settle(3);
+      });
       return 1;
     }
     if (navigator.clipboard && navigator.clipboard.writeText) {
-      navigator.clipboard.writeText(t).catch(function (e) { console.warn('stackwell: the clipboard refused the share: ' + e); });
-      return 1;
+      navigator.clipboard.writeText(t).then(function () { settle(2); }, function (e) {
+        console.warn('stackwell: the clipboard refused the share: ' + e);
+        settle(4);
+      });
+      return 2;
     }
     return 0;
+  },
+  // 0 under way, 1 shared through the sheet, 2 copied, 3 cancelled, 4 failed.
+  sw_share_state: function () { return SW.shareState; },
+  sw_page_link: function () {
+    var link = location.origin + location.pathname, bytes = lengthBytesUTF8(link) + 1, p = _malloc(bytes);
+    stringToUTF8(link, p, bytes);
+    return p;
+  },
+  sw_safe_inset: function (bottom) {
+    // The notch and the home indicator, as CSS lays them out (env(safe-area-inset-*)).
+    var probe = document.getElementById('safe');
+    if (!probe) return 0;
+    var style = getComputedStyle(probe);
+    return parseFloat(bottom ? style.paddingBottom : style.paddingTop) || 0;
+  },
+  sw_vibrate: function (ms) {
+    // Browsers refuse (and complain) before the player's first touch.
+    var touched = !navigator.userActivation || navigator.userActivation.hasBeenActive;
+    if (navigator.vibrate && touched) try { navigator.vibrate(ms); } catch (err) {}
+  },
+  sw_reduced_motion: function () {
+    return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+  },
+  sw_announce: function (text) {
+    var live = document.getElementById('announce');
+    if (!live) return;
+    // Emptied first, so the same words said twice are said again.
+    live.textContent = '';
+    var t = UTF8ToString(text);
+    setTimeout(function () { live.textContent = t; }, 50);
   },
   sw_first_frame: function () {
     var loading = document.getElementById('loading');

@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -14,15 +15,19 @@
 #include "platform/headless/display_list.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "platform/overlay.hpp"
-#include "platform/services/clipboard_share.hpp"
 #include "platform/services/house_ads.hpp"
 #include "platform/web/js_bridge.hpp"
 #include "platform/web/web_backend.hpp"
 
 namespace {
 
-// Where a number key touches the board, as on the desktop: the middle of its column.
-constexpr double kKeyColumnX = 80, kKeyColumnStep = 96, kKeyY = 700;
+// The keys the game plays by, by the names the desktop gives them.
+bool game_key(std::string_view name) {
+    static constexpr std::string_view kKeys[] = {"Left", "Right", "Up", "Down", "Return", "Space", "Tab",
+                                                 "Shift+Tab", "Escape", "R", "F", "B", "P"};
+    if (name.size() == 1 && name[0] >= '1' && name[0] <= '6') return true;
+    return std::find(std::begin(kKeys), std::end(kKeys), name) != std::end(kKeys);
+}
 
 struct Page {
     explicit Page(WebOptions& o) : canvas(o.sprites, log), audio(std::move(o.sounds)), storage(log), sprites(o.sprites) {}
@@ -40,7 +45,7 @@ struct Page {
     Overlays overlays;
     HouseVideoAds videos{device, overlays};
     HouseInterstitials interstitials{device, overlays};
-    ClipboardShareSheet share{[](std::string_view text) { return sw_share(std::string(text).c_str()) != 0; }, log};
+    WebShareSheet share;
     SpriteCatalogue sprites;
     std::unique_ptr<Runtime> runtime;
     // The game frames the wall clock asks for at each animation frame; the canvas keeps
@@ -50,13 +55,18 @@ struct Page {
     StartChoice start;
     bool started = false;
     bool drawn = false;
-    std::optional<Vec2> key_release;
-    bool touching = false;
     std::string dump;
     int canvas_w = 0, canvas_h = 0;
+    // The display the current screen was fitted to, and whether the page has kept the
+    // game since it was last hidden.
+    Vec2 display;
+    SafeInsets insets;
+    bool kept = false;
 };
 
 Page* page = nullptr;
+
+constexpr int kArtPerFrame = 4;
 
 void loop() {
     Page& p = *page;
@@ -64,6 +74,16 @@ void loop() {
         p.started = true;
         open_start(*p.runtime, p.start);
     }
+    // A phone turned, a window resized: the screen is fitted again before the frame.
+    const Vec2 display = p.device.display_size();
+    const SafeInsets insets = p.device.safe_insets();
+    if (display.x != p.display.x || display.y != p.display.y || insets.top != p.insets.top ||
+        insets.bottom != p.insets.bottom) {
+        if (p.display.x > 0) p.runtime->display_changed();
+        p.display = display;
+        p.insets = insets;
+    }
+    sw_poll_pads();  // a game controller's buttons come in as keys (sw_pad)
     // Drawn whole whatever the picture: a canvas of a new size, or a last drawing that
     // still waited for pictures being decoded.
     const int w = sw_canvas_width(), h = sw_canvas_height();
@@ -75,11 +95,13 @@ void loop() {
     p.step->step(emscripten_get_now(), [&](const PresentedFrames& shown) {
         replay(shown.presented(), changed_region(shown, p.sprites), p.sprites, p.canvas);
     });
-    // The loading indicator stays until a frame shows every picture it draws.
+    // The loading indicator stays until a frame shows every picture it draws; then the
+    // pictures no screen has drawn yet follow, a few a frame.
     if (!p.drawn && p.canvas.frame_complete()) {
         p.drawn = true;
         sw_first_frame();
     }
+    if (p.drawn) p.canvas.hand_over(kArtPerFrame);
 }
 
 }  // namespace
@@ -89,8 +111,6 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void sw_pointer(int kind, double x, double y) {
     if (!page || !page->started) return;
     const Vec2 at = page->canvas.port().to_design({x, y});
-    if (kind == 0) page->touching = true;
-    if (kind == 2) page->touching = false;
     std::deque<InputEvent>& inputs = page->step->inputs;
     if (kind == 0) inputs.push_back(TouchBegan{at});
     if (kind == 1) inputs.push_back(TouchMoved{at});
@@ -99,14 +119,25 @@ EMSCRIPTEN_KEEPALIVE void sw_pointer(int kind, double x, double y) {
 
 EMSCRIPTEN_KEEPALIVE void sw_key(const char* name) {
     if (!page || !page->started) return;
-    const std::string key = name;
-    if (key == "R" || key == "Up" || key == "Escape") page->step->inputs.push_back(KeyPressed{key});
-    // The number keys press and release the board in their column, as on the desktop.
-    if (key.size() == 1 && key[0] >= '1' && key[0] <= '6' && !page->key_release && !page->touching) {
-        const Vec2 at{kKeyColumnX + kKeyColumnStep * (key[0] - '1'), kKeyY};
-        page->step->inputs.push_back(TouchBegan{at});
-        page->key_release = at;
-    }
+    if (game_key(name)) page->step->inputs.push_back(KeyPressed{name});
+}
+
+EMSCRIPTEN_KEEPALIVE void sw_pad(const char* button) {
+    if (!page || !page->started) return;
+    if (const std::string_view key = pad_key(button); !key.empty())
+        page->step->inputs.push_back(KeyPressed{std::string(key)});
+}
+
+// The page is hidden (another app, a locked phone) or going away: the game is kept as
+// the desktop keeps it on quit, once until the page shows again.
+EMSCRIPTEN_KEEPALIVE void sw_hidden() {
+    if (!page || !page->started || page->kept) return;
+    page->kept = true;
+    if (page->runtime->game().quit) page->runtime->game().quit(*page->runtime);
+}
+
+EMSCRIPTEN_KEEPALIVE void sw_shown() {
+    if (page) page->kept = false;
 }
 
 // For the browser tests: the picture on display drawn again whole, as after a resize,
@@ -128,6 +159,7 @@ EMSCRIPTEN_KEEPALIVE const char* sw_dump() {
     j["log"] = page->log.take();
     j["services"] = page->record.take();
     j["overlays"] = page->overlays.describe();
+    j["copied_notice"] = page->share.notice_showing();
     page->dump = j.dump(2);
     return page->dump.c_str();
 }
@@ -150,10 +182,6 @@ int run_web(Game game, WebOptions options) {
     Page& p = *page;
     p.step = std::make_unique<FrameStep>(*p.runtime, settings::kFrameRate);
     p.step->over = [&p](Canvas& c, const View& v) { p.share.draw_notice(c, v); };
-    p.step->after_frame = [&p] {
-        if (p.key_release) p.step->inputs.push_back(TouchEnded{*p.key_release});
-        p.key_release.reset();
-    };
     emscripten_set_main_loop(loop, 0, false);
     return 0;
 }

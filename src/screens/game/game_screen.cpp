@@ -6,6 +6,7 @@
 #include "core/board_geometry.hpp"
 #include "core/chip.hpp"
 #include "core/coin_counter.hpp"
+#include "core/column_cursor.hpp"
 #include "core/indicators.hpp"
 #include "core/slots.hpp"
 #include "kit/display_scaler.hpp"
@@ -27,12 +28,13 @@ void build_game_screen(Screen& screen) {
     s.moves2 = 0;
     apply_theme(screen);
     // The board builder scrolls the view down from one screen height above.
-    if (s.scroll == 0) screen.view.y = (screen.height - screen.view.h) - screen.height;
+    if (s.scroll == 0) screen.view.y = screen.rest_y - screen.height;
     s.score = 0;
     s.pop = 0;
 
     screen.create<Floor>(0, geo::kFloorY);
     screen.create<Board>(geo::kBoardX, geo::kBoardTop);
+    screen.create<ColumnCursor>(0, 0);
     screen.create<HudBar>(0, 0);
     screen.create<ClockDisplay>(geo::kClockX, geo::kClockY);
     screen.create<CoinCounter>(0, 0);

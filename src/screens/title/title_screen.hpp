@@ -46,7 +46,7 @@ private:
 
 class PlayButton : public PlayButtonBase {
 public:
-    PlayButton() : PlayButtonBase(0) {}
+    PlayButton() : PlayButtonBase(0) { main_action = true; }
     std::string_view kind() const override { return "PlayButton"; }
 };
 
