@@ -16,9 +16,11 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: stackwell [--data-dir DIR] [--seed N] [--start SCREEN] [--mode classic|timer] [--push FILE]\n"
+    "                 [--trace-latency]\n"
     "       (--mode alone slides from the title straight into a game of that mode;\n"
     "        --push delivers the push event in FILE, a JSON object, as a notification\n"
-    "        that launched the game)\n"
+    "        that launched the game; --trace-latency logs each press's milliseconds\n"
+    "        from its event to the present of the first frame that shows it)\n"
     "       stackwell --headless --script FILE|- [--seed N] [--data-dir DIR] [--start SCREEN]\n"
     "                 [--mode classic|timer] [--push FILE] [--local-services]\n"
     "       (--local-services: the house ads and the services' views answer, as in a window)\n"

@@ -25,6 +25,7 @@ struct DesktopOptions {
     int frames = 0;           // 0: until the player closes the window; else stop after so many
     std::vector<AchievementName> achievements;  // what the achievements view lists
     std::optional<nlohmann::json> push;         // a push event that launched the game
+    bool trace_latency = false;                 // log each press's time to its first present
 };
 
 // Opens the window and plays until the player closes it. Returns the exit status; a

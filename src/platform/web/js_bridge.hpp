@@ -9,6 +9,8 @@ extern "C" {
 int sw_canvas_width();
 int sw_canvas_height();
 void sw_begin(int window_rgb, int background_rgb, double left, double top, double width, double height, int fills);
+// Lays the background again in one rectangle of the kept picture and clips to it.
+void sw_begin_within(int background_rgb, double x, double y, double w, double h);
 void sw_end();
 void sw_rect(double x, double y, double w, double h, int rgb, double alpha);
 void sw_gradient(double x, double y, double w, double h, int top_rgb, int bottom_rgb, double alpha);

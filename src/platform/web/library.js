@@ -186,6 +186,19 @@ var StackwellPage = {
       x.clip();
     }
   },
+  sw_begin_within: function (background_rgb, left, top, width, height) {
+    // The rest of the canvas keeps its picture; a picture still missing stays missing.
+    var x = SW.ctx;
+    if (window.stackwell) window.stackwell.draws = (window.stackwell.draws || 0) + 1;
+    x.setTransform(1, 0, 0, 1, 0, 0);
+    x.globalAlpha = 1;
+    x.save();
+    x.beginPath();
+    x.rect(left, top, width, height);
+    x.clip();
+    x.fillStyle = SW.colour(background_rgb);
+    x.fillRect(left, top, width, height);
+  },
   sw_end: function () { SW.ctx.restore(); },
 
   sw_rect: function (x, y, w, h, rgb, alpha) {

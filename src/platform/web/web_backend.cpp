@@ -49,19 +49,36 @@ void WebCanvas::hand_over(int n) {
 
 bool WebCanvas::frame_complete() const { return sw_frame_complete() != 0; }
 
-void WebCanvas::begin(const View& view, Rgb background, Rgb window) {
+void WebCanvas::fit(const View& view) {
     port_ = PortMap::fit(view, sw_canvas_width(), sw_canvas_height());
     if (port_.scale != scale_) {
         scale_ = port_.scale;
         sw_art_scale(scale_);
     }
+    clipped_out_ = false;
+}
+
+void WebCanvas::begin(const View& view, Rgb background, Rgb window) {
+    fit(view);
     sw_begin(rgb(window), rgb(background), port_.left, port_.top, view.w * port_.scale, view.h * port_.scale,
              port_.fills_output() ? 1 : 0);
 }
 
-void WebCanvas::end() { sw_end(); }
+void WebCanvas::begin_within(const View& view, Rgb background, Rgb, const Box& region) {
+    fit(view);
+    const Box area = port_.view_pixels(), wanted = port_.to_output_pixels(region);
+    const Box clip{std::max(area.left, wanted.left), std::max(area.top, wanted.top), std::min(area.right, wanted.right),
+                   std::min(area.bottom, wanted.bottom)};
+    clipped_out_ = clip.empty();
+    if (!clipped_out_) sw_begin_within(rgb(background), clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
+}
+
+void WebCanvas::end() {
+    if (!clipped_out_) sw_end();
+}
 
 void WebCanvas::sprite(std::string_view name, int frame, double x, double y, const SpriteDraw& how) {
+    if (clipped_out_) return;
     if (how.alpha <= 0 || how.xscale == 0 || how.yscale == 0) return;
     auto it = first_job_.find(name);
     const Sprite* s = it == first_job_.end() ? nullptr : sprites_.find(name);
@@ -82,6 +99,7 @@ void WebCanvas::sprite(std::string_view name, int frame, double x, double y, con
 }
 
 void WebCanvas::rect(const Box& box, Rgb colour, double alpha) {
+    if (clipped_out_) return;
     if (alpha <= 0 || box.empty()) return;
     const Vec2 a = port_.to_output({box.left, box.top});
     const Vec2 b = port_.to_output({box.right, box.bottom});
@@ -89,6 +107,7 @@ void WebCanvas::rect(const Box& box, Rgb colour, double alpha) {
 }
 
 void WebCanvas::gradient(const Box& box, Rgb top, Rgb bottom, double alpha) {
+    if (clipped_out_) return;
     if (alpha <= 0 || box.empty()) return;
     const Vec2 a = port_.to_output({box.left, box.top});
     const Vec2 b = port_.to_output({box.right, box.bottom});
@@ -96,6 +115,7 @@ void WebCanvas::gradient(const Box& box, Rgb top, Rgb bottom, double alpha) {
 }
 
 void WebCanvas::text(std::string_view text, double x, double y, double size, Rgb colour, double alpha, Align align) {
+    if (clipped_out_) return;
     if (alpha <= 0 || size <= 0) return;
     const Vec2 at = port_.to_output({x, y});
     const int a = align == Align::Left ? 0 : align == Align::Right ? 2 : 1;
