@@ -47,7 +47,9 @@ int main(int argc, char** argv) {
         d.sounds = art::sound_catalogue();
         d.achievements = achievement_names();
         d.push = std::move(push);
+        d.trace_latency = o.trace_latency;
         return run_desktop(std::move(game), d);
     };
+    b.show_error = show_error_box;
     return run_command_line(argc, argv, b);
 }

@@ -50,8 +50,9 @@ private:
     std::size_t used_ = 0;
 };
 
-// Replays a recorded frame on another canvas.
+// Replays a recorded frame on another canvas, or one of its drawings.
 void replay(const DisplayList& list, Canvas& canvas);
+void replay(const DrawCommand& c, Canvas& canvas);
 
 // Writes a PNG of a recorded frame; null when a build has no renderer.
 using ShotWriter = std::function<bool(const DisplayList&, const std::string& path, std::string& error)>;
@@ -66,6 +67,10 @@ public:
     // Whether the frame just recorded must be drawn: it differs from the last one that
     // was, or the display lost its picture since. When true, it counts as presented.
     bool changed();
+    // After changed() said true, until the next frame is recorded: whether the display
+    // lost its picture (so the frame must be drawn whole), and the frame it replaces.
+    bool lost() const { return lost_; }
+    const DisplayList& replaced() const { return next_; }
     // The display needs the whole picture again (a resize, an expose, a lost context).
     void invalidate() { stale_ = true; }
     // Whether the display lost its picture since the last draw, for a backend that draws
@@ -75,5 +80,5 @@ public:
 
 private:
     DisplayList next_, shown_;
-    bool stale_ = true;
+    bool stale_ = true, lost_ = true;
 };
