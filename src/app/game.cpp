@@ -5,11 +5,8 @@
 #include <limits>
 #include <type_traits>
 
-#include "app/display_scaler.hpp"
 #include "app/options.hpp"
-#include "app/restart_key.hpp"
 #include "app/startup.hpp"
-#include "app/theme.hpp"
 #include "app/title_screen.hpp"
 #include "app/save_files.hpp"
 #include "app/saved_game.hpp"
@@ -75,14 +72,6 @@ bool set_field(GameState& state, std::string_view name, double value) {
     return found;
 }
 
-// Screens still to come: a way back and the restart key for now.
-void bare_screen(Screen& s) {
-    s.create<DisplayScaler>(0, 0);
-    apply_theme(s);
-    s.create<BackButton>(0, 0);
-    s.create<RestartKey>(0, 0);
-}
-
 }  // namespace
 
 void load_saves(Runtime& rt) {
@@ -111,7 +100,7 @@ Game make_game() {
         forget_saved_game(s.runtime(), s.runtime().state().timermode);  // that game is over
         build_game_over_screen(s);
     };
-    // Free coins come from a rewarded video; until a video network is wired in, none is available.
+    // Free coins come from a rewarded video of the first ad network.
     g.screens["ShopScreen"] = shop_screen(std::make_shared<RewardedVideoOffer>());
     g.screens["TutorialDoneScreen"] = build_tutorial_done_screen;
     g.first_screen = "SplashScreen";

@@ -217,7 +217,9 @@ TEST_F(GameOverTest, ButtonsDropInTurnWithATapAndTheOfferBobsOnceAllHaveLanded) 
         ASSERT_EQ(moved[k].size(), 5u) << "a view height at 280 a frame";
         EXPECT_EQ(moved[k].back() - moved[k].front(), 4) << "frame after frame";
         // Each starts in the frame in which the one before it lands.
-        if (k > 0) EXPECT_EQ(moved[k].front(), moved[k - 1].back());
+        if (k > 0) {
+            EXPECT_EQ(moved[k].front(), moved[k - 1].back());
+        }
     }
     EXPECT_EQ(box().done, 8);
     int taps = 0;

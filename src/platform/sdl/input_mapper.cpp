@@ -44,7 +44,9 @@ void InputMapper::translate(const SDL_Event& e, const PortMap& port, double pixe
                                                                       : -1;
             if (column >= 0 && !key_release_ && !mouse_down_ && !finger_) {
                 const Vec2 at{kKeyColumnX + kKeyColumnStep * column, kKeyY};
-                out.push_back(TouchBegan{at});
+                // Built in place: moving a variant into the growing vector makes GCC 12
+                // warn falsely (-Wrestrict).
+                out.emplace_back(std::in_place_type<TouchBegan>, at);
                 key_release_ = at;
             }
             break;
