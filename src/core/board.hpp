@@ -23,10 +23,14 @@ public:
     int now = 0;
     ObjectId prev = ObjectId::none();
     ObjectId i{};
+    // The column of a drop tapped while the lifted chip still rose, -1 none. It is carried
+    // out once the chip is up; a rising chip itself is never dropped.
+    int queued = -1;
     int a_10k = 0, a_50k = 0, a_100k = 0, a_150k = 0, a_300k = 0, a_750k = 0;
 
     void on_create() override;
     void on_resume() override;
+    void on_begin_frame() override;
     void on_screen_press(Vec2 at) override;
     void on_key(std::string_view name) override;
     void on_alarm(int index) override;
@@ -45,6 +49,7 @@ private:
     void post_score_achievements();
     void refill_trigger();
     void lift_machine();
+    void drop_into(Chip& chip, int column);
     void fall(Chip& chip);
     void merge(Chip& s, Chip& t);
     void classic_end();
