@@ -23,6 +23,12 @@ public:
     void on_create() override { sprite = "spr_title_logo"; }
 };
 
+bool play_scroll_started(Screen& title) {
+    bool started = false;
+    title.each<PlayButtonBase>([&](PlayButtonBase& b) { started = started || b.scrolling != 0; });
+    return started;
+}
+
 }  // namespace
 
 void PlayButtonBase::on_create() {
@@ -31,9 +37,7 @@ void PlayButtonBase::on_create() {
 }
 
 void PlayButtonBase::on_click() {
-    bool started = false;
-    screen().each<PlayButtonBase>([&](PlayButtonBase& b) { started = started || b.scrolling == 1; });
-    if (started) return;
+    if (play_scroll_started(screen())) return;
     state().timermode = mode_;
     ask_to_continue(runtime());  // a saved game of this mode goes on where it was left
     scrolling = 1;
@@ -82,6 +86,9 @@ void TitleAchievementsButton::on_click() {
 void TitleBanner::on_alarm(int) {
     GameState& s = state();
     if (s.TD != 0) return;
+    // A play button's scroll has started: the ad would land on the game. The title's
+    // next visit asks for it instead.
+    if (play_scroll_started(screen())) return;
     s.TD = 1;
     runtime().interstitial().show();
 }

@@ -1,6 +1,7 @@
 // Overlays: views a service puts over the current screen (a house video, the list of
-// achievements). While one is open it takes every touch and key, so the screen below
-// sees none; the screen keeps running and is drawn beneath it.
+// achievements). While one is open it takes every touch and key, and the screen below
+// waits: it is drawn as it stands, and nothing of it but the services' answers runs
+// until the overlay closes.
 #pragma once
 
 #include <memory>

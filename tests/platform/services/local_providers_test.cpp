@@ -193,7 +193,9 @@ TEST_F(WithRuntime, HouseAdsAnswerAsARealNetworkWould) {
     rt->input(TouchEnded{{320, 568}});
     frames(HouseVideoAds::kVideoSeconds * settings::kFrameRate);
     EXPECT_TRUE(types().empty()) << "a tap beside the close button does nothing";
-    rt->input(TouchEnded{{600, 60}});
+    const nlohmann::json close = overlays.describe()[0]["close"];
+    rt->input(TouchEnded{{(close[0].get<double>() + close[2].get<double>()) / 2,
+                          (close[1].get<double>() + close[3].get<double>()) / 2}});
     frames(2);
     EXPECT_EQ(types(), (V{"onComplete", "onHide"}));
 
