@@ -15,7 +15,6 @@ namespace {
 using namespace draw;
 
 constexpr Rgb kIndigo = rgb(0x5b4fe0), kCoral = rgb(0xff6f4f), kControl = rgb(0x342a99);
-constexpr Rgb kInk = rgb(0x2e2460);
 // A few faces of the default chip set, for the tiles of the game's name.
 // The first chip set's 4 to 64, with its inks: deep brown on the light faces, white on
 // the violet, so each letter reads as the chips' numbers do.

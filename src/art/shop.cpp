@@ -148,8 +148,8 @@ std::string shop_background(int bg) {
     d.put("<g clip-path='", screen, "'>", look);
     d.put(embed(hud_bar(0), 6, 6, kScale, "h"));
     // The board smaller than in play, so the background shows all round it.
-    constexpr double kBoardScale = 0.27;
-    board_with_chips(d, 0, (kPhoneW - 600 * kBoardScale) / 2, 132, kBoardScale, "q");
+    constexpr double kSmallBoardScale = 0.27;
+    board_with_chips(d, 0, (kPhoneW - 600 * kSmallBoardScale) / 2, 132, kSmallBoardScale, "q");
     d.put("</g>");
     d.put(rect(6, 6, kPhoneW - 12, kPhoneH - 12, kPhoneR - 6, "none", "stroke='#000000' stroke-opacity='0.35' stroke-width='1.5'"));
     d.put(rect(2.75, 2.75, kPhoneW - 5.5, kPhoneH - 5.5, kPhoneR - 0.75, "none",

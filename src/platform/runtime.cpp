@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 Runtime::Runtime(Platform platform, Game game, std::uint64_t seed)
-    : platform_(platform), game_(std::move(game)), state_(game_.make_state()), rng_(seed), seed_(seed) {}
+    : platform_(platform), game_(std::move(game)), state_(game_.make_state()), rng_(seed) {}
 
 Runtime::~Runtime() = default;
 

@@ -155,7 +155,6 @@ private:
     Game game_;
     std::shared_ptr<GameState> state_;
     Rng rng_;
-    std::uint64_t seed_;
     std::unique_ptr<Screen> current_;
     std::vector<std::unique_ptr<Screen>> kept_;
     struct Change {
