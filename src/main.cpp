@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
         d.sprites = art::catalogue();
         d.sounds = art::sound_catalogue();
         d.achievements = achievement_names();
+        d.leaderboards = leaderboard_names();
         d.push = std::move(push);
         return run_desktop(std::move(game), d);
     };

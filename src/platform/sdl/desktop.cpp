@@ -125,7 +125,7 @@ int run_desktop(Game game, const DesktopOptions& options) {
     Overlays overlays;
     HouseVideoAds videos(device, overlays);
     HouseInterstitials interstitials(device, overlays);
-    LocalGameServices services(data / kGameServicesFile, options.achievements, &overlays, log);
+    LocalGameServices services(data / kGameServicesFile, options.achievements, &overlays, log, options.leaderboards);
     JsonLinesAnalytics analytics(data / kAnalyticsFile, log);
     JsonFileNotifications notifications(data / kNotificationsFile, log);
     if (options.push) notifications.deliver(*options.push);
