@@ -15,6 +15,11 @@ namespace {
 
 constexpr double kPlayW = 460, kPlayH = 136, kRound = 120;
 constexpr double kBestScoreSize = 34;
+// The small tags of the title: "CONTINUE" astride a play button's top edge at the right,
+// the mode over the best score.
+constexpr int kContinueTag = 0, kTimerTag = 3;
+constexpr double kContinueTagDx = 150, kContinueTagDy = -kPlayH / 2 + 6;
+constexpr double kModeTagDy = -42;
 
 // The game's name, big and friendly, over the play buttons.
 class TitleLogo : public Object {
@@ -34,6 +39,13 @@ bool play_scroll_started(Screen& title) {
 void PlayButtonBase::on_create() {
     take_picture("spr_play_button", mode_, kPlayW, kPlayH);
     state().scroll = 0;  // the next game opens with its scroll-in
+    continues = saved_game_waits(runtime(), mode_) ? 1 : 0;
+}
+
+void PlayButtonBase::on_draw(Canvas& canvas) {
+    Button::on_draw(canvas);
+    if (continues == 1)
+        canvas.sprite("spr_title_tag", kContinueTag + mode_, x + kContinueTagDx, y + kContinueTagDy, {.alpha = alpha});
 }
 
 void PlayButtonBase::on_click() {
@@ -56,10 +68,12 @@ void PlayButtonBase::on_frame() {
 void PlayButtonBase::describe(nlohmann::json& out) const {
     Button::describe(out);
     out["scrolling"] = scrolling;
+    out["continues"] = continues;
 }
 
 void TimerPlayButton::on_draw(Canvas& canvas) {
-    Button::on_draw(canvas);
+    PlayButtonBase::on_draw(canvas);
+    canvas.sprite("spr_title_tag", kTimerTag, title::kCentreX, title::kBestScoreY + kModeTagDy, {.alpha = alpha});
     const GameState& s = state();
     const Rgb colour = shows_white(ThemedText::best_score, s.bg_in_use) ? Rgb{255, 255, 255} : kThemedTextColour;
     canvas.text("best score: " + std::to_string(s.bestscore2), title::kCentreX, title::kBestScoreY, kBestScoreSize,

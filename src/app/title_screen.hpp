@@ -30,8 +30,10 @@ class PlayButtonBase : public Button {
 
 public:
     int scrolling = 0;  // 1 once released: the view slides down every frame
+    int continues = 0;  // 1: a saved game of this mode waits, and the button says so
     void on_create() override;
     void on_frame() override;
+    void on_draw(Canvas& canvas) override;
     void describe(nlohmann::json& out) const override;
 
     int mode() const { return mode_; }
@@ -54,7 +56,7 @@ class TimerPlayButton : public PlayButtonBase {
 public:
     TimerPlayButton() : PlayButtonBase(1) {}
     std::string_view kind() const override { return "TimerPlayButton"; }
-    void on_draw(Canvas& canvas) override;  // also "best score: " and the best timer result
+    void on_draw(Canvas& canvas) override;  // also "best score: " and the best timer result, tagged TIMER
 };
 
 class TitleShopButton : public Button {

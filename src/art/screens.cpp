@@ -94,6 +94,20 @@ std::string play_button(int frame) {
 
 // The title's round buttons: 0 shop (a bag with a coin), 1 leaderboards (a podium),
 // 2 achievements (a trophy).
+// The title's small tags: 0 and 1 "CONTINUE" on the classic and the timer button of a
+// mode whose game waits, 2 "CLASSIC" and 3 "TIMER" over the best score of that mode.
+std::string title_tag(int frame) {
+    constexpr double kW = 150, kH = 40;
+    Doc d(kW, kH);
+    const Rgb mode = frame % 2 == 1 ? kCoral : kIndigo;
+    const bool on_button = frame < 2;
+    d.put(rect(1, 3, kW - 2, kH - 4, (kH - 4) / 2, css(darken(mode, 0.3))));
+    d.put(rect(1, 1, kW - 2, kH - 4, (kH - 4) / 2, on_button ? "#ffffff" : css(mode)));
+    d.put(text(kW / 2, kH / 2 - 1, 19, on_button ? css(mode) : "#ffffff",
+               on_button ? "CONTINUE" : frame == 2 ? "CLASSIC" : "TIMER", "letter-spacing='1.5'"));
+    return d.finish();
+}
+
 std::string round_button(int frame) {
     Doc d(120, 120);
     constexpr std::array kColours{rgb(0x2fb67c), rgb(0xffb020), rgb(0xa65be8)};
