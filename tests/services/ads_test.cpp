@@ -185,6 +185,16 @@ TEST_F(AdsTest, ShopPopupOpensOnlyWhenAVideoCanBeWatched) {
     frames(2);
     EXPECT_FALSE(screen().exists<VideoOfferPopup>()) << "gone once its veil fades below 0, 20 steps from 0.8";
     EXPECT_TRUE(ad_calls(services(), "video").empty());
+
+    // Its close button dismisses it the same way, and asks for no video.
+    VideoOfferPopup& again = open_popup();
+    frames(1);
+    const Box close = again.close_box();
+    EXPECT_TRUE(again.bbox().contains({close.left, close.top})) << "on the popup, in its corner";
+    tap((close.left + close.right) / 2, (close.top + close.bottom) / 2);
+    EXPECT_EQ(again.popup_state, VideoOfferPopup::closing);
+    EXPECT_EQ(offers_tab_calls, 3);
+    EXPECT_TRUE(ad_calls(services(), "video").empty());
 }
 
 TEST_F(AdsTest, AVideoThatFailsOrIsClosedEarlyPaysNothingAndFreesTheShopsOffers) {
