@@ -4,14 +4,14 @@
 
 #include <filesystem>
 
-#include "app/game.hpp"
 #include "core/board.hpp"
 #include "core/board_builder.hpp"
-#include "core/game_screen.hpp"
-#include "core/game_state.hpp"
 #include "core/slots.hpp"
+#include "game/game.hpp"
+#include "kit/game_state.hpp"
 #include "platform/file_storage.hpp"
 #include "platform/headless/runner.hpp"
+#include "screens/game/game_screen.hpp"
 
 namespace {
 

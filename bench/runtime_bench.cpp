@@ -2,7 +2,7 @@
 // and re-arms an alarm every frame. This is the runtime's own cost, without game rules.
 #include <benchmark/benchmark.h>
 
-#include "core/game_state.hpp"
+#include "kit/game_state.hpp"
 #include "platform/headless/runner.hpp"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include "art/catalogue.hpp"
-#include "app/game.hpp"
-#include "core/game_state.hpp"
+#include "game/game.hpp"
+#include "kit/game_state.hpp"
 #include "platform/file_storage.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "platform/sdl/offscreen.hpp"

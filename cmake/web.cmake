@@ -42,7 +42,7 @@ target_include_directories(web_sqlite SYSTEM PUBLIC ${STACKWELL_SQLITE_DIR})
 target_compile_definitions(web_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION SQLITE_DQS=0)
 target_compile_options(web_sqlite PRIVATE -w)
 target_include_directories(stackwell_game SYSTEM PUBLIC ${STACKWELL_SQLITE_DIR})
-add_executable(stackwell_node src/node_main.cpp src/command_line.cpp src/program.cpp)
+add_executable(stackwell_node src/game/node_main.cpp ${PROGRAM_SOURCES})
 target_link_libraries(stackwell_node PRIVATE stackwell_game web_sqlite)
 target_link_options(stackwell_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 set_target_properties(stackwell_node PROPERTIES SUFFIX ".js")
@@ -55,7 +55,7 @@ set_target_properties(web_icon PROPERTIES SUFFIX ".js")
 # The page's game.
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
 set(WEB_LIBRARY ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web/library.js)
-add_executable(stackwell src/web_main.cpp src/command_line.cpp ${WEB_SOURCES})
+add_executable(stackwell src/game/web_main.cpp src/game/command_line.cpp ${WEB_SOURCES})
 target_link_libraries(stackwell PRIVATE stackwell_game)
 target_link_options(stackwell PRIVATE
   --js-library ${WEB_LIBRARY}

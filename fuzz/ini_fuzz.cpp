@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/save_files.hpp"
+#include "kit/save_files.hpp"
 
 namespace {
 

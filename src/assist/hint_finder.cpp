@@ -10,8 +10,8 @@
 #include "build_settings.hpp"
 #include "core/board_geometry.hpp"
 #include "core/chip.hpp"
-#include "core/game_state.hpp"
 #include "core/slots.hpp"
+#include "kit/game_state.hpp"
 #include "platform/json_ref.hpp"
 #include "platform/runtime.hpp"
 

@@ -7,8 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/save_files.hpp"
-#include "app/theme.hpp"
 #include "art/catalogue.hpp"
 #include "assist/hint_finder.hpp"
 #include "assist/shop_redirect.hpp"
@@ -16,7 +14,9 @@
 #include "core/board_builder.hpp"
 #include "core/board_geometry.hpp"
 #include "core/chip.hpp"
-#include "core/game_state.hpp"
+#include "kit/game_state.hpp"
+#include "kit/save_files.hpp"
+#include "kit/theme.hpp"
 #include "platform/json_ref.hpp"
 #include "platform/runtime.hpp"
 

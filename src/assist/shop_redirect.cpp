@@ -1,6 +1,6 @@
 #include "assist/shop_redirect.hpp"
 
-#include "core/game_state.hpp"
+#include "kit/game_state.hpp"
 #include "platform/runtime.hpp"
 
 namespace {

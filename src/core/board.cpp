@@ -7,8 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/save_files.hpp"
-#include "app/theme.hpp"
 #include "art/catalogue.hpp"
 #include "assist/hint_finder.hpp"
 #include "build_settings.hpp"
@@ -16,12 +14,14 @@
 #include "core/board_clearer.hpp"
 #include "core/board_geometry.hpp"
 #include "core/chip.hpp"
-#include "core/game_state.hpp"
-#include "core/score_achievements.hpp"
 #include "core/indicators.hpp"
+#include "core/score_achievements.hpp"
 #include "core/slots.hpp"
 #include "core/star.hpp"
 #include "core/timer_refill.hpp"
+#include "kit/game_state.hpp"
+#include "kit/save_files.hpp"
+#include "kit/theme.hpp"
 #include "platform/json_ref.hpp"
 #include "platform/runtime.hpp"
 

@@ -5,8 +5,8 @@
 #include "art/sounds.hpp"
 #include "core/board_builder.hpp"
 #include "core/chip.hpp"
-#include "core/game_state.hpp"
 #include "core/indicators.hpp"
+#include "kit/game_state.hpp"
 #include "platform/json_ref.hpp"
 #include "platform/runtime.hpp"
 

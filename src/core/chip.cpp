@@ -10,9 +10,9 @@
 #include "core/board.hpp"
 #include "core/board_builder.hpp"
 #include "core/board_clearer.hpp"
-#include "core/game_state.hpp"
 #include "core/indicators.hpp"
 #include "core/slots.hpp"
+#include "kit/game_state.hpp"
 #include "platform/json_ref.hpp"
 #include "platform/runtime.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/game_state.hpp"
+#include "kit/game_state.hpp"
 #include "platform/runtime.hpp"
 
 void CoinCounter::on_create() {

@@ -6,11 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/theme.hpp"
 #include "art/catalogue.hpp"
 #include "core/board.hpp"
 #include "core/board_geometry.hpp"
-#include "core/game_state.hpp"
+#include "kit/game_state.hpp"
+#include "kit/theme.hpp"
 #include "platform/json_ref.hpp"
 #include "platform/runtime.hpp"
 

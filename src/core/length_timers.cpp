@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/game_state.hpp"
 #include "core/star.hpp"
+#include "kit/game_state.hpp"
 #include "platform/runtime.hpp"
 
 void GameLengthTimer::on_create() { state().gametime = 0; }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/board_geometry.hpp"
-#include "core/game_state.hpp"
+#include "kit/game_state.hpp"
 #include "platform/screen.hpp"
 
 class Chip;

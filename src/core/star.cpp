@@ -8,8 +8,8 @@
 #include "build_settings.hpp"
 #include "core/board_clearer.hpp"
 #include "core/coin_counter.hpp"
-#include "core/game_state.hpp"
 #include "core/indicators.hpp"
+#include "kit/game_state.hpp"
 #include "platform/runtime.hpp"
 
 void Star::on_create() {

@@ -5,9 +5,9 @@
 #include "core/board.hpp"
 #include "core/board_geometry.hpp"
 #include "core/chip.hpp"
-#include "core/game_state.hpp"
 #include "core/slots.hpp"
 #include "core/star.hpp"
+#include "kit/game_state.hpp"
 #include "platform/json_ref.hpp"
 #include "platform/runtime.hpp"
 

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/save_files.hpp"
 #include "build_settings.hpp"
-#include "core/game_state.hpp"
+#include "kit/game_state.hpp"
+#include "kit/save_files.hpp"
 #include "platform/runtime.hpp"
 #include "services/offers.hpp"
 

@@ -4,11 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/save_files.hpp"
 #include "build_settings.hpp"
-#include "core/game_state.hpp"
-#include "gameover/game_over_buttons.hpp"
+#include "kit/game_state.hpp"
+#include "kit/save_files.hpp"
 #include "platform/runtime.hpp"
+#include "screens/gameover/game_over_buttons.hpp"
 
 namespace {
 

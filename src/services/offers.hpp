@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/button.hpp"
+#include "kit/button.hpp"
 #include "platform/object.hpp"
 #include "services/ads.hpp"
 

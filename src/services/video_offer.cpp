@@ -1,7 +1,7 @@
 #include "services/video_offer.hpp"
 
+#include "screens/shop/shop_screen.hpp"
 #include "services/offers.hpp"
-#include "shop/shop_screen.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // meanwhile (the popup, the coins award).
 #pragma once
 
-#include "shop/video_offer.hpp"
+#include "screens/shop/video_offer.hpp"
 
 class RewardedVideoOffer : public VideoOffer {
 public:

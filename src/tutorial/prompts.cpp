@@ -7,8 +7,8 @@
 #include "core/board.hpp"
 #include "core/board_clearer.hpp"
 #include "core/chip.hpp"
-#include "core/game_state.hpp"
 #include "core/star.hpp"
+#include "kit/game_state.hpp"
 #include "platform/runtime.hpp"
 
 using namespace prompts;

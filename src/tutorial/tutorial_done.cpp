@@ -4,12 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/display_scaler.hpp"
-#include "app/restart_key.hpp"
-#include "app/save_files.hpp"
-#include "app/theme.hpp"
 #include "core/chip.hpp"
-#include "core/game_state.hpp"
+#include "kit/display_scaler.hpp"
+#include "kit/game_state.hpp"
+#include "kit/restart_key.hpp"
+#include "kit/save_files.hpp"
+#include "kit/theme.hpp"
 #include "platform/runtime.hpp"
 
 using namespace tutorial_done;

@@ -3,7 +3,7 @@
 // then starts the first ordinary game.
 #pragma once
 
-#include "app/button.hpp"
+#include "kit/button.hpp"
 #include "platform/object.hpp"
 #include "platform/screen.hpp"
 

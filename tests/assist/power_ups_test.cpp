@@ -1,14 +1,14 @@
 // The power-up buttons of a timer game: the touch rule, what each power-up does and
 // costs, the Popper's collapse of a column, and the way to the shop on an empty stock.
-#include "app/save_files.hpp"
 #include "assist/hint_finder.hpp"
 #include "assist/power_up_buttons.hpp"
 #include "assist/shop_redirect.hpp"
 #include "build_settings.hpp"
+#include "core/indicators.hpp"
 #include "core/slots.hpp"
 #include "core/timer_refill.hpp"
-#include "core/indicators.hpp"
-#include "shop/shop_screen.hpp"
+#include "kit/save_files.hpp"
+#include "screens/shop/shop_screen.hpp"
 #include "support/game_fixture.hpp"
 
 namespace {

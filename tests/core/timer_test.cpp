@@ -1,8 +1,8 @@
 // Timer games: the clock, the refills and the two ends of a timed game.
 #include "build_settings.hpp"
+#include "core/board_clearer.hpp"
 #include "core/indicators.hpp"
 #include "core/length_timers.hpp"
-#include "core/board_clearer.hpp"
 #include "core/star.hpp"
 #include "core/timer_refill.hpp"
 #include "support/game_fixture.hpp"

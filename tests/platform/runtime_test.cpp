@@ -2,7 +2,7 @@
 // persistent objects, each shown with a few objects that write down what happened.
 #include <gtest/gtest.h>
 
-#include "core/game_state.hpp"
+#include "kit/game_state.hpp"
 #include "platform/headless/runner.hpp"
 
 namespace {

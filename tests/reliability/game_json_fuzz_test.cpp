@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/saved_game.hpp"
+#include "game/saved_game.hpp"
 
 namespace {
 

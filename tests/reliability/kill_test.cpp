@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <random>
 
-#include "app/save_files.hpp"
+#include "kit/save_files.hpp"
 #include "platform/file_storage.hpp"
 
 namespace {

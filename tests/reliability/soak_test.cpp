@@ -11,9 +11,9 @@
 #include <random>
 #include <set>
 
-#include "app/game.hpp"
-#include "app/save_files.hpp"
-#include "core/game_state.hpp"
+#include "game/game.hpp"
+#include "kit/game_state.hpp"
+#include "kit/save_files.hpp"
 #include "platform/file_storage.hpp"
 #include "platform/headless/runner.hpp"
 #include "platform/start.hpp"

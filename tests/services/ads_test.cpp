@@ -1,8 +1,8 @@
 // The rewarded video: the coin award of each offer, the cool-down and its label, the
 // shop's popup, the outcomes that pay nothing, the fetch retry, the interstitial's log
 // and the house network seen through the game.
-#include "app/options.hpp"
-#include "app/title_screen.hpp"
+#include "screens/options/options.hpp"
+#include "screens/title/title_screen.hpp"
 #include "assist/hint_finder.hpp"
 #include "services/offers.hpp"
 #include "support/services_fixture.hpp"

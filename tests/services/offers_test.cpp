@@ -1,13 +1,13 @@
 // The rewarded video's offers where the player meets them: the shop's popup and
 // free-coins button, and the game-over offer's turns and faces.
-#include "gameover/game_over_buttons.hpp"
-#include "gameover/game_over_screen.hpp"
+#include "screens/gameover/game_over_buttons.hpp"
+#include "screens/gameover/game_over_screen.hpp"
+#include "screens/shop/shop_screen.hpp"
 #include "services/offers.hpp"
-#include "shop/shop_screen.hpp"
 #include "support/services_fixture.hpp"
 
-#include "app/title_screen.hpp"
 #include "build_settings.hpp"
+#include "screens/title/title_screen.hpp"
 
 namespace {
 

@@ -9,15 +9,15 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game.hpp"
 #include "core/board.hpp"
 #include "core/board_builder.hpp"
 #include "core/board_geometry.hpp"
 #include "core/chip.hpp"
-#include "core/game_screen.hpp"
-#include "core/game_state.hpp"
+#include "game/game.hpp"
+#include "kit/game_state.hpp"
 #include "platform/file_storage.hpp"
 #include "platform/headless/runner.hpp"
+#include "screens/game/game_screen.hpp"
 
 class GameFixture : public ::testing::Test {
 protected:

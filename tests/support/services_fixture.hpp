@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/save_files.hpp"
+#include "kit/save_files.hpp"
 #include "services/ads.hpp"
 #include "services/service_objects.hpp"
 #include "support/screen_helpers.hpp"

@@ -5,11 +5,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/save_files.hpp"
+#include "kit/save_files.hpp"
 #include "platform/file_storage.hpp"
-#include "shop/buy_button.hpp"
-#include "shop/previews.hpp"
-#include "shop/shop_screen.hpp"
+#include "screens/shop/buy_button.hpp"
+#include "screens/shop/previews.hpp"
+#include "screens/shop/shop_screen.hpp"
 #include "support/screen_helpers.hpp"
 
 // Records what the shop asks of the video offer; a test sets whether a video is ready

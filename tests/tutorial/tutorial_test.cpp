@@ -3,11 +3,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/options.hpp"
-#include "app/save_files.hpp"
-#include "core/length_timers.hpp"
 #include "core/board_builder.hpp"
+#include "core/length_timers.hpp"
 #include "core/star.hpp"
+#include "kit/save_files.hpp"
+#include "screens/options/options.hpp"
 #include "support/screen_helpers.hpp"
 #include "tutorial/prompts.hpp"
 #include "tutorial/tutorial_builder.hpp"

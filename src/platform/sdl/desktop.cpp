@@ -12,11 +12,6 @@
 
 #include "build_settings.hpp"
 #include "platform/file_storage.hpp"
-#include "platform/services/curl_http.hpp"
-#include "platform/services/house_ads.hpp"
-#include "platform/services/json_lines_analytics.hpp"
-#include "platform/services/json_notifications.hpp"
-#include "platform/services/local_game_services.hpp"
 #include "platform/sdl/art_textures.hpp"
 #include "platform/sdl/input_mapper.hpp"
 #include "platform/sdl/offscreen.hpp"
@@ -25,6 +20,11 @@
 #include "platform/sdl/sdl_device.hpp"
 #include "platform/sdl/text_cache.hpp"
 #include "platform/services/clipboard_share.hpp"
+#include "platform/services/curl_http.hpp"
+#include "platform/services/house_ads.hpp"
+#include "platform/services/json_lines_analytics.hpp"
+#include "platform/services/json_notifications.hpp"
+#include "platform/services/local_game_services.hpp"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/headless/runner.hpp"
 #include "platform/audio.hpp"
+#include "platform/headless/runner.hpp"
 #include "platform/runtime.hpp"
 #include "platform/services/local_game_services.hpp"
 #include "platform/sprites.hpp"

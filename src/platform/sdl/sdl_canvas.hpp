@@ -6,8 +6,8 @@
 #include <SDL.h>
 
 #include "platform/canvas.hpp"
-#include "platform/sdl/art_textures.hpp"
 #include "platform/port_map.hpp"
+#include "platform/sdl/art_textures.hpp"
 #include "platform/sdl/text_cache.hpp"
 
 class SdlCanvas : public Canvas {

@@ -13,11 +13,11 @@
 #include "platform/audio.hpp"
 #include "platform/canvas.hpp"
 #include "platform/device.hpp"
+#include "platform/headless/headless_platform.hpp"
 #include "platform/log.hpp"
 #include "platform/port_map.hpp"
 #include "platform/sprites.hpp"
 #include "platform/storage.hpp"
-#include "platform/headless/headless_platform.hpp"
 
 // Draws on the page's canvas through the same view-and-port arithmetic as the desktop.
 // Every frame of the catalogue is handed to the browser as an SVG image at start (those

@@ -9,10 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/game.hpp"
 #include "art/catalogue.hpp"
 #include "art/sounds.hpp"
-#include "core/game_state.hpp"
+#include "game/game.hpp"
+#include "kit/game_state.hpp"
 #include "platform/sdl/desktop.hpp"
 #include "platform/sdl/sdl_device.hpp"
 

@@ -1,0 +1,124 @@
+#include "game/game.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+#include "core/board_builder.hpp"
+#include "game/saved_game.hpp"
+#include "kit/game_state.hpp"
+#include "kit/save_files.hpp"
+#include "platform/json_ref.hpp"
+#include "screens/game/game_screen.hpp"
+#include "screens/gameover/game_over_screen.hpp"
+#include "screens/options/options.hpp"
+#include "screens/shop/shop_screen.hpp"
+#include "screens/startup/startup.hpp"
+#include "screens/title/title_screen.hpp"
+#include "services/service_objects.hpp"
+#include "services/video_offer.hpp"
+#include "tutorial/tutorial_done.hpp"
+
+namespace {
+
+nlohmann::json describe_state(const Runtime& rt) {
+    nlohmann::json out = nlohmann::json::object();
+    const Screen& screen = rt.screen();
+    GameState::for_each_field(rt.state(), [&](const std::string& name, const auto& field) {
+        using T = std::decay_t<decltype(field)>;
+        if constexpr (std::is_same_v<T, ObjectId>) {
+            out[name] = json_ref(screen, field);
+        } else if constexpr (std::is_same_v<T, std::vector<ObjectId>>) {
+            nlohmann::json refs = nlohmann::json::array();
+            for (ObjectId id : field) refs.push_back(json_ref(screen, id));
+            out[name] = refs;
+        } else if constexpr (std::is_same_v<T, double>) {
+            out[name] = json_number(field);
+        } else {
+            out[name] = field;
+        }
+    });
+    return out;
+}
+
+// Whether `value` is a whole number that T holds. The bounds are powers of two, exact in
+// a double, so the test itself never converts out of range.
+template <class T>
+bool fits(double value) {
+    constexpr double low = static_cast<double>(std::numeric_limits<T>::min());
+    constexpr double past_high = 2.0 * static_cast<double>(std::numeric_limits<T>::max() / 2 + 1);
+    return std::trunc(value) == value && value >= low && value < past_high;
+}
+
+// Sets a field from the runner's `set`; false for no such field, or a value it cannot
+// hold (not finite, a fraction for a whole-number field, beyond its range).
+bool set_field(GameState& state, std::string_view name, double value) {
+    bool found = false;
+    GameState::for_each_field(state, [&](const std::string& field_name, auto& field) {
+        using T = std::decay_t<decltype(field)>;
+        if (found || field_name != name) return;
+        if constexpr (std::is_floating_point_v<T>) {
+            found = std::isfinite(value);
+            if (found) field = value;
+        } else if constexpr (std::is_integral_v<T>) {
+            found = fits<T>(value);
+            if (found) field = static_cast<T>(value);
+        } else if constexpr (std::is_same_v<T, ObjectId>) {
+            found = fits<std::int64_t>(value);
+            if (found) field = ObjectId{static_cast<std::int64_t>(value)};
+        }
+    });
+    return found;
+}
+
+}  // namespace
+
+void load_saves(Runtime& rt) {
+    GameState& s = rt.state();
+    SaveFiles saves(rt.storage());
+    saves.load_unlocks(s);
+    s.TD = s.moves2 = s.dead = s.new_game = s.freeze = s.pop = s.timermode = s.twozerofoureight = 0;
+    s.slot.fill(ObjectId{});
+    saves.load_progress(s);
+    s.moves = 0;
+    s.multi = 1;
+    rt.audio().set_master_volume(s.sound);
+}
+
+Game make_game() {
+    Game g;
+    g.make_state = [] { return std::make_shared<GameState>(); };
+    g.screens["SplashScreen"] = build_splash_screen;
+    g.screens["LoginScreen"] = build_login_screen;
+    g.screens["InitScreen"] = build_init_screen;
+    g.screens["TitleScreen"] = build_title_screen;
+    g.screens["OptionsScreen"] = build_options_screen;
+    g.screens["TitleOptionsScreen"] = build_title_options_screen;
+    g.screens["GameScreen"] = open_game_screen;
+    g.screens["GameOverScreen"] = [](Screen& s) {
+        forget_saved_game(s.runtime(), s.runtime().state().timermode);  // that game is over
+        build_game_over_screen(s);
+    };
+    // Free coins come from a rewarded video of the first ad network.
+    g.screens["ShopScreen"] = shop_screen(std::make_shared<RewardedVideoOffer>());
+    g.screens["TutorialDoneScreen"] = build_tutorial_done_screen;
+    g.first_screen = "SplashScreen";
+    g.describe_state = describe_state;
+    g.set_field = set_field;
+    g.place = [](Runtime& rt, int column, const std::vector<int>& levels) {
+        // A deal still running would wait for chips that the placing replaces: from here
+        // on the board is laid by hand, in full view.
+        Screen& s = rt.screen();
+        if (s.exists<BoardBuilder>()) {
+            end_board_builders(s);
+            s.view.y = std::max(s.view.y, s.height - s.view.h);
+            rt.state().scroll = 1;
+        }
+        place_column(s, column - 1, levels);
+    };
+    g.load_saves = load_saves;
+    g.start_services = start_services;
+    g.quit = save_game_on_quit;
+    return g;
+}

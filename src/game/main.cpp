@@ -1,0 +1,42 @@
+// The command line: the game in a window, or headless under a script.
+#include <string>
+
+#include "art/catalogue.hpp"
+#include "art/sounds.hpp"
+#include "game/program.hpp"
+#include "platform/sdl/desktop.hpp"
+
+namespace {
+
+constexpr const char* kControls =
+    "\n"
+    "Controls:\n"
+    "  mouse or touch   press a column to lift its top chip, press another to drop it\n"
+    "  1 to 6           the same on the six columns (the keypad's 1 to 6 too)\n"
+    "  Esc              pause a game for the options; back out of the options\n"
+    "  R                while a board is dealt, deal a new one; away from a game, start over\n"
+    "  F11, Alt+Enter   full screen on and off\n"
+    "  Ctrl+Q           quit, as closing the window does\n"
+    "\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Backends b;
+    b.shots = software_shot_writer(art::catalogue());
+    b.default_data_dir = default_data_dir();
+    b.help = std::string(kControls) + "Saves live in " + b.default_data_dir + " (--data-dir picks another folder).\n";
+    b.window = [](Game game, const Options& o, const StartChoice& start, std::optional<nlohmann::json> push) {
+        DesktopOptions d;
+        d.data_dir = *o.data_dir;
+        d.seed = o.seed.value_or(clock_seed());
+        d.start = start;
+        d.sprites = art::catalogue();
+        d.sounds = art::sound_catalogue();
+        d.achievements = achievement_names();
+        d.leaderboards = leaderboard_names();
+        d.push = std::move(push);
+        return run_desktop(std::move(game), d);
+    };
+    return run_command_line(argc, argv, b);
+}

@@ -1,0 +1,124 @@
+#include "game/program.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "build_settings.hpp"
+#include "game/game.hpp"
+#include "platform/file_storage.hpp"
+#include "platform/headless/runner.hpp"
+#include "services/achievements.hpp"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: stackwell [--data-dir DIR] [--seed N] [--start SCREEN] [--mode classic|timer] [--push FILE]\n"
+    "       (--mode alone slides from the title straight into a game of that mode;\n"
+    "        --push delivers the push event in FILE, a JSON object, as a notification\n"
+    "        that launched the game)\n"
+    "       stackwell --headless --script FILE|- [--seed N] [--data-dir DIR] [--start SCREEN]\n"
+    "                 [--mode classic|timer] [--push FILE] [--local-services]\n"
+    "       (--local-services: the house ads and the services' views answer, as in a window)\n"
+    "       stackwell --help | --version\n";
+
+}  // namespace
+
+std::optional<nlohmann::json> read_push(const std::string& path, std::string& error) {
+    if (path.empty()) return std::nullopt;
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read push file " + path;
+        return std::nullopt;
+    }
+    nlohmann::json event = nlohmann::json::parse(std::istreambuf_iterator<char>(in), {}, nullptr, false);
+    if (!event.is_object()) {
+        error = "push file " + path + " does not hold a JSON object";
+        return std::nullopt;
+    }
+    return event;
+}
+
+std::vector<AchievementName> achievement_names() {
+    std::vector<AchievementName> names;
+    for (const auto& a : achievements::all()) names.push_back({a.id, a.name});
+    return names;
+}
+
+std::vector<AchievementName> leaderboard_names() {
+    std::vector<AchievementName> names;
+    for (const auto& b : achievements::leaderboards()) names.push_back({b.id, b.name});
+    return names;
+}
+
+static int run_headless(Options o, const Backends& backends) {
+    std::string text;
+    if (o.script == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), {});
+    } else {
+        std::ifstream in(o.script);
+        if (!in) return bad_usage("cannot read script " + o.script);
+        try {
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        } catch (const std::exception& e) {  // the stream reports a failed read by throwing
+            return bad_usage("cannot read script " + o.script + ": " + e.what());
+        }
+    }
+    const std::string data_dir = o.data_dir.value_or(backends.default_data_dir);
+    auto storage = [&](Log& log) { return std::make_unique<FileStorage>(data_dir, log); };
+    Game game = make_game();
+    open_through_title(game, o);
+    const StartChoice start = start_choice(o);
+    if (!can_start(game, start)) return bad_usage("no screen named " + o.start);
+    std::string push_error;
+    const std::optional<nlohmann::json> push = read_push(o.push, push_error);
+    if (!push_error.empty()) return bad_usage(push_error);
+    HeadlessRunner runner(std::move(game), storage, o.seed.value_or(clock_seed()), backends.shots,
+                          LocalServices{data_dir, o.local_services, achievement_names(), leaderboard_names()});
+    if (push) runner.notification_file()->deliver(*push);
+    auto parsed = parse_script(text, runner.checks());
+    if (auto* error = std::get_if<ScriptError>(&parsed)) {
+        std::fprintf(stderr, "%s\n", error->text().c_str());
+        return 2;
+    }
+    open_start(runner.runtime(), start);
+    return runner.run(std::get<std::vector<ScriptCommand>>(parsed), std::cout, std::cerr);
+}
+
+int run_command_line(int argc, char** argv, const Backends& backends) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            std::fputs(backends.help.c_str(), stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::printf("stackwell %s\n", settings::kVersion);
+            return 0;
+        }
+    }
+    Options o;
+    if (auto error = parse(argc, argv, o)) return bad_usage(*error);
+    // One copy of the game at a time on a data folder, the runner included, so that two
+    // never save over each other.
+    if (!o.data_dir) o.data_dir = backends.default_data_dir;
+    const FolderLock lock(*o.data_dir);
+    if (lock.busy()) {
+        std::fprintf(stderr, "stackwell: Stackwell is already running with the data folder %s\n",
+                     printable(*o.data_dir).c_str());
+        return 1;
+    }
+    if (!lock.held()) std::fprintf(stderr, "stackwell: playing without the folder lock: %s\n", printable(lock.error()).c_str());
+    if (o.headless) return run_headless(o, backends);
+    if (!backends.window) return bad_usage("this build plays --headless only");
+    Game game = make_game();
+    open_through_title(game, o);
+    const StartChoice start = start_choice(o);
+    if (!can_start(game, start)) return bad_usage("no screen named " + o.start);
+    std::string push_error;
+    const std::optional<nlohmann::json> push = read_push(o.push, push_error);
+    if (!push_error.empty()) return bad_usage(push_error);
+    return backends.window(std::move(game), o, start, push);
+}

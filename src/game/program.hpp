@@ -1,0 +1,34 @@
+// The program as the command line asks: the data folder's lock, the headless run under a
+// script, or the window a build brings. main.cpp brings the desktop's; the node build of
+// the runner brings none.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/command_line.hpp"
+#include "platform/headless/runner.hpp"
+
+// What a build brings to the command line.
+struct Backends {
+    HeadlessRunner::ShotWriter shots;  // the runner's screenshots; null: none in this build
+    std::string default_data_dir;      // the saves' folder without --data-dir
+    std::string help;                  // printed by --help after the usage
+    // Plays in a window; null in a build that only runs headless.
+    std::function<int(Game, const Options&, const StartChoice&, std::optional<nlohmann::json> push)> window;
+};
+
+// Runs the program as the command line asks; returns the exit status.
+int run_command_line(int argc, char** argv, const Backends& backends);
+
+// The push event of --push: a JSON object, read whole before anything runs; nothing
+// without --push, or with `error` set.
+std::optional<nlohmann::json> read_push(const std::string& path, std::string& error);
+// What the achievements view lists.
+std::vector<AchievementName> achievement_names();
+// What the best-scores view calls each leaderboard.
+std::vector<AchievementName> leaderboard_names();

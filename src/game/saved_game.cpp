@@ -1,0 +1,301 @@
+#include "game/saved_game.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "build_settings.hpp"
+#include "core/board.hpp"
+#include "core/board_builder.hpp"
+#include "core/board_clearer.hpp"
+#include "core/board_geometry.hpp"
+#include "core/chip.hpp"
+#include "core/star.hpp"
+#include "kit/game_state.hpp"
+#include "platform/headless/display_list.hpp"
+#include "screens/game/game_screen.hpp"
+
+namespace {
+
+using Games = std::array<std::optional<SavedGame>, 2>;
+
+// The file says whose it is, so that a file of another program is never taken for ours.
+constexpr const char* kFormatKey = "stackwell";
+constexpr const char* kFormat = "saved games";
+constexpr int kVersion = 1;
+constexpr const char* kModeKey[2] = {"classic", "timer"};
+constexpr const char* kAchievementKey[6] = {"a_10k", "a_50k", "a_100k", "a_150k", "a_300k", "a_750k"};
+constexpr int Board::*kAchievementFlag[6] = {&Board::a_10k,  &Board::a_50k,  &Board::a_100k,
+                                             &Board::a_150k, &Board::a_300k, &Board::a_750k};
+// Far beyond anything a real game reaches, and well inside what every field holds.
+constexpr std::int64_t kMaxCount = 999'999'999;
+constexpr std::int64_t kMaxScore = 999'999'999'999'999;
+constexpr int kTopLevel = 10;
+// A move under way when the player quits plays out within this many frames; a new board
+// after a 2048 (the star, the clearing, the deal) within a few hundred.
+constexpr int kSettleFrames = 1200;
+
+nlohmann::json to_json(const SavedGame& g) {
+    nlohmann::json j;
+    j["timermode"] = g.timermode;
+    j["columns"] = g.columns;
+    j["score"] = g.score;
+    j["moves"] = g.moves;
+    j["moves2"] = g.moves2;
+    j["multi"] = g.multi;
+    j["time"] = g.time;
+    j["freeze"] = g.freeze;
+    j["twozerofoureight"] = g.twozerofoureight;
+    for (int k = 0; k < 6; ++k) j[kAchievementKey[k]] = g.achievements[k];
+    return j;
+}
+
+// A whole number of `j[key]` within [lo, hi], or false with why.
+template <class T>
+bool read_whole(const nlohmann::json& j, const char* key, std::int64_t lo, std::int64_t hi, T& out, std::string& why) {
+    const auto it = j.find(key);
+    if (it == j.end() || !it->is_number_integer()) {
+        why = std::string(key) + " is not a whole number";
+        return false;
+    }
+    const std::int64_t v = it->get<std::int64_t>();
+    if (v < lo || v > hi) {
+        why = std::string(key) + " is out of range";
+        return false;
+    }
+    out = static_cast<T>(v);
+    return true;
+}
+
+// The board must be one the rules could have made: at most seven chips a column, levels
+// 0 to 10, and never a chip resting on one of its own level.
+bool read_columns(const nlohmann::json& j, std::array<std::vector<int>, 6>& columns, std::string& why) {
+    const auto it = j.find("columns");
+    if (it == j.end() || !it->is_array() || it->size() != 6) {
+        why = "the board is not six columns";
+        return false;
+    }
+    for (int k = 0; k < 6; ++k) {
+        const nlohmann::json& column = (*it)[k];
+        if (!column.is_array() || column.size() > static_cast<std::size_t>(geo::kRows)) {
+            why = "column " + std::to_string(k + 1) + " holds more than seven chips";
+            return false;
+        }
+        columns[k].clear();
+        for (const nlohmann::json& level : column) {
+            if (!level.is_number_integer() || level.get<std::int64_t>() < 0 || level.get<std::int64_t>() > kTopLevel) {
+                why = "column " + std::to_string(k + 1) + " holds a level outside 0 to 10";
+                return false;
+            }
+            const int v = level.get<int>();
+            if (!columns[k].empty() && columns[k].back() == v) {
+                why = "column " + std::to_string(k + 1) + " stacks equal chips";
+                return false;
+            }
+            columns[k].push_back(v);
+        }
+    }
+    return true;
+}
+
+std::optional<SavedGame> from_json(const nlohmann::json& j, int mode, std::string& why) {
+    if (!j.is_object()) {
+        why = std::string("the ") + kModeKey[mode] + " game is not an object";
+        return std::nullopt;
+    }
+    SavedGame g;
+    const bool ok = read_whole(j, "timermode", mode, mode, g.timermode, why) && read_columns(j, g.columns, why) &&
+                    read_whole(j, "score", 0, kMaxScore, g.score, why) &&
+                    read_whole(j, "moves", 0, kMaxCount, g.moves, why) &&
+                    read_whole(j, "moves2", 0, kMaxCount, g.moves2, why) &&
+                    read_whole(j, "multi", 1, kMaxCount, g.multi, why) && read_whole(j, "time", 0, 15, g.time, why) &&
+                    read_whole(j, "freeze", 0, kMaxCount, g.freeze, why) &&
+                    read_whole(j, "twozerofoureight", 0, kMaxCount, g.twozerofoureight, why);
+    if (!ok) return std::nullopt;
+    for (int k = 0; k < 6; ++k)
+        if (!read_whole(j, kAchievementKey[k], 0, 1, g.achievements[k], why)) return std::nullopt;
+    return g;
+}
+
+// The games of the file: none for a missing file; nothing at all (and one log line) for
+// a file that cannot be used, when `log_bad` says so.
+std::optional<Games> read_games(Runtime& rt, bool log_bad) {
+    const std::optional<std::string> text = rt.storage().read_text(kSavedGameFile);
+    if (!text) return Games{};
+    std::string why;
+    std::optional<Games> games = saved_games_from_json(*text, why);
+    if (!games && log_bad) rt.log().write(std::string(kSavedGameFile) + " ignored (" + why + "): a new game is dealt");
+    return games;
+}
+
+void write_games(Runtime& rt, const Games& games) { rt.storage().write_text(kSavedGameFile, saved_games_to_json(games)); }
+
+// Drops the saved game of `mode`, if the file holds one. A file that cannot be read is
+// left as it is: the next quit replaces it.
+void drop(Runtime& rt, int mode) {
+    std::optional<Games> games = read_games(rt, false);
+    if (!games || !(*games)[mode]) return;
+    (*games)[mode].reset();
+    write_games(rt, *games);
+}
+
+// Lays a saved game on a game screen that has just opened: the chips in their rows, the
+// counters, the clock and the achievements, and a builder that only scrolls in.
+void lay(Screen& screen, const SavedGame& g) {
+    GameState& s = screen.runtime().state();
+    for (int k = 0; k < geo::kColumns; ++k) place_column(screen, k, g.columns[k]);
+    s.score = g.score;
+    s.moves = g.moves;
+    s.moves2 = g.moves2;
+    s.multi = g.multi;
+    s.time = g.time;
+    s.freeze = g.freeze;
+    s.twozerofoureight = g.twozerofoureight;
+    if (Board* board = screen.first<Board>())
+        for (int k = 0; k < 6; ++k) board->*kAchievementFlag[k] = g.achievements[k];
+    screen.each<BoardBuilder>([](BoardBuilder& b) { b.keep_board = true; });
+}
+
+// Whether the game on `screen` is at rest, so that its board can be written down: no
+// chip on its way anywhere except a lifted one not yet dropped, nothing dealing,
+// clearing or flying, and the game not ending.
+bool at_rest(const Screen& screen) {
+    const Board* board = screen.first<Board>();
+    if (!board || board->canpress != 1 || board->wait != 0) return false;
+    if (screen.exists<BoardBuilder>() || screen.exists<Star>() || screen.exists<BoardClearer>()) return false;
+    if (!board->select.is_zero() && board->drop != Board::kIdleOrRising && board->drop != Board::kWaiting) return false;
+    bool resting = true;
+    screen.each<Chip>([&](const Chip& c) {
+        if (c.id() == board->select) return;
+        const bool in_row = std::find(geo::kRowTop.begin(), geo::kRowTop.end(), c.y) != geo::kRowTop.end();
+        resting = resting && geo::column_of(c.x) >= 0 && in_row;
+    });
+    return resting;
+}
+
+// The board at rest as the player left it. A lifted chip not yet dropped goes back on top
+// of the column it came from, as if it had never been lifted.
+SavedGame snapshot(const Screen& screen) {
+    const GameState& s = screen.runtime().state();
+    const Board& board = *screen.first<Board>();
+    SavedGame g;
+    g.timermode = s.timermode;
+    for (int k = 0; k < geo::kColumns; ++k)
+        for (int r = 0; r < geo::kRows; ++r)
+            screen.each<Chip>([&](const Chip& c) {
+                if (c.id() != board.select && c.x == geo::kColumnLeft[k] && c.y == geo::kRowTop[r])
+                    g.columns[k].push_back(c.level);
+            });
+    if (const Chip* lifted = screen.get<Chip>(board.select))
+        if (const int k = geo::column_of(lifted->startx); k >= 0) g.columns[k].push_back(lifted->level);
+    g.score = s.score;
+    g.moves = s.moves;
+    g.moves2 = s.moves2;
+    g.multi = s.multi;
+    g.time = s.time;
+    g.freeze = s.freeze;
+    g.twozerofoureight = s.twozerofoureight;
+    for (int k = 0; k < 6; ++k) g.achievements[k] = board.*kAchievementFlag[k];
+    return g;
+}
+
+}  // namespace
+
+std::string saved_games_to_json(const Games& games) {
+    nlohmann::json j;
+    j[kFormatKey] = kFormat;
+    j["version"] = kVersion;
+    for (int mode = 0; mode < 2; ++mode)
+        if (games[mode]) j[kModeKey[mode]] = to_json(*games[mode]);
+    return j.dump(1) + "\n";
+}
+
+std::optional<Games> saved_games_from_json(const std::string& text, std::string& why) {
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        why = "not JSON";
+        return std::nullopt;
+    }
+    // json::value() throws when the key holds another kind of value: look before reading.
+    const auto format = j.is_object() ? j.find(kFormatKey) : j.end();
+    if (format == j.end() || !format->is_string() || format->get<std::string>() != kFormat) {
+        why = "not a file of saved games";
+        return std::nullopt;
+    }
+    const auto version = j.find("version");
+    if (version == j.end() || !version->is_number_integer() || version->get<std::int64_t>() != kVersion) {
+        why = "a version this game does not know";
+        return std::nullopt;
+    }
+    Games games;
+    for (int mode = 0; mode < 2; ++mode) {
+        const auto it = j.find(kModeKey[mode]);
+        if (it == j.end()) continue;
+        games[mode] = from_json(*it, mode, why);
+        if (!games[mode]) return std::nullopt;
+    }
+    return games;
+}
+
+void ask_to_continue(Runtime& rt) { rt.state().resume = 1; }
+
+namespace {
+// A new game asked for from the options, or the tutorial, never continues a saved one.
+bool may_continue(const GameState& s) { return s.new_game == 0 && s.tut >= 1; }
+}  // namespace
+
+bool saved_game_waits(Runtime& rt, int mode) {
+    if (!may_continue(rt.state())) return false;
+    const std::optional<Games> games = read_games(rt, false);
+    return games && (*games)[mode == 1 ? 1 : 0].has_value();
+}
+
+void open_game_screen(Screen& screen) {
+    build_game_screen(screen);
+    Runtime& rt = screen.runtime();
+    GameState& s = rt.state();
+    const bool wanted = std::exchange(s.resume, 0) == 1 && may_continue(s);
+    const int mode = s.timermode == 1 ? 1 : 0;
+    std::optional<Games> games = read_games(rt, wanted);
+    if (!games || !(*games)[mode]) return;
+    if (wanted) lay(screen, *(*games)[mode]);
+    (*games)[mode].reset();  // resumed, or replaced by the new deal
+    write_games(rt, *games);
+}
+
+void forget_saved_game(Runtime& rt, int mode) { drop(rt, mode == 1 ? 1 : 0); }
+
+void save_game_on_quit(Runtime& rt) {
+    GameState& s = rt.state();
+    if (s.tut < 1 || s.new_game == 1) return;  // a tutorial game, or one the player gave up
+    if (rt.screen().kind() != "GameScreen") {
+        const auto kept = rt.kept_kinds();
+        if (std::find(kept.begin(), kept.end(), "GameScreen") == kept.end()) return;
+        rt.goto_screen("GameScreen");  // the kept game comes back, to be written down
+    }
+    DisplayList unseen;
+    if (rt.screen().kind() != "GameScreen") rt.frame(unseen);
+    Screen& screen = rt.screen();
+    Board* board = screen.first<Board>();
+    if (screen.kind() != "GameScreen" || !board) return;
+
+    // A move under way plays out, unheard, while the clock stands still; the freeze the
+    // player had left is what is written, whatever those frames drew off it.
+    const int clock = board->alarm[Board::kClockAlarm];
+    const int freeze = s.freeze;
+    board->alarm[Board::kClockAlarm] = -1;
+    rt.audio().set_master_volume(0);
+    for (int n = 0; n < kSettleFrames && !at_rest(rt.screen()) && rt.screen().kind() == "GameScreen"; ++n)
+        rt.frame(unseen);
+    rt.audio().set_master_volume(s.sound);
+    if (rt.screen().kind() != "GameScreen" || !at_rest(rt.screen())) return;  // the game ended meanwhile
+    board = rt.screen().first<Board>();
+    if (board->alarm[Board::kClockAlarm] == -1) board->alarm[Board::kClockAlarm] = clock;
+    s.freeze = freeze;
+
+    std::optional<Games> games = read_games(rt, false);
+    if (!games) games = Games{};  // a file we cannot use is replaced
+    (*games)[s.timermode == 1 ? 1 : 0] = snapshot(rt.screen());
+    write_games(rt, *games);
+}

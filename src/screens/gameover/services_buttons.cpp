@@ -1,0 +1,13 @@
+#include "screens/gameover/services_buttons.hpp"
+
+#include "platform/runtime.hpp"
+
+void open_services_view(Runtime& rt, ServicesView view, SignInFirst sign_in) {
+    GameServices& services = rt.game_services();
+    if (sign_in == SignInFirst::on_android && rt.device().os() == "android" && !services.signed_in())
+        services.sign_in();
+    if (view == ServicesView::leaderboards)
+        services.show_leaderboards();
+    else
+        services.show_achievements();
+}

@@ -1,0 +1,129 @@
+#include "screens/title/title_screen.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "game/saved_game.hpp"
+#include "kit/display_scaler.hpp"
+#include "kit/game_state.hpp"
+#include "kit/restart_key.hpp"
+#include "kit/theme.hpp"
+#include "platform/runtime.hpp"
+#include "screens/gameover/services_buttons.hpp"
+#include "screens/options/options.hpp"
+
+namespace {
+
+constexpr double kPlayW = 460, kPlayH = 136, kRound = 120;
+constexpr double kBestScoreSize = 34;
+// The small tags of the title: "CONTINUE" astride a play button's top edge at the right,
+// the mode over the best score.
+constexpr int kContinueTag = 0, kTimerTag = 3;
+constexpr double kContinueTagDx = 150, kContinueTagDy = -kPlayH / 2 + 6;
+constexpr double kModeTagDy = -42;
+
+// The game's name, big and friendly, over the play buttons.
+class TitleLogo : public Object {
+public:
+    std::string_view kind() const override { return "TitleLogo"; }
+    void on_create() override { sprite = "spr_title_logo"; }
+};
+
+bool play_scroll_started(Screen& title) {
+    bool started = false;
+    title.each<PlayButtonBase>([&](PlayButtonBase& b) { started = started || b.scrolling != 0; });
+    return started;
+}
+
+}  // namespace
+
+void PlayButtonBase::on_create() {
+    take_picture("spr_play_button", mode_, kPlayW, kPlayH);
+    state().scroll = 0;  // the next game opens with its scroll-in
+    continues = saved_game_waits(runtime(), mode_) ? 1 : 0;
+}
+
+void PlayButtonBase::on_draw(Canvas& canvas) {
+    Button::on_draw(canvas);
+    if (continues == 1)
+        canvas.sprite("spr_title_tag", kContinueTag + mode_, x + kContinueTagDx, y + kContinueTagDy, {.alpha = alpha});
+}
+
+void PlayButtonBase::on_click() {
+    if (play_scroll_started(screen())) return;
+    state().timermode = mode_;
+    ask_to_continue(runtime());  // a saved game of this mode goes on where it was left
+    scrolling = 1;
+}
+
+void PlayButtonBase::on_frame() {
+    if (scrolling != 1) return;
+    View& view = screen().view;
+    view.y += title::kScrollStep;
+    if (view.y > title::kScrollEndY) {
+        scrolling = 2;  // done: the game opens at the end of this frame
+        runtime().goto_screen("GameScreen");
+    }
+}
+
+void PlayButtonBase::describe(nlohmann::json& out) const {
+    Button::describe(out);
+    out["scrolling"] = scrolling;
+    out["continues"] = continues;
+}
+
+void TimerPlayButton::on_draw(Canvas& canvas) {
+    PlayButtonBase::on_draw(canvas);
+    canvas.sprite("spr_title_tag", kTimerTag, title::kCentreX, title::kBestScoreY + kModeTagDy, {.alpha = alpha});
+    const GameState& s = state();
+    const Rgb colour = shows_white(ThemedText::best_score, s.bg_in_use) ? Rgb{255, 255, 255} : kThemedTextColour;
+    canvas.text("best score: " + std::to_string(s.bestscore2), title::kCentreX, title::kBestScoreY, kBestScoreSize,
+                colour, alpha);
+}
+
+void TitleShopButton::on_create() { take_picture("spr_round_button", 0, kRound, kRound); }
+
+void TitleShopButton::on_click() {
+    state().room_prev = "TitleScreen";
+    runtime().goto_screen("ShopScreen");
+}
+
+void TitleLeaderboardButton::on_create() { take_picture("spr_round_button", 1, kRound, kRound); }
+void TitleLeaderboardButton::on_click() {
+    open_services_view(runtime(), ServicesView::leaderboards, SignInFirst::on_android);
+}
+
+void TitleAchievementsButton::on_create() { take_picture("spr_round_button", 2, kRound, kRound); }
+void TitleAchievementsButton::on_click() {
+    open_services_view(runtime(), ServicesView::achievements, SignInFirst::on_android);
+}
+
+void TitleBanner::on_alarm(int) {
+    GameState& s = state();
+    if (s.TD != 0) return;
+    // A play button's scroll has started: the ad would land on the game. The title's
+    // next visit asks for it instead.
+    if (play_scroll_started(screen())) return;
+    s.TD = 1;
+    runtime().interstitial().show();
+}
+
+void build_title_screen(Screen& screen) {
+    using namespace title;
+    screen.create<DisplayScaler>(0, 0);
+    apply_theme(screen);
+    screen.create<TitleLogo>(kCentreX, kLogoY);
+    screen.create<PlayButton>(kCentreX, kPlayY);
+    screen.create<TimerPlayButton>(kCentreX, kTimerPlayY);
+    screen.create<TitleShopButton>(kRoundX[0], kRoundRowY);
+    screen.create<TitleLeaderboardButton>(kRoundX[1], kRoundRowY);
+    screen.create<TitleAchievementsButton>(kRoundX[2], kRoundRowY);
+    screen.create<OptionsButton>(0, 0);
+    screen.create<TitleBanner>(0, 0);
+    screen.create<RestartKey>(0, 0);
+}
+
+void start_play_scroll(Screen& title, int mode) {
+    title.each<PlayButtonBase>([&](PlayButtonBase& b) {
+        if (b.mode() == mode) b.on_click();
+    });
+}

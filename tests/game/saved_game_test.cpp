@@ -1,0 +1,242 @@
+// The game in progress survives quitting: written to "game.json" on quit, continued by
+// the title's play button of its mode at the next start, and never a game that ended, was
+// given up or was the tutorial. A file the game cannot trust is ignored with one log line.
+#include <fstream>
+
+#include "core/indicators.hpp"
+#include "game/saved_game.hpp"
+#include "screens/options/options.hpp"
+#include "screens/title/title_screen.hpp"
+#include "support/screen_helpers.hpp"
+
+namespace {
+
+class SavedGameTest : public ScreensFixture {
+protected:
+    // A new run of the game, from its first screen to a game of `mode` opened from the
+    // title's play button, with its board in place.
+    void play_from_title(int mode, std::uint64_t seed) {
+        launch(seed);
+        run_until_screen("TitleScreen");
+        if (mode == 0) tap_on<PlayButton>(); else tap_on<TimerPlayButton>();
+        run_until_screen("GameScreen");
+        opened_with_view_y = screen().view.y;
+        frames_until([&] { return !screen().exists<BoardBuilder>(); });
+    }
+    void quit() { rt().game().quit(rt()); }
+    std::vector<std::vector<int>> board_levels() {
+        std::vector<std::vector<int>> out;
+        for (int column = 1; column <= 6; ++column) out.push_back(column_levels(column));
+        return out;
+    }
+    int chips() { return screen().count<Chip>(); }
+    // The saved games as the file holds them now; none when there is no file.
+    std::array<std::optional<SavedGame>, 2> on_disk() {
+        std::ifstream in(data_dir / kSavedGameFile);
+        if (!in) return {};
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        std::string why;
+        auto games = saved_games_from_json(text, why);
+        EXPECT_TRUE(games.has_value()) << why;
+        return games.value_or(std::array<std::optional<SavedGame>, 2>{});
+    }
+    std::vector<std::string> log_lines_with(const std::string& text) {
+        std::vector<std::string> out;
+        const nlohmann::json dump = runner->dump();
+        for (const auto& line : dump["log"])
+            if (line.get<std::string>().find(text) != std::string::npos) out.push_back(line);
+        return out;
+    }
+    double opened_with_view_y = 0;
+};
+
+TEST_F(SavedGameTest, ClassicGameQuitWithMovesMadeContinuesFromThePlayButton) {
+    play_from_title(0, 3);
+    lay({{3, 1}, {1}, {2}, {}, {5, 0}, {6}});
+    move_chip(2, 1);  // 4 onto 4: an 8, which rests on the 16
+    move_chip(3, 4);
+    ASSERT_EQ(st().score, 8);
+    ASSERT_EQ(st().moves, 2);
+    const auto board = board_levels();
+    const int moves2 = st().moves2;
+    quit();
+    ASSERT_TRUE(on_disk()[0].has_value());
+    EXPECT_FALSE(on_disk()[1].has_value()) << "one saved game per mode";
+
+    play_from_title(0, 99);  // another seed would deal another board
+    EXPECT_LT(opened_with_view_y, 0) << "the game still scrolls in";
+    EXPECT_EQ(board_levels(), board);
+    EXPECT_EQ(chips(), 6) << "the board as it was, with no deal";
+    EXPECT_EQ(st().score, 8);
+    EXPECT_EQ(st().moves, 2);
+    EXPECT_EQ(st().moves2, moves2);
+    EXPECT_FALSE(on_disk()[0].has_value()) << "a saved game is dropped once it is resumed";
+    move_chip(4, 1);  // and play goes on: 8 onto 8 makes a 16 that merges on into a 32
+    EXPECT_EQ(column_levels(1), (std::vector<int>{4}));
+    EXPECT_EQ(st().moves, 3);
+}
+
+// Quit behind the options, with a chip lifted, the clock frozen for a while and 2048s
+// made: every part of the game comes back, and the lifted chip is back on its column.
+TEST_F(SavedGameTest, TimerGameKeptBehindTheOptionsComesBackWithItsClock) {
+    play_from_title(1, 5);
+    lay({{0, 2}, {4}, {1, 3}, {}, {}, {7}});
+    st().time = 9;
+    st().freeze = 100;
+    st().twozerofoureight = 2;
+    st().score = 12000;
+    board().a_10k = 1;
+    tap_column(3);  // the 16 rises
+    tap_on<OptionsButton>();
+    run_until_screen("OptionsScreen");
+    const int freeze = st().freeze;
+    quit();
+    const auto saved = on_disk()[1];
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->columns[2], (std::vector<int>{1, 3}));
+
+    play_from_title(1, 77);
+    EXPECT_EQ(board_levels(), (std::vector<std::vector<int>>{{0, 2}, {4}, {1, 3}, {}, {}, {7}}));
+    EXPECT_EQ(st().time, 9);
+    EXPECT_EQ(st().twozerofoureight, 2);
+    EXPECT_EQ(st().score, 12000);
+    EXPECT_EQ(board().a_10k, 1);
+    EXPECT_EQ(board().a_50k, 0);
+    EXPECT_GT(st().freeze, 0);
+    EXPECT_LE(st().freeze, freeze);
+    EXPECT_FALSE(on_disk()[1].has_value());
+}
+
+// A move under way when the player quits plays out first: a drop with a merge lands,
+// scores, and is what the file holds.
+TEST_F(SavedGameTest, AMoveUnderWayPlaysOutBeforeTheGameIsWritten) {
+    play_from_title(1, 5);
+    lay({{1}, {1}, {10}, {10}, {10}, {10}});
+    st().time = 6;
+    tap_column(1);
+    frames_until([&] { return board().drop == Board::kWaiting; });
+    tap_column(2);
+    ASSERT_EQ(board().drop, Board::kFalling);
+    quit();
+    const auto saved = on_disk()[1];
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->columns[1], (std::vector<int>{2}));
+    EXPECT_TRUE(saved->columns[0].empty());
+    EXPECT_EQ(saved->score, 8);
+    EXPECT_EQ(saved->time, 8) << "the merge's two seconds, and no tick while it played out";
+}
+
+TEST_F(SavedGameTest, GamesThatEndedWereGivenUpOrTeachAreNotSaved) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"the tutorial", [&] {
+             tut = 0;
+             play_from_title(0, 1);
+             tut = 1;
+         }},
+        {"a classic game won, in its last frames",
+         [&] {
+             play_from_title(0, 1);
+             lay({{9}, {9}});
+             tap_column(1);
+             frames_until([&] { return board().drop == Board::kWaiting; });
+             tap_column(2);
+             frames_until([&] { return board().canpress == 0; }, 30);
+         }},
+        {"the game-over screen", [&] {
+             play_from_title(1, 1);
+             rt().goto_screen("GameOverScreen");
+             frames(1);
+         }},
+        {"the title", [&] {
+             launch(1);
+             run_until_screen("TitleScreen");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(data_dir / kSavedGameFile);
+        c.make();
+        quit();
+        EXPECT_FALSE(on_disk()[0].has_value());
+        EXPECT_FALSE(on_disk()[1].has_value());
+    }
+}
+
+// A new deal replaces the saved game of its mode, and only that one; a game that ends
+// drops it too, so that a game saved when the app went to the background never comes
+// back once it is over.
+TEST_F(SavedGameTest, ANewDealOrAnEndedGameDropsTheSavedGameOfItsModeOnly) {
+    play_from_title(0, 2);
+    quit();
+    play_from_title(1, 2);
+    quit();
+    ASSERT_TRUE(on_disk()[0] && on_disk()[1]);
+
+    // The options of the title: a new game, dealt, in the mode of the run (classic).
+    launch(3);
+    run_until_screen("TitleScreen");
+    tap_on<OptionsButton>();
+    run_until_screen("TitleOptionsScreen");
+    tap_on<NewGameOption>();
+    run_until_screen("GameScreen");
+    frames(2);
+    EXPECT_FALSE(on_disk()[0].has_value());
+    EXPECT_TRUE(on_disk()[1].has_value());
+
+    play_from_title(1, 4);
+    quit();  // the app sent to the background: written, and the game goes on
+    ASSERT_TRUE(on_disk()[1].has_value());
+    rt().goto_screen("GameOverScreen");
+    frames(1);
+    EXPECT_FALSE(on_disk()[1].has_value());
+}
+
+TEST_F(SavedGameTest, AFileTheGameCannotTrustIsIgnoredWithOneLogLineAndANewDeal) {
+    SavedGame good;
+    good.columns = {{{3, 1}, {2}, {}, {}, {}, {}}};
+    const std::string good_text = saved_games_to_json({good, std::nullopt});
+    auto edited = [&](const std::function<void(nlohmann::json&)>& change) {
+        nlohmann::json j = nlohmann::json::parse(good_text);
+        change(j);
+        return j.dump();
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        bool continues;
+    };
+    const Case cases[] = {
+        {"a sound file", good_text, true},
+        {"cut short", good_text.substr(0, good_text.size() / 2), false},
+        {"not JSON at all", "\x7f" "ELF\x01\x01", false},
+        {"JSON of someone else", R"({"name": "x", "classic": {}})", false},
+        {"a version to come", edited([](auto& j) { j["version"] = 2; }), false},
+        {"eight chips in a column", edited([](auto& j) { j["classic"]["columns"][0] = {0, 1, 0, 1, 0, 1, 0, 1}; }), false},
+        {"seven columns", edited([](auto& j) { j["classic"]["columns"].push_back({1}); }), false},
+        {"a level beyond 2048", edited([](auto& j) { j["classic"]["columns"][2] = {11}; }), false},
+        {"a level below 2", edited([](auto& j) { j["classic"]["columns"][2] = {-1}; }), false},
+        {"equal chips stacked", edited([](auto& j) { j["classic"]["columns"][2] = {4, 4}; }), false},
+        {"a clock past 15", edited([](auto& j) { j["classic"]["time"] = 16; }), false},
+        {"a score that is text", edited([](auto& j) { j["classic"]["score"] = "0"; }), false},
+        {"a timer game filed as classic", edited([](auto& j) { j["classic"]["timermode"] = 1; }), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(data_dir / kSavedGameFile, std::ios::binary | std::ios::trunc) << c.text;
+        play_from_title(0, 6);
+        EXPECT_EQ(log_lines_with("game.json ignored").size(), c.continues ? 0u : 1u);
+        if (c.continues) {
+            EXPECT_EQ(board_levels(), (std::vector<std::vector<int>>{{3, 1}, {2}, {}, {}, {}, {}}));
+        } else {
+            long long sum = 0;
+            screen().each<Chip>([&](Chip& chip) { sum += 1LL << (chip.level + 1); });
+            EXPECT_EQ(sum, 2048) << "a new deal";
+        }
+    }
+}
+
+}  // namespace
