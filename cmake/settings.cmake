@@ -17,7 +17,8 @@ set(STACKWELL_LEADERBOARD     "CgkI_stackwell_l01" CACHE STRING "Leaderboard of 
 set(STACKWELL_LEADERBOARD_CLASSIC "CgkI_stackwell_l02" CACHE STRING "Leaderboard of classic points")
 set(STACKWELL_TRACKING_IOS     "UA-00000000-1" CACHE STRING "Analytics tracking id on iOS")
 set(STACKWELL_TRACKING_ANDROID "UA-00000000-2" CACHE STRING "Analytics tracking id on Android")
-set(STACKWELL_STORE_LINK "https://stackwell.example/store" CACHE STRING "Store link in the share text")
+# Where a shared best score sends friends. Empty: the share text carries no link.
+set(STACKWELL_STORE_LINK "" CACHE STRING "Store link in the share text (the game's page in its store)")
 set(STACKWELL_PUSH_SCHEME "https" CACHE STRING "Push registration scheme")
 set(STACKWELL_PUSH_HOST "push.stackwell.example" CACHE STRING "Push registration host")
 set(STACKWELL_AD_KEY "stackwell-house-rewarded" CACHE STRING "Rewarded-video network key")

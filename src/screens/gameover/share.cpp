@@ -4,8 +4,9 @@
 #include "platform/share_sheet.hpp"
 
 std::string share_text(std::int64_t bestscore2) {
-    return "My best score on Stackwell is " + std::to_string(bestscore2) + ". Do you think you can beat it? " +
-           settings::kStoreLink;
+    const std::string text = "My best score on Stackwell is " + std::to_string(bestscore2) + ". Do you think you can beat it?";
+    const std::string link = settings::kStoreLink;
+    return link.empty() ? text : text + " " + link;  // no dangling space without a link
 }
 
 std::string share_channel_name(const ShareSheet& sheet, int channel) {

@@ -7,7 +7,8 @@
 class ShareSheet;
 
 // "My best score on Stackwell is " N ". Do you think you can beat it? " and the store
-// link. N is the best timer result in either mode.
+// link (a build setting; a build without one ends the text at the question). N is the
+// best timer result in either mode.
 std::string share_text(std::int64_t bestscore2);
 
 // The channel's name: the common ones by their fixed numbers (0 Facebook, 1 Twitter,
