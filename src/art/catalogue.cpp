@@ -111,7 +111,7 @@ constexpr std::array kEntries{
     Entry{{"spr_shop_power_up_buy", 1, 360, 116, 180, 58}, single<paint::shop_power_up_buy>},
     Entry{{"spr_shop_power_up_captions", 3, 520, 96, 260, 46}, paint::shop_power_up_caption},
     Entry{{"spr_shop_board8_caption", 1, 520, 96, 260, 46}, single<paint::shop_board8_caption>},
-    Entry{{"spr_shop_offers_tip", 1, 520, 300, 260, 150}, single<paint::shop_offers_tip>},
+    Entry{{"spr_shop_offers_tip", 1, 520, 560, 260, 280}, single<paint::shop_offers_tip>},
     Entry{{"spr_shop_no_video", 1, 400, 84, 200, 40}, single<paint::shop_no_video>},
     Entry{{"spr_gold_glow", 1, 220, 220, 110, 110}, single<paint::gold_glow>},
     Entry{{"spr_hint_arrow", paint::kHintArrowFrames, 64, 64, 32, 32}, paint::hint_arrow},
