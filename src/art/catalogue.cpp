@@ -81,6 +81,7 @@ constexpr std::array kEntries{
     Entry{{"spr_play_button", 2, 460, 136, 230, 61}, paint::play_button},
     Entry{{"spr_round_button", 3, 120, 120, 60, 56}, paint::round_button},
     Entry{{"spr_title_tag", 4, 150, 40, 75, 20}, paint::title_tag},
+    Entry{{"spr_slide_backdrop", 1, 640, 1136, 0, 0}, single<paint::slide_backdrop>},
     Entry{{"spr_back_button", 1, 72, 72, 36, 35}, single<paint::back_button>},
     Entry{{"spr_sound_toggle", 2, 72, 72, 36, 35}, paint::sound_toggle},
     Entry{{"spr_option_buttons", 4, 460, 104, 230, 47}, paint::option_button},

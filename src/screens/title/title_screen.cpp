@@ -6,6 +6,7 @@
 #include "kit/display_scaler.hpp"
 #include "kit/game_state.hpp"
 #include "kit/restart_key.hpp"
+#include "kit/slide_backdrop.hpp"
 #include "kit/theme.hpp"
 #include "platform/runtime.hpp"
 #include "screens/gameover/services_buttons.hpp"
@@ -111,6 +112,8 @@ void build_title_screen(Screen& screen) {
     using namespace title;
     screen.create<DisplayScaler>(0, 0);
     apply_theme(screen);
+    // Below the title, all the way the play scroll goes.
+    screen.create<SlideBackdrop>(0, 0, screen.height, kScrollEndY + screen.view.h - screen.height);
     screen.create<TitleLogo>(kCentreX, kLogoY);
     screen.create<PlayButton>(kCentreX, kPlayY);
     screen.create<TimerPlayButton>(kCentreX, kTimerPlayY);
