@@ -7,6 +7,7 @@
 
 #include "art/draw.hpp"
 #include "art/painters.hpp"
+#include "art/palette.hpp"
 
 namespace art::paint {
 namespace {
@@ -120,9 +121,8 @@ std::string icon() {
     // Three chips stacked as the rules allow, each on a higher one: an 8 on a 16 on a
     // gold 2048 (a Popper's 2048 stays on the board and takes chips like any other).
     struct Slab { double y; Rgb face; std::string_view label; };
-    constexpr std::array kSlabs{Slab{146, rgb(0xffc928), "2048"}, Slab{94, rgb(0xff8066), "16"},
+    constexpr std::array kSlabs{Slab{146, kGold, "2048"}, Slab{94, rgb(0xff8066), "16"},
                                 Slab{42, rgb(0xffaa55), "8"}};
-    constexpr Rgb kInk = rgb(0x4a2814);
     for (const Slab& s : kSlabs) {
         double h = s.label == "2048" ? 62 : 46;
         d.put(rect(38, s.y + 8, 180, h, 18, "#000000", "opacity='0.2'"));
@@ -130,10 +130,10 @@ std::string icon() {
         d.put(rect(38, s.y, 180, h, 18, d.linear({{0, lighten(s.face, 0.3)}, {1, s.face}})));
         d.put(rect(46, s.y + 3, 164, h * 0.4, 12, d.linear({{0, kWhite, 0.45}, {1, kWhite, 0}})));
         if (s.label == "2048") {
-            d.put(text(128, s.y + h / 2 + 1, 50, css(rgb(0x4a2400)), s.label,
-                       "stroke='#fff4b8' stroke-width='4' stroke-linejoin='round' paint-order='stroke'"));
+            d.put(text(128, s.y + h / 2 + 1, 50, css(kGoldInk), s.label,
+                       cat("stroke='", kGoldLight, "' stroke-width='4' stroke-linejoin='round' paint-order='stroke'")));
         } else {
-            d.put(text(128, s.y + h / 2, 36, css(kInk), s.label));
+            d.put(text(128, s.y + h / 2, 36, css(kChipInk), s.label));
         }
     }
     d.put(path(star_d(206, 50, 16, 4, 4), "#ffffff"), path(star_d(46, 214, 10, 2.6, 4), "#ffffff"));

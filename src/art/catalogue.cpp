@@ -31,6 +31,13 @@ std::string background(int) { return paint::background(Picture); }
 template <std::string (*Paint)()>
 std::string single(int) { return Paint(); }
 
+// A picture painted in its colours, or as its white twin for the dark backgrounds.
+template <std::string (*Paint)(bool), bool White>
+std::string inked(int) { return Paint(White); }
+
+template <std::string (*Paint)(int, bool), bool White>
+std::string inked_frames(int frame) { return Paint(frame, White); }
+
 template <paint::ShopLock Kind>
 std::string shop_lock(int) { return paint::shop_lock(Kind); }
 
@@ -86,9 +93,11 @@ constexpr std::array kEntries{
     Entry{{"spr_sound_toggle", 2, 72, 72, 36, 35}, paint::sound_toggle},
     Entry{{"spr_option_buttons", 4, 460, 104, 230, 47}, paint::option_button},
     Entry{{"spr_prompt", 1, 640, 120, 320, 56}, single<paint::prompt>},
-    Entry{{"spr_tutorial_done", 1, 560, 260, 280, 130}, single<paint::tutorial_done>},
+    Entry{{"spr_tutorial_done", 1, 560, 260, 280, 130}, inked<paint::tutorial_done, false>},
+    Entry{{"spr_tutorial_done_white", 1, 560, 260, 280, 130}, inked<paint::tutorial_done, true>},
     Entry{{"spr_coin_notice", 1, 180, 180, 90, 90}, single<paint::coin_notice>},
-    Entry{{"spr_coin_label", 1, 320, 320, 160, 160}, single<paint::coin_label>},
+    Entry{{"spr_coin_label", 1, 320, 320, 160, 160}, inked<paint::coin_label, false>},
+    Entry{{"spr_coin_label_white", 1, 320, 320, 160, 160}, inked<paint::coin_label, true>},
     Entry{{"spr_tutorial_shop_button", 1, 420, 120, 210, 57}, single<paint::tutorial_shop_button>},
     Entry{{"spr_icon", 1, 256, 256, 0, 0}, single<paint::icon>},
     Entry{{"spr_free_coins", 2, 400, 120, 200, 53}, paint::free_coins_button},
@@ -120,9 +129,12 @@ constexpr std::array kEntries{
     Entry{{"spr_freeze_bar", kFreezeBarFrames, kButton, kButton, 0, 0}, paint::freeze_bar},
     Entry{{"spr_pu_armed_ring", 1, 92, 92, 8, 8}, single<paint::armed_ring>},
     Entry{{"spr_stock_badge", paint::kStockBadgeFrames, 64, 36, 32, 18}, paint::stock_badge},
-    Entry{{"spr_game_over_header", 1, 600, 130, 300, 62}, single<paint::game_over_header>},
-    Entry{{"spr_end_reason", 2, 560, 84, 280, 40}, paint::end_reason},
-    Entry{{"spr_end_reason_won", 1, 560, 84, 280, 40}, single<paint::end_reason_won>},
+    Entry{{"spr_game_over_header", 1, 600, 130, 300, 62}, inked<paint::game_over_header, false>},
+    Entry{{"spr_game_over_header_white", 1, 600, 130, 300, 62}, inked<paint::game_over_header, true>},
+    Entry{{"spr_end_reason", 2, 560, 84, 280, 40}, inked_frames<paint::end_reason, false>},
+    Entry{{"spr_end_reason_white", 2, 560, 84, 280, 40}, inked_frames<paint::end_reason, true>},
+    Entry{{"spr_end_reason_won", 1, 560, 84, 280, 40}, inked<paint::end_reason_won, false>},
+    Entry{{"spr_end_reason_won_white", 1, 560, 84, 280, 40}, inked<paint::end_reason_won, true>},
     Entry{{"spr_points_panel", 1, 236, 140, 118, 34}, single<paint::points_panel>},
     Entry{{"spr_moves_panel", 2, 236, 140, 118, 34}, paint::moves_panel},
     Entry{{"spr_mode_divider", 2, 76, 76, 38, 36}, paint::mode_divider},

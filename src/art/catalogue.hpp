@@ -52,4 +52,17 @@ inline constexpr double kOffersCoinR = 16;
 // The colour of multiplier badge `frame` (the multiplier - 1): each hotter than the last.
 Rgb multiplier_colour(int frame);
 
+// The chips that stand in a shop board preview (spr_shop_boards), which the shop draws
+// over it in the equipped chip set: a chip's level and its top-left corner from the
+// preview's origin, for a preview at scale 1, where chips are drawn at `scale`.
+struct ShopBoardChip {
+    double x, y;
+    int level;
+};
+struct ShopBoardChips {
+    double scale;
+    std::span<const ShopBoardChip> chips;
+};
+ShopBoardChips shop_board_chips();
+
 }  // namespace art

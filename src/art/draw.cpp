@@ -1,5 +1,7 @@
 #include "art/draw.hpp"
 
+#include "art/palette.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -119,7 +121,7 @@ std::string Doc::define(std::string_view markup) {
 
 namespace {
 
-std::string stops_markup(std::initializer_list<Stop> stops) {
+std::string stops_markup(std::span<const Stop> stops) {
     std::string out;
     for (const Stop& s : stops) {
         out += cat("<stop offset='", s.at, "' stop-color='", s.colour, "'");
@@ -131,7 +133,7 @@ std::string stops_markup(std::initializer_list<Stop> stops) {
 
 }  // namespace
 
-std::string Doc::linear(std::initializer_list<Stop> stops, double x1, double y1, double x2,
+std::string Doc::linear(std::span<const Stop> stops, double x1, double y1, double x2,
                         double y2, bool user_space) {
     std::string id = define(cat("<linearGradient id='{id}' x1='", x1, "' y1='", y1, "' x2='", x2,
                                 "' y2='", y2, "'",
@@ -140,7 +142,7 @@ std::string Doc::linear(std::initializer_list<Stop> stops, double x1, double y1,
     return cat("url(#", id, ")");
 }
 
-std::string Doc::radial(std::initializer_list<Stop> stops, double cx, double cy, double r,
+std::string Doc::radial(std::span<const Stop> stops, double cx, double cy, double r,
                         bool user_space) {
     std::string id = define(cat("<radialGradient id='{id}' cx='", cx, "' cy='", cy, "' r='", r,
                                 "'", user_space ? " gradientUnits='userSpaceOnUse'" : "", ">",
@@ -246,9 +248,9 @@ std::string text(double x, double mid_y, double size, std::string_view fill,
 }
 
 void coin(Doc& d, double cx, double cy, double r) {
-    d.put(circle(cx, cy + r * 0.1, r, "#b86e00"));
-    d.put(circle(cx, cy, r, d.linear({{0, rgb(0xffe680)}, {0.5, rgb(0xffc21f)}, {1, rgb(0xe8900c)}}, 0, 0, 0.4, 1)));
-    d.put(circle(cx, cy, r * 0.78, "none", "stroke='#c97a00' stroke-width='1.6' stroke-opacity='0.7'"));
+    d.put(circle(cx, cy + r * 0.1, r, css(kCoinEdge)));
+    d.put(circle(cx, cy, r, d.linear({{0, kCoinLight}, {0.5, kCoin}, {1, kCoinDeep}}, 0, 0, 0.4, 1)));
+    d.put(circle(cx, cy, r * 0.78, "none", cat("stroke='", kCoinRim, "' stroke-width='1.6' stroke-opacity='0.7'")));
     d.put(path(star_d(cx, cy + r * 0.04, r * 0.52, r * 0.22, 5), "#ffffff", "opacity='0.95'"));
     d.put(ellipse(cx - r * 0.35, cy - r * 0.45, r * 0.3, r * 0.16, "#ffffff",
                   cat("opacity='0.7' transform='rotate(-30 ", cx - r * 0.35, " ", cy - r * 0.45, ")'")));

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -77,12 +78,20 @@ public:
 
     // A vertical or slanted gradient between two points in the shape's bounding box
     // (0..1 units), or in document units when user_space is true.
+    std::string linear(std::span<const Stop> stops, double x1 = 0, double y1 = 0, double x2 = 0,
+                       double y2 = 1, bool user_space = false);
     std::string linear(std::initializer_list<Stop> stops, double x1 = 0, double y1 = 0,
-                       double x2 = 0, double y2 = 1, bool user_space = false);
+                       double x2 = 0, double y2 = 1, bool user_space = false) {
+        return linear(std::span(stops.begin(), stops.size()), x1, y1, x2, y2, user_space);
+    }
     // A radial gradient centred at (cx, cy) of radius r in the shape's bounding box,
     // or in document units when user_space is true.
+    std::string radial(std::span<const Stop> stops, double cx = 0.5, double cy = 0.5, double r = 0.5,
+                       bool user_space = false);
     std::string radial(std::initializer_list<Stop> stops, double cx = 0.5, double cy = 0.5,
-                       double r = 0.5, bool user_space = false);
+                       double r = 0.5, bool user_space = false) {
+        return radial(std::span(stops.begin(), stops.size()), cx, cy, r, user_space);
+    }
     // A soft shadow under the shape, offset by (dx, dy).
     std::string shadow(double dx, double dy, double blur, Rgb colour, double opacity);
     // A blur of the shape itself (for glows painted as separate shapes).

@@ -9,16 +9,13 @@
 
 #include "art/draw.hpp"
 #include "art/painters.hpp"
+#include "art/palette.hpp"
 
 namespace art {
 namespace paint {
 namespace {
 
 using namespace draw;
-
-constexpr Rgb kGoldLight = rgb(0xfff1a6), kGold = rgb(0xffc928), kGoldDeep = rgb(0xe8890c),
-              kGoldDark = rgb(0xa95a00);
-constexpr Rgb kInk = rgb(0x3a2f6b);  // the dark text of banners
 
 double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
@@ -107,7 +104,7 @@ std::string star_body(Doc& d, bool back) {
     std::string outer = star_d(36, 37, 31, 15.5, 5);
     std::string inner = star_d(36, 37.5, 21, 10.5, 5);
     std::string out;
-    out += path(star_d(36, 39.5, 31, 15.5, 5), css(kGoldDark), "stroke='#a95a00' stroke-width='5' stroke-linejoin='round'");
+    out += path(star_d(36, 39.5, 31, 15.5, 5), css(kGoldDark), cat("stroke='", kGoldDark, "' stroke-width='5' stroke-linejoin='round'"));
     out += path(outer, back ? css(kGoldDeep) : d.linear({{0, kGoldLight}, {0.5, kGold}, {1, kGoldDeep}}),
                 "stroke='#fff3b8' stroke-width='4' stroke-linejoin='round'");
     if (!back) {
@@ -174,7 +171,6 @@ std::string refusal(Refusal kind) {
 
 std::string booster_burst() {
     Doc d(96, 96);
-    constexpr Rgb kBlue = rgb(0x3d72f5);
     d.put(circle(48, 48, 44, d.radial({{0, rgb(0xbfe3ff), 0.9}, {0.6, kBlue, 0.35}, {1, kBlue, 0}})));
     d.put(path(star_d(48, 48, 44, 30, 12), css(lighten(kBlue, 0.2)), "opacity='0.85'"));
     d.put(path(star_d(48, 48, 36, 26, 12, 15), css(kBlue)));
@@ -221,7 +217,7 @@ std::string gold_glow() {
 std::string hint_arrow(int frame) {
     Doc d(64, 64);
     const bool drop = frame == 1;
-    const Rgb fill = drop ? rgb(0x2ee6a8) : rgb(0xffc928), edge = drop ? rgb(0x0b6b4f) : rgb(0x9a5a00);
+    const Rgb fill = drop ? rgb(0x2ee6a8) : kGold, edge = drop ? rgb(0x0b6b4f) : rgb(0x9a5a00);
     if (drop) d.put(ellipse(32, 56, 20, 6, "none", cat("stroke='", fill, "' stroke-width='4' opacity='0.9'")));
     std::string arrow = drop ? "M22 6H42V26H54L32 50L10 26H22Z" : "M32 6L54 30H42V54H22V30H10Z";
     d.put(path(arrow, css(fill), cat("stroke='", edge, "' stroke-width='3' stroke-linejoin='round' paint-order='stroke'")));

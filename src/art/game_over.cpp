@@ -1,8 +1,9 @@
 // The end of a game: the heading, the banner saying why the game ended, the cards of
 // the summary (points, the mode's sign, moves or 2048 badges, the result with the best
-// under it) and the six buttons. The heading and the banner are words alone, so that on
-// the dark backgrounds their white silhouettes read as white words; the cards are white,
-// so their numbers read on every background.
+// under it) and the six buttons. The heading and the banners are words alone, painted
+// twice: in their colours for the light backgrounds, and as white words lifted on their
+// colour for the dark ones, with every letter's counter and every mark's hole open. The
+// cards are white, so their numbers read on every background.
 #include <array>
 #include <string>
 #include <string_view>
@@ -10,14 +11,13 @@
 #include "art/controls.hpp"
 #include "art/draw.hpp"
 #include "art/painters.hpp"
+#include "art/palette.hpp"
 
 namespace art::paint {
 namespace {
 
 using namespace draw;
 
-constexpr Rgb kIndigo = rgb(0x5b4fe0), kCoral = rgb(0xff6f4f), kGold = rgb(0xffc928), kGoldDeep = rgb(0xe8890c),
-              kGoldLight = rgb(0xfff1a6), kShop = rgb(0x2fb67c), kSky = rgb(0x2d9cf0), kInk = rgb(0x464545);
 // The mode's colour: indigo for classic, coral for timer (the title's play buttons).
 constexpr Rgb mode_colour(int timer) { return timer ? kCoral : kIndigo; }
 
@@ -29,16 +29,20 @@ double words_width(std::string_view words, double size, double spacing = 0) {
     return w * size + spacing * words.size();
 }
 
-// Heavy words with a darker copy under them, the look of the title's name; `outlined`
-// rims them in white, so that they stand out on a picture of their own colours.
+// How words and marks are inked: in their colour, in their colour rimmed in white (so
+// that they stand out on a picture of their own colours), or white for a dark background.
+enum class Ink { colour, rimmed, white };
+
+// Heavy words with a darker copy under them, the look of the title's name. White words
+// stand on a copy in their colour.
 void lifted_words(Doc& d, double x, double y, double size, Rgb colour, std::string_view words, double spacing,
-                  bool outlined = false) {
+                  Ink ink = Ink::colour) {
     const std::string space = cat("letter-spacing='", spacing, "'");
-    if (outlined)
+    if (ink == Ink::rimmed)
         d.put(text(x, y + size * 0.035, size, "#ffffff", words,
                    cat(space, " stroke='#ffffff' stroke-width='", size * 0.2, "' stroke-linejoin='round'")));
-    d.put(text(x, y + size * 0.07, size, css(darken(colour, 0.35)), words, space));
-    d.put(text(x, y, size, css(colour), words, space));
+    d.put(text(x, y + size * 0.07, size, css(darken(colour, ink == Ink::white ? 0.1 : 0.35)), words, space));
+    d.put(text(x, y, size, ink == Ink::white ? "#ffffff" : css(colour), words, space));
 }
 
 // A white card with a soft shadow, and a pill of `accent` at its top holding `label`.
@@ -52,11 +56,16 @@ void card(Doc& d, double w, double h, Rgb accent, std::string_view label, double
 
 // The marks of the banners and buttons, drawn white on a button or in `ink` on words.
 // `rim` is extra markup for the outer shapes (a white outline on the banner).
+// A stopwatch with no `face` is a ring, the background showing through its face.
 void stopwatch(Doc& d, double cx, double cy, double r, std::string_view ink, std::string_view face,
                std::string_view rim = "") {
     d.put(rect(cx - r * 0.25, cy - r * 1.45, r * 0.5, r * 0.34, r * 0.12, ink, rim));
-    d.put(circle(cx, cy, r, ink, rim));
-    d.put(circle(cx, cy, r * 0.74, face));
+    if (face.empty()) {
+        d.put(circle(cx, cy, r * 0.87, "none", cat("stroke='", ink, "' stroke-width='", r * 0.26, "'")));
+    } else {
+        d.put(circle(cx, cy, r, ink, rim));
+        d.put(circle(cx, cy, r * 0.74, face));
+    }
     const std::string hand = cat("stroke='", ink, "' stroke-width='", r * 0.2, "' stroke-linecap='round'");
     d.put(path(cat("M", cx, " ", cy, "L", cx, " ", cy - r * 0.5), "none", hand));
     d.put(path(cat("M", cx, " ", cy, "L", cx + r * 0.38, " ", cy + r * 0.2), "none", hand));
@@ -88,37 +97,39 @@ void marked_words(Doc& d, double w, double cy, double size, std::string_view wor
 
 }  // namespace
 
-std::string game_over_header() {
+std::string game_over_header(bool white) {
     Doc d(600, 130);
-    lifted_words(d, 300, 62, 84, kIndigo, "GAME OVER", 2);
+    lifted_words(d, 300, 62, 84, kIndigo, "GAME OVER", 2, white ? Ink::white : Ink::colour);
     d.put(path(star_d(40, 30, 13, 4, 4), css(kGold)), path(star_d(566, 98, 10, 3, 4), css(kGold)));
     return d.finish();
 }
 
 // Why the game ended: 0 the board ended (a refill found its column full), 1 the clock
 // ran out.
-std::string end_reason(int frame) {
+std::string end_reason(int frame, bool white) {
     Doc d(560, 84);
     const std::string_view words = frame == 1 ? "TIME'S UP!" : "NO ROOM LEFT!";
     const double size = 50, mark = 50, gap = 16, words_w = words_width(words, size, 1.5);
     const double left = 280 - (mark + gap + words_w) / 2;
-    const std::string_view rim = "stroke='#ffffff' stroke-width='6' paint-order='stroke'";
+    const std::string_view rim = white ? "" : "stroke='#ffffff' stroke-width='6' paint-order='stroke'";
+    const std::string ink = white ? "#ffffff" : css(darken(kCoral, 0.1));
     if (frame == 1)
-        stopwatch(d, left + mark / 2, 46, 21, css(darken(kCoral, 0.1)), "#ffffff", rim);
+        stopwatch(d, left + mark / 2, 46, 21, ink, white ? "" : "#ffffff", rim);
     else
-        full_stack(d, left + mark / 2, 42, 34, css(darken(kCoral, 0.1)), rim);
-    lifted_words(d, left + mark + gap + words_w / 2, 40, size, kCoral, words, 1.5, true);
+        full_stack(d, left + mark / 2, 42, 34, ink, rim);
+    lifted_words(d, left + mark + gap + words_w / 2, 40, size, kCoral, words, 1.5, white ? Ink::white : Ink::rimmed);
     return d.finish();
 }
 
 // A classic board ends in its win: the last two 1024s made a 2048.
-std::string end_reason_won() {
+std::string end_reason_won(bool white) {
     Doc d(560, 84);
     const std::string_view words = "YOU MADE 2048!";
     const double size = 48;
-    const std::string_view rim = "stroke='#ffffff' stroke-width='5' stroke-linejoin='round' paint-order='stroke'";
+    const std::string_view rim =
+        white ? "" : "stroke='#ffffff' stroke-width='5' stroke-linejoin='round' paint-order='stroke'";
     d.put(path(star_d(34, 42, 22, 9, 5), css(kGold), rim), path(star_d(526, 42, 22, 9, 5), css(kGold), rim));
-    lifted_words(d, 280, 40, size, kCoral, words, 1.5, true);
+    lifted_words(d, 280, 40, size, kCoral, words, 1.5, white ? Ink::white : Ink::rimmed);
     return d.finish();
 }
 
@@ -182,7 +193,7 @@ std::string score_box(int frame) {
     d.put(path(cat("M60 146H", kW - 60), "none", "stroke='#e6e3f2' stroke-width='3' stroke-linecap='round'"));
     // A small crown beside the word, the mark of the best as on the game's HUD.
     d.put(path("M206 176L209 160L217 168L223 156L229 168L237 160L240 176Z", css(kGoldDeep)));
-    d.put(text(272, 168, 20, css(kInk), "BEST", "letter-spacing='2' opacity='0.75'"));
+    d.put(text(272, 168, 20, css(kGrey), "BEST", "letter-spacing='2' opacity='0.75'"));
     return d.finish();
 }
 
@@ -226,7 +237,7 @@ std::string share_button() {
 std::string offer_button(int frame) {
     constexpr double kW = 284, kH = 96;
     Doc d(kW, kH);
-    pill(d, kW, kH, frame == 1 ? kGoldDeep : kShop);
+    pill(d, kW, kH, frame == 1 ? kGoldDeep : kGreen);
     const double cy = pill_middle(kH);
     double mark = 0;
     if (frame == 1) {

@@ -9,16 +9,15 @@
 
 #include "art/draw.hpp"
 #include "art/painters.hpp"
+#include "art/palette.hpp"
 
 namespace art {
 namespace {
 
 using namespace draw;
 
-// Classic games wear indigo, timer games a lively coral, so the mode shows at a glance.
-constexpr std::array kBarColours{rgb(0x5b4fe0), rgb(0xff6f4f)};
-// The deep indigo of every dark control (coin counter, options button).
-constexpr Rgb kControl = rgb(0x342a99);
+// The bar wears the mode's colour.
+constexpr std::array kBarColours{kIndigo, kCoral};
 
 }  // namespace
 
@@ -89,12 +88,11 @@ std::string clock(int frame) {
     d.put(rect(14, 12, 142, 48, 24, "#000000", "opacity='0.12'"));
     d.put(rect(14, 10, 142, 48, 24, dark ? css(rgb(0x2a2550)) : "#ffffff", "opacity='0.9'"));
     d.put(circle(32, 36, 29, dark ? css(rgb(0x2a2550)) : "#ffffff"));
-    constexpr Rgb kRing = rgb(0xff6f4f);
-    d.put(rect(27, 3, 10, 8, 3, css(darken(kRing, 0.15))));
-    d.put(rect(24, 1, 16, 5, 2.5, css(kRing)));
-    d.put(rect(46, 9, 8, 6, 2.5, css(darken(kRing, 0.15)), "transform='rotate(45 50 12)'"));
-    d.put(circle(32, 37, 26, css(darken(kRing, 0.25))));
-    d.put(circle(32, 35.5, 26, d.linear({{0, lighten(kRing, 0.2)}, {1, kRing}})));
+    d.put(rect(27, 3, 10, 8, 3, css(darken(kCoral, 0.15))));
+    d.put(rect(24, 1, 16, 5, 2.5, css(kCoral)));
+    d.put(rect(46, 9, 8, 6, 2.5, css(darken(kCoral, 0.15)), "transform='rotate(45 50 12)'"));
+    d.put(circle(32, 37, 26, css(darken(kCoral, 0.25))));
+    d.put(circle(32, 35.5, 26, d.linear({{0, lighten(kCoral, 0.2)}, {1, kCoral}})));
     d.put(circle(32, 36, 20, "#ffffff"));
     d.put(circle(32, 36, 20, d.linear({{0, kBlack, 0.12}, {0.3, kBlack, 0}})));
     for (int i = 0; i < 12; ++i)
@@ -137,7 +135,7 @@ std::string bomb() {
 std::string power_up(PowerUp kind, bool flash) {
     struct Look { Rgb face; std::string icon; };
     Look look = kind == PowerUp::freezer   ? Look{rgb(0x22c3ee), snowflake()}
-                : kind == PowerUp::booster ? Look{rgb(0x3d72f5), lightning()}
+                : kind == PowerUp::booster ? Look{kBlue, lightning()}
                                            : Look{rgb(0x34c46a), bomb()};
     Rgb face = flash ? lighten(look.face, 0.3) : look.face;
     Doc d(76, 76);

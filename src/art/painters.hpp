@@ -69,17 +69,19 @@ std::string option_button(int frame);
 std::string free_coins_button(int frame);
 std::string video_offer();
 std::string coins_award();
-// The tutorial (tutorial.cpp).
+// The tutorial (tutorial.cpp). The words and the rays have a white twin (`white`) for
+// the dark backgrounds.
 std::string prompt();
-std::string tutorial_done();
+std::string tutorial_done(bool white);
 std::string coin_notice();
-std::string coin_label();
+std::string coin_label(bool white);
 std::string tutorial_shop_button();
 
-// The game-over screen (game_over.cpp).
-std::string game_over_header();
-std::string end_reason(int frame);
-std::string end_reason_won();
+// The game-over screen (game_over.cpp). The heading and the banners have a white twin
+// (`white`) for the dark backgrounds.
+std::string game_over_header(bool white);
+std::string end_reason(int frame, bool white);
+std::string end_reason_won(bool white);
 std::string points_panel();
 std::string moves_panel(int frame);
 std::string mode_divider(int frame);

@@ -5,14 +5,14 @@
 
 #include "art/draw.hpp"
 #include "art/painters.hpp"
+#include "art/palette.hpp"
 
 namespace art::paint {
 namespace {
 
 using namespace draw;
 
-constexpr Rgb kIndigo = rgb(0x5b4fe0), kGreen = rgb(0x2fb67c), kGold = rgb(0xffc21f), kRest = rgb(0x9aa0b4);
-constexpr Rgb kInk = rgb(0x2e2460);
+constexpr Rgb kRest = rgb(0x9aa0b4);
 
 // A play mark: a disc with a triangle pointing right.
 void play_mark(Doc& d, double cx, double cy, double r, Rgb colour) {
@@ -58,7 +58,7 @@ std::string video_offer() {
     play_mark(d, kW / 2, 200, 70, kGreen);
     d.put(text(kW / 2, 310, 36, css(kInk), "Watch a video"));
     coin(d, kW / 2 - 70, 372, 26);
-    d.put(text(kW / 2 + 24, 372, 40, css(darken(kGold, 0.35)), "+10"));
+    d.put(text(kW / 2 + 24, 372, 40, css(darken(kCoin, 0.35)), "+10"));
     return d.finish();
 }
 
@@ -68,7 +68,7 @@ std::string coins_award() {
     d.put(rect(6, 14, kW - 12, kH - 20, 36, "#000000", "opacity='0.18'"));
     d.put(rect(6, 6, kW - 12, kH - 20, 36, css(kIndigo)));
     coin(d, kW / 2, 120, 70);
-    d.put(text(kW / 2, 238, 60, css(kGold), "+10"));
+    d.put(text(kW / 2, 238, 60, css(kCoin), "+10"));
     d.put(text(kW / 2, 280, 28, "#ffffff", "COINS"));
     return d.finish();
 }

@@ -8,25 +8,24 @@
 #include "art/controls.hpp"
 #include "art/draw.hpp"
 #include "art/painters.hpp"
+#include "art/palette.hpp"
 
 namespace art::paint {
 namespace {
 
 using namespace draw;
 
-constexpr Rgb kIndigo = rgb(0x5b4fe0), kCoral = rgb(0xff6f4f), kControl = rgb(0x342a99);
 // A few faces of the default chip set, for the tiles of the game's name.
 // The first chip set's 4 to 64, with its inks: deep brown on the light faces, white on
 // the violet, so each letter reads as the chips' numbers do.
 constexpr std::array<std::uint32_t, 5> kTileFaces{0xffd56a, 0xffaa55, 0xff8066, 0xff6f9a, 0x8a4fd6};
-constexpr Rgb kTileInk = rgb(0x4a2814);
 
 // A stack that could happen on the board: the bigger value under the smaller.
 void chip_stack(Doc& d, double cx, double bottom, double w) {
     const double h = w * 0.82;
     tile(d, cx - w / 2, bottom - h, w, h, rgb(0x8a4fd6), "64", w * 0.42);
-    tile(d, cx - w / 2, bottom - 2 * h - 6, w, h, rgb(0xff8066), "16", w * 0.42, kTileInk);
-    tile(d, cx - w / 2, bottom - 3 * h - 12, w, h, rgb(0xffd56a), "4", w * 0.46, kTileInk);
+    tile(d, cx - w / 2, bottom - 2 * h - 6, w, h, rgb(0xff8066), "16", w * 0.42, kChipInk);
+    tile(d, cx - w / 2, bottom - 3 * h - 12, w, h, rgb(0xffd56a), "4", w * 0.46, kChipInk);
 }
 
 }  // namespace
@@ -69,7 +68,7 @@ std::string slide_backdrop() {
     for (const Tumble& c : kChips) {
         d.put(cat("<g transform='rotate(", c.angle, " ", c.x + c.size / 2, " ", c.y + c.size / 2, ")'>"));
         tile(d, c.x, c.y, c.size, c.size * 1.1, rgb(kTileFaces[c.face]), c.label, c.size * 0.42,
-             c.face < 4 ? kTileInk : kWhite);
+             c.face < 4 ? kChipInk : kWhite);
         d.put("</g>");
     }
     d.put("</g>");
@@ -82,7 +81,7 @@ std::string title_logo() {
     constexpr std::string_view kLetters[5] = {"S", "T", "A", "C", "K"};
     for (int i = 0; i < 5; ++i)
         tile(d, 22 + i * 110, 28 - i * 4 + (i % 2) * 8, 96, 100, rgb(kTileFaces[i]), kLetters[i], 64,
-             i < 4 ? kTileInk : kWhite);
+             i < 4 ? kChipInk : kWhite);
     d.put(text(290, 214, 120, css(darken(kIndigo, 0.35)), "WELL", "letter-spacing='6'"));
     d.put(text(290, 207, 120, css(kIndigo), "WELL", "letter-spacing='6'"));
     d.put(text(290, 207, 120, "#ffffff", "WELL", "letter-spacing='6' opacity='0.12'"));
@@ -113,8 +112,6 @@ std::string play_button(int frame) {
     return d.finish();
 }
 
-// The title's round buttons: 0 shop (a bag with a coin), 1 leaderboards (a podium),
-// 2 achievements (a trophy).
 // The title's small tags: 0 and 1 "CONTINUE" on the classic and the timer button of a
 // mode whose game waits, 2 "CLASSIC" and 3 "TIMER" over the best score of that mode.
 std::string title_tag(int frame) {
@@ -129,9 +126,11 @@ std::string title_tag(int frame) {
     return d.finish();
 }
 
+// The title's round buttons: 0 shop (a bag with a coin), 1 leaderboards (a podium),
+// 2 achievements (a trophy).
 std::string round_button(int frame) {
     Doc d(120, 120);
-    constexpr std::array kColours{rgb(0x2fb67c), rgb(0xffb020), rgb(0xa65be8)};
+    constexpr std::array kColours{kGreen, rgb(0xffb020), rgb(0xa65be8)};
     disc(d, 60, 56, 52, kColours[frame]);
     if (frame == 0) {
         // A shopping bag: a wide body narrowing to its top, two thin handles, a coin.
@@ -180,7 +179,7 @@ std::string sound_toggle(int frame) {
 std::string option_button(int frame) {
     constexpr double kW = 460, kH = 104;
     Doc d(kW, kH);
-    constexpr std::array kMarks{rgb(0xff6f4f), rgb(0x2fb67c), rgb(0xffb020), rgb(0xa65be8)};
+    constexpr std::array kMarks{kCoral, kGreen, rgb(0xffb020), rgb(0xa65be8)};
     constexpr std::array<std::string_view, 4> kWords{"NEW GAME", "SHOP", "LEADERBOARDS", "ACHIEVEMENTS"};
     pill(d, kW, kH, kIndigo);
     const double cy = pill_middle(kH);

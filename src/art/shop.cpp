@@ -10,14 +10,13 @@
 
 #include "art/draw.hpp"
 #include "art/painters.hpp"
+#include "art/palette.hpp"
 
 namespace art::paint {
 namespace {
 
 using namespace draw;
 
-constexpr Rgb kIndigo = rgb(0x5b4fe0), kControl = rgb(0x342a99), kInk = rgb(0x2e2460), kCoral = rgb(0xff6f4f),
-              kGreen = rgb(0x2fb67c), kBlue = rgb(0x3d72f5), kGold = rgb(0xffc928), kGoldDeep = rgb(0xe8890c);
 
 // Preview sizes: the goods at 280 x 400, the backgrounds a phone of 240 x 400.
 constexpr double kGoodsW = 280, kGoodsH = 400, kPhoneW = 240, kPhoneH = 400, kPhoneR = 30;
@@ -33,6 +32,17 @@ std::string board_picture(int board) { return board == 0 ? board_default() : pai
 // A few chips standing in the wells, so a board reads as a game: column, row, level.
 constexpr std::array<std::array<int, 3>, 7> kSampleChips{{
     {0, 0, 4}, {2, 0, 6}, {2, 1, 3}, {2, 2, 1}, {3, 0, 2}, {5, 0, 7}, {5, 1, 0}}};
+
+// The sample chips of a board preview, as the shop draws them over its picture.
+constexpr std::array kShopBoardChips = [] {
+    std::array<ShopBoardChip, kSampleChips.size()> out{};
+    for (std::size_t i = 0; i < kSampleChips.size(); ++i) {
+        const auto [column, row, level] = kSampleChips[i];
+        out[i] = {kBoardX + (20 + 96.0 * column) * kBoardScale - kGoodsW / 2,
+                  kBoardY + (680 - 96.0 * row) * kBoardScale - kGoodsH / 2, level};
+    }
+    return out;
+}();
 
 // A board with its sample chips, its picture's top-left corner at (x, y), at `scale`.
 void board_with_chips(Doc& d, int board, double x, double y, double scale, std::string_view prefix) {
@@ -73,7 +83,7 @@ void padlock(Doc& d, double cx, double cy, double size) {
                "none", cat("stroke='", kControl, "' stroke-width='", 9 * k, "' stroke-linecap='round'")));
     d.put(rect(cx - 29 * k, cy - 8 * k, 58 * k, 44 * k, 10 * k, d.linear({{0, rgb(0xffd75a)}, {1, kGoldDeep}})));
     d.put(rect(cx - 29 * k, cy - 8 * k, 58 * k, 44 * k, 10 * k, "none",
-               cat("stroke='", rgb(0xa95a00), "' stroke-width='", 2.5 * k, "'")));
+               cat("stroke='", kGoldDark, "' stroke-width='", 2.5 * k, "'")));
     d.put(circle(cx, cy + 8 * k, 6.5 * k, css(rgb(0x7a3e00))));
     d.put(rect(cx - 2.8 * k, cy + 9 * k, 5.6 * k, 15 * k, 2.8 * k, css(rgb(0x7a3e00))));
 }
@@ -91,9 +101,10 @@ void sparkles(Doc& d, std::initializer_list<std::array<double, 3>> at, std::stri
 
 }  // namespace
 
+// The board alone: the shop stands the sample chips in it in the equipped chip set.
 std::string shop_board(int board) {
     Doc d(static_cast<int>(kGoodsW), static_cast<int>(kGoodsH));
-    board_with_chips(d, board, kBoardX, kBoardY, kBoardScale, "p");
+    d.put(embed(board_picture(board), kBoardX, kBoardY, kBoardScale, "pb"));
     return d.finish();
 }
 
@@ -196,7 +207,7 @@ std::string shop_flash(bool background) {
 
 // The tabs: 0 offers, 1 power-ups, 2 chip sets, 3 boards, 4 backgrounds.
 std::string shop_tab(int tab) {
-    constexpr std::array kColours{rgb(0xff6f4f), rgb(0x3d72f5), rgb(0xffa41b), rgb(0x7a5cf0), rgb(0x1fb2a5)};
+    constexpr std::array kColours{kCoral, kBlue, rgb(0xffa41b), rgb(0x7a5cf0), rgb(0x1fb2a5)};
     constexpr std::array<std::string_view, 5> kWords{"OFFERS", "POWER-UPS", "CHIPS", "BOARDS", "BACKGROUNDS"};
     const Rgb c = kColours[tab];
     Doc d(108, 100);
@@ -388,3 +399,9 @@ std::string shop_no_video() {
 }
 
 }  // namespace art::paint
+
+namespace art {
+
+ShopBoardChips shop_board_chips() { return {paint::kBoardScale, paint::kShopBoardChips}; }
+
+}  // namespace art

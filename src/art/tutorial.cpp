@@ -5,13 +5,12 @@
 #include "art/controls.hpp"
 #include "art/draw.hpp"
 #include "art/painters.hpp"
+#include "art/palette.hpp"
 
 namespace art::paint {
 namespace {
 
 using namespace draw;
-
-constexpr Rgb kIndigo = rgb(0x5b4fe0), kCoral = rgb(0xff6f4f), kGreen = rgb(0x2fb67c);
 
 }  // namespace
 
@@ -28,33 +27,38 @@ std::string prompt() {
     return d.finish();
 }
 
-std::string tutorial_done() {
+// On the dark backgrounds the words are white, the heading lifted on its indigo.
+std::string tutorial_done(bool white) {
     Doc d(560, 260);
-    d.put(text(280, 74, 76, css(darken(kIndigo, 0.35)), "WELL DONE!"));
-    d.put(text(280, 68, 76, css(kIndigo), "WELL DONE!"));
-    d.put(text(280, 150, 34, css(rgb(0x464545)), "You know how it works now."));
-    d.put(text(280, 200, 34, css(rgb(0x464545)), "Here is a coin to spend."));
+    const std::string words = white ? "#ffffff" : css(kGrey);
+    d.put(text(280, 74, 76, css(darken(kIndigo, white ? 0.1 : 0.35)), "WELL DONE!"));
+    d.put(text(280, 68, 76, white ? "#ffffff" : css(kIndigo), "WELL DONE!"));
+    d.put(text(280, 150, 34, words, "You know how it works now."));
+    d.put(text(280, 200, 34, words, "Here is a coin to spend."));
     return d.finish();
 }
 
 std::string coin_notice() {
     Doc d(180, 180);
-    d.put(circle(90, 96, 70, "#b86e00"));
-    d.put(circle(90, 90, 70, d.linear({{0, rgb(0xffe680)}, {0.5, rgb(0xffc21f)}, {1, rgb(0xe8900c)}}, 0, 0, 0.4, 1)));
-    d.put(circle(90, 90, 56, "none", "stroke='#c97a00' stroke-width='4' stroke-opacity='0.7'"));
+    d.put(circle(90, 96, 70, css(kCoinEdge)));
+    d.put(circle(90, 90, 70, d.linear({{0, kCoinLight}, {0.5, kCoin}, {1, kCoinDeep}}, 0, 0, 0.4, 1)));
+    d.put(circle(90, 90, 56, "none", cat("stroke='", kCoinRim, "' stroke-width='4' stroke-opacity='0.7'")));
     d.put(path(star_d(90, 92, 38, 16, 5), "#ffffff", "opacity='0.95'"));
     d.put(ellipse(66, 56, 20, 10, "#ffffff", "opacity='0.6' transform='rotate(-30 66 56)'"));
     return d.finish();
 }
 
-// Gold rays round the coin, drawn turning slowly behind it.
-std::string coin_label() {
+// Gold rays round the coin, drawn turning slowly behind it; white ones on the dark
+// backgrounds.
+std::string coin_label(bool white) {
     Doc d(320, 320);
     std::string rays;
     for (int i = 0; i < 12; ++i)
-        rays += path("M160 160L148 8H172Z", i % 2 ? "#ffd54a" : "#ffb020", cat("transform='rotate(", i * 30, " 160 160)'"));
+        rays += path("M160 160L148 8H172Z", white ? "#ffffff" : i % 2 ? "#ffd54a" : "#ffb020",
+                     cat("transform='rotate(", i * 30, " 160 160)'"));
     d.put("<g opacity='0.85'>", rays, "</g>");
-    d.put(circle(160, 160, 96, d.radial({{0, rgb(0xfff4b8), 0.9}, {1, rgb(0xfff4b8), 0}})));
+    const Rgb glow = white ? kWhite : rgb(0xfff4b8);
+    d.put(circle(160, 160, 96, d.radial({{0, glow, 0.9}, {1, glow, 0}})));
     return d.finish();
 }
 

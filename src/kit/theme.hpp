@@ -31,7 +31,7 @@ private:
 // after the player equips a background.
 void apply_theme(Screen& screen);
 
-// The texts and headings that switch to white (or a white silhouette) on dark looks.
+// The texts and headings that switch to white (or to their white art) on dark looks.
 enum class ThemedText {
     best_score,        // "best score: " of the timer play button
     game_over_header,

@@ -28,10 +28,10 @@ void TutorialDoneText::on_create() {
 
 void TutorialDoneText::on_frame() { alpha = std::min(1.0, alpha + kFadeStep); }
 
+// On the dark looks the words fade in white.
 void TutorialDoneText::on_draw(Canvas& canvas) {
-    draw_self(canvas);
-    // On the dark looks a white silhouette stands behind the fade, so the words read.
-    if (white_look(state())) canvas.sprite(sprite, 0, x, y, {1, 1, 0, 1, true});
+    canvas.sprite(white_look(state()) ? "spr_tutorial_done_white" : sprite, static_cast<int>(frame), x, y,
+                  {xscale, yscale, angle, alpha});
 }
 
 void CoinNotice::on_create() {
@@ -54,7 +54,7 @@ void CoinNotice::on_frame() {
 void CoinNotice::on_draw(Canvas& canvas) {
     // The label turns behind the coin: angles count counter-clockwise, so a falling
     // `rot` turns it clockwise.
-    canvas.sprite("spr_coin_label", 0, x, y, {xscale, yscale, rot, alpha, white_look(state())});
+    canvas.sprite(white_look(state()) ? "spr_coin_label_white" : "spr_coin_label", 0, x, y, {xscale, yscale, rot, alpha});
     draw_self(canvas);
 }
 

@@ -1,5 +1,5 @@
 // Every chip set must read at a glance: the number stands out from the face behind it,
-// and neighbouring values never look alike. Measured on the rendered art itself, so a
+// and no two values of a set look alike. Measured on the rendered art itself, so a
 // new or repainted set is held to the same goals.
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ namespace {
 // listed here.
 constexpr double kMinContrast = 3.0, kComfortableContrast = 4.5;
 constexpr int kLargeTextOnly[] = {-1};  // none so far
-constexpr double kMinNeighbourDeltaE = 12;
+constexpr double kMinDeltaE = 12;
 
 struct Value {
     art::Rgb ink{};
@@ -115,37 +115,42 @@ Reading read_chip(const art::Sprite& s, int level) {
     return r;
 }
 
-TEST(ChipColours, EveryNumberStandsOutAndNeighbouringValuesDiffer) {
+TEST(ChipColours, EveryNumberStandsOutAndNoTwoValuesOfASetLookAlike) {
     for (int set = 0; set < 10; ++set) {
         const std::string name = "spr_chip_set" + std::to_string(set);
         const art::Sprite* s = art::find(name);
         ASSERT_NE(s, nullptr) << name;
         const bool large_only = std::find(std::begin(kLargeTextOnly), std::end(kLargeTextOnly), set) != std::end(kLargeTextOnly);
         const double goal = large_only ? kMinContrast : kComfortableContrast;
-        double worst = 99, smallest_de = 999;
-        int worst_level = 0, de_level = 0;
-        Reading previous;
+        double worst = 99;
+        int worst_level = 0;
+        std::vector<Reading> readings;
         for (int level = 0; level < s->frames; ++level) {
             const Reading r = read_chip(*s, level);
             EXPECT_GE(r.worst_contrast, goal) << name << ": the " << (1 << (level + 1)) << " is hard to read";
             if (r.worst_contrast < worst) worst = r.worst_contrast, worst_level = level;
-            if (level > 0) {
-                const double de = difference(previous, r);
-                EXPECT_GE(de, kMinNeighbourDeltaE)
-                    << name << ": the " << (1 << level) << " and the " << (1 << (level + 1)) << " look alike";
-                if (de < smallest_de) smallest_de = de, de_level = level;
-            }
             if (level >= 9) {
                 EXPECT_GE(value_of(art::svg(*s, level)).size, geo::kHudSmallTextSize)
                     << name << ": the " << (1 << (level + 1)) << " is smaller than the HUD's numbers";
             }
             if (std::getenv("CHIP_COLOURS_ALL"))
                 std::printf("    %d: contrast %.2f face %02x%02x%02x dE %.1f\n", 1 << (level + 1), r.worst_contrast,
-                            r.face.r, r.face.g, r.face.b, level > 0 ? difference(previous, r) : 0.0);
-            previous = r;
+                            r.face.r, r.face.g, r.face.b, level > 0 ? difference(readings.back(), r) : 0.0);
+            readings.push_back(r);
         }
+        // Neighbours differ, and so does every other two values of the set: they all share
+        // a board. The 2048 stands apart by its crown (gold and sparkles) whatever its face.
+        double smallest_de = 999;
+        int de_a = 0, de_b = 0;
+        for (int a = 0; a < s->frames; ++a)
+            for (int b = a + 1; b < s->frames; ++b) {
+                if (b != a + 1 && b == s->frames - 1) continue;
+                const double de = difference(readings[a], readings[b]);
+                EXPECT_GE(de, kMinDeltaE) << name << ": the " << (2 << a) << " and the " << (2 << b) << " look alike";
+                if (de < smallest_de) smallest_de = de, de_a = a, de_b = b;
+            }
         std::printf("  %s: worst contrast %.2f (the %d), smallest dE %.1f (the %d and %d)\n", name.c_str(), worst,
-                    1 << (worst_level + 1), smallest_de, 1 << de_level, 1 << (de_level + 1));
+                    2 << worst_level, smallest_de, 2 << de_a, 2 << de_b);
     }
 }
 

@@ -60,15 +60,12 @@ double SummaryPiece::pop_scale() const {
 
 void SummaryPiece::draw_picture(Canvas& canvas, bool white) const {
     const double s = pop_scale();
-    SpriteDraw how{xscale * s, yscale * s, angle, alpha};
-    canvas.sprite(sprite, static_cast<int>(frame), x, y, how);
-    if (!white) return;
-    how.white = true;
-    canvas.sprite(sprite, static_cast<int>(frame), x, y, how);
+    canvas.sprite(white ? white_sprite : sprite, static_cast<int>(frame), x, y, {xscale * s, yscale * s, angle, alpha});
 }
 
 void GameOverHeader::on_create() {
     sprite = "spr_game_over_header";
+    white_sprite = "spr_game_over_header_white";
     alarm[0] = settings::kFrameRate;
 }
 
@@ -94,6 +91,7 @@ void EndReasonBanner::on_create() {
     GameState& s = state();
     const bool won = s.timermode == 0 && s.dead == 0;
     sprite = won ? "spr_end_reason_won" : "spr_end_reason";
+    white_sprite = won ? "spr_end_reason_won_white" : "spr_end_reason_white";
     frame = s.dead == 1 ? 1 : 0;
     const char* category =
         s.dead == 1 ? "Moves to gameover time ran out" : "Moves to gameover chips stacked too high";

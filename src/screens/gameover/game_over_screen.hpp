@@ -32,8 +32,11 @@ public:
     void on_frame() override;
 
 protected:
+    // The picture's white twin, drawn in its place on the dark backgrounds.
+    std::string white_sprite;
+
     double pop_scale() const;
-    // Its picture at the pop's scale; `white` adds a solid white silhouette over it.
+    // Its picture at the pop's scale; `white` draws the white twin instead.
     void draw_picture(Canvas& canvas, bool white) const;
 
 private:

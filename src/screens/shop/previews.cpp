@@ -68,8 +68,18 @@ LookPreview::LookPreview(Family family, int index)
     : ShopPreview(preview_kind(family, index), picture_of(family), index), family_(family), index_(index) {}
 
 void LookPreview::draw_over(Canvas& canvas) {
+    if (family_ == Family::boards) draw_sample_chips(canvas);
     if (shop::owned(state(), family_, index_) == 0)
         canvas.sprite(lock_of(family_), 0, x, y, {xscale, yscale});
+}
+
+// A board is shown with a few chips in it, in the chip set the player has equipped.
+void LookPreview::draw_sample_chips(Canvas& canvas) const {
+    const std::string chips = "spr_chip_set" + std::to_string(state().chips_in_use);
+    const art::ShopBoardChips sample = art::shop_board_chips();
+    for (const art::ShopBoardChip& c : sample.chips)
+        canvas.sprite(chips, c.level, x + c.x * xscale, y + c.y * yscale,
+                      {sample.scale * xscale, sample.scale * yscale, 0, alpha});
 }
 
 void LookPreview::describe(nlohmann::json& out) const {

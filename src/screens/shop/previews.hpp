@@ -47,6 +47,8 @@ protected:
     void draw_over(Canvas& canvas) override;
 
 private:
+    void draw_sample_chips(Canvas& canvas) const;
+
     shop::Family family_;
     int index_;
 };

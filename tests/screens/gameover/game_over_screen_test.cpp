@@ -318,19 +318,22 @@ TEST(BadgeRow, TwoThousandFortyEightsAsBadges) {
 }
 
 TEST_F(GameOverTest, TheHeaderAndBannerTurnWhiteOnTheDarkBackgrounds) {
-    auto silhouettes = [&](int bg) {
+    // The pictures of the heading and the banner that the frame draws.
+    auto headings = [&](int bg) {
         open({.timermode = 1, .dead = 1});
         st().bg_in_use = bg;
         frames(1);
-        std::vector<std::string> white;
+        std::vector<std::string> drawn;
         for (const DrawCommand& c : runner->last_frame().commands())
-            if (c.type == DrawCommand::Type::Sprite && c.how.white) white.push_back(c.name);
-        return white;
+            if (c.type == DrawCommand::Type::Sprite &&
+                (c.name.starts_with("spr_game_over_header") || c.name.starts_with("spr_end_reason")))
+                drawn.push_back(c.how.white ? c.name + " as a silhouette" : c.name);
+        return drawn;
     };
     using V = std::vector<std::string>;
-    EXPECT_EQ(silhouettes(0), V{});
-    EXPECT_EQ(silhouettes(2), (V{"spr_game_over_header", "spr_end_reason"}));
-    EXPECT_EQ(silhouettes(3), V{"spr_game_over_header"});
+    EXPECT_EQ(headings(0), (V{"spr_game_over_header", "spr_end_reason"}));
+    EXPECT_EQ(headings(2), (V{"spr_game_over_header_white", "spr_end_reason_white"}));
+    EXPECT_EQ(headings(3), (V{"spr_game_over_header_white", "spr_end_reason"}));
 }
 
 }  // namespace

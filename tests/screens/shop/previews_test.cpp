@@ -1,7 +1,9 @@
-// The previews: lock marks at every scale, the power-up counts, the gold board's
-// twinkles (each star once in every round of nine) and the gold board's caption.
+// The previews: lock marks at every scale, the power-up counts, the board previews in the
+// equipped chip set, the gold board's twinkles (each star once in every round of nine)
+// and the gold board's caption.
 #include <set>
 
+#include "art/catalogue.hpp"
 #include "support/shop_fixture.hpp"
 
 namespace {
@@ -56,6 +58,40 @@ TEST_F(PreviewsTest, APowerUpShowsItsCountAndFromAHundredOn99Plus) {
     EXPECT_EQ(texts[1].x, 640 + 38);
     EXPECT_DOUBLE_EQ(texts[1].size, shop::kTextSize * 0.3);
     EXPECT_EQ(st().pu_popper, 100) << "only the display is shortened";
+}
+
+// A board is previewed with chips of the set the player has equipped, at the preview's
+// own scale, and a change of set shows in the next frame.
+TEST_F(PreviewsTest, BoardPreviewsShowTheEquippedChipSet) {
+    make_shop_runner();
+    shop::grant(st(), shop::Family::chip_sets, 4);
+    shop::equip(st(), shop::Family::chip_sets, 4);
+    SaveFiles(rt().storage()).write_unlocks(st());
+    rt().start("ShopScreen");
+    open_tab<BoardsTab>();
+    frames(1);
+    const art::ShopBoardChips sample = art::shop_board_chips();
+    std::size_t previews = 0;
+    const LookPreview* neighbour = nullptr;
+    screen().each<LookPreview>([&](LookPreview& p) {
+        ++previews;
+        if (p.scale() < 1) neighbour = &p;
+    });
+    ASSERT_NE(neighbour, nullptr);
+    const auto chips = drawn("spr_chip_set4");
+    ASSERT_EQ(chips.size(), previews * sample.chips.size());
+    EXPECT_TRUE(drawn("spr_chip_set0").empty());
+    // The neighbour's first chip stands where the neighbour's picture has it, at its scale.
+    const double s = neighbour->scale();
+    const Vec2 at{neighbour->x + sample.chips[0].x * s, neighbour->y + sample.chips[0].y * s};
+    EXPECT_EQ(std::count_if(chips.begin(), chips.end(), [&](const DrawCommand& c) {
+                  return c.x == at.x && c.y == at.y && c.frame == sample.chips[0].level && c.how.xscale == sample.scale * s;
+              }), 1);
+
+    shop::equip(st(), shop::Family::chip_sets, 0);
+    frames(1);
+    EXPECT_TRUE(drawn("spr_chip_set4").empty());
+    EXPECT_EQ(drawn("spr_chip_set0").size(), chips.size());
 }
 
 TEST_F(PreviewsTest, EveryGoldStarTwinklesOnceInEachRoundOfNine) {
