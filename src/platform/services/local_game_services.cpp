@@ -217,11 +217,17 @@ void LocalGameServices::show_achievements() {
 
 void LocalGameServices::show_leaderboards() {
     if (!overlays_) return;
+    // Every named board, the ones still without a score too, then any other that has one.
+    const std::vector<Best> got = bests();
+    auto row = [](const std::string& name, const Best& b) {
+        return ListOverlay::Row{name + "  " + std::to_string(b.score), "set " + b.date, true};
+    };
     std::vector<ListOverlay::Row> rows;
-    for (const Best& b : bests()) {
-        const std::size_t k = board_rank(b.leaderboard);
-        const std::string& name = k < boards_.size() ? boards_[k].name : b.leaderboard;
-        rows.push_back({name + "  " + std::to_string(b.score), "set " + b.date, true});
+    for (const AchievementName& board : boards_) {
+        auto best = std::find_if(got.begin(), got.end(), [&](const Best& b) { return b.leaderboard == board.id; });
+        rows.push_back(best != got.end() ? row(board.name, *best) : ListOverlay::Row{board.name, "no score yet", false});
     }
+    for (const Best& b : got)
+        if (board_rank(b.leaderboard) >= boards_.size()) rows.push_back(row(b.leaderboard, b));
     overlays_->open(std::make_unique<ListOverlay>("LeaderboardsView", "Best scores", std::move(rows), "No scores yet"));
 }
