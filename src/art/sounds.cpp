@@ -4,22 +4,68 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "art/draw.hpp"
+#include "art/loudness.hpp"
+#include "platform/mixing.hpp"
 
 namespace art {
 namespace {
 
 constexpr double kTau = 2 * std::numbers::pi;
-constexpr double kPeak = 0.708;  // -3 dBFS
 
-// The merges of one drop climb a major scale: "merge" for the first, "merge2" ... "merge8"
-// for the multipliers after it.
-constexpr std::array<std::string_view, 14> kRoles{"tap",    "lift",   "drop",   "merge",   "merge2",
-                                                  "merge3", "merge4", "merge5", "merge6",  "merge7",
-                                                  "merge8", "2048",   "refusal", "pop"};
+// How loud each clip plays: its loudness heard alone (art::loudness), in LUFS. The moves
+// set the level, where a merge has always sat; the other roles stand around them.
+constexpr double kMoves = -16;
+struct Level {
+    std::string_view role;  // a role, or the start of a family of roles ("merge", "sweep")
+    double lufs;
+};
+constexpr std::array kLevels{
+    Level{"tap", kMoves - 3},   // UI taps and landings: a little below the moves, as they come often
+    Level{"lift", kMoves},      // a move: level with the drop, the merges and a refusal
+    Level{"drop", kMoves},      // a move
+    Level{"refusal", kMoves},   // a refused drop says so as plainly as a drop, not louder
+    Level{"merge", kMoves},     // every merge of a chain, "merge" to "merge8": level with the moves
+    Level{"sweep", kMoves},     // the board sweep's notes: as loud as the merges they continue
+    Level{"pop", kMoves},       // the Popper takes a chip away: a move like the others
+    Level{"2048", kMoves + 3},  // "2048", also the new-best fanfare: a few LU above, the top moment
+};
+
+// No clip peaks above this, a little under the bus limiter's knee, so a clip alone
+// passes the limiter untouched.
+constexpr double kMaxPeak = 0.79;  // -2 dBFS
+static_assert(kMaxPeak < mixing::kKnee);
+
+// Partials above this are left out: they add only harshness (and alias at low rates).
+constexpr double kTopPartial = 8000;
+
+// The merges of one drop climb a major scale from C6: "merge" for the first, "merge2" ...
+// "merge8" for the multipliers after it. The sweep's ladder runs in semitones from G4 to
+// C8; a short sweep takes the scale's notes from it, on through the octave above.
+constexpr double kC6 = 1046.5;
 constexpr int kMergeSteps = 8;
-constexpr std::array<int, kMergeSteps> kScaleSemitones{0, 2, 4, 5, 7, 9, 11, 12};
+constexpr std::array<int, 15> kScaleSemitones{0, 2, 4, 5, 7, 9, 11, 12, 14, 16, 17, 19, 21, 23, 24};
+constexpr int kSweepNotes = 42;
+constexpr int kSweepC6 = 17;  // sweep1 is G4, 17 semitones below C6
+
+struct Roles {
+    std::vector<std::string> names;
+    std::vector<std::string_view> views;
+    Roles() {
+        names = {"tap", "lift", "drop", "merge", "merge2", "merge3", "merge4", "merge5",
+                 "merge6", "merge7", "merge8", "2048", "refusal", "pop"};
+        for (int i = 1; i <= kSweepNotes; ++i) names.push_back("sweep" + std::to_string(i));
+        views.assign(names.begin(), names.end());
+    }
+};
+const Roles& roles() {
+    static const Roles r;
+    return r;
+}
+constexpr std::size_t kFirstMerge = 3;
+constexpr std::size_t kFirstSweep = 14;
 
 // A clip under construction in floating point; every voice adds into it.
 struct Clip {
@@ -34,25 +80,43 @@ struct Clip {
     // `second` and `third` add those harmonics for a brighter, bell-like colour.
     void tone(double start, double length, double f0, double f1, double amp, double attack, double decay,
               double second = 0, double third = 0) {
-        double phase = 0;
+        const double top = std::min(kTopPartial, 0.45 * rate);
+        // The frequency glides and the envelope decays by the same factor every sample.
+        const double glide = std::pow(f1 / f0, 1.0 / (length * rate)), fall = std::exp(-1.0 / (decay * rate));
+        double phase = 0, f = f0, decayed = 1;
+        // A steady tone turns its phase by the same step every sample: a rotation, with no
+        // sine to take.
+        const double step = kTau * f0 / rate, turn_cos = std::cos(step), turn_sin = std::sin(step);
+        double sine = 0, cosine = 1;
         auto first = static_cast<std::size_t>(start * rate);
         auto count = static_cast<std::size_t>(length * rate);
-        for (std::size_t i = 0; i < count && first + i < s.size(); ++i) {
+        for (std::size_t i = 0; i < count && first + i < s.size(); ++i, f *= glide, decayed *= fall) {
             double t = double(i) / rate;
-            double f = f0 * std::pow(f1 / f0, t / length);
-            phase += kTau * f / rate;
+            if (f0 == f1) {
+                const double c = cosine * turn_cos - sine * turn_sin;
+                sine = sine * turn_cos + cosine * turn_sin;
+                cosine = c;
+            } else {
+                phase += kTau * f / rate;
+                sine = std::sin(phase), cosine = std::cos(phase);
+            }
             // The last 5 ms release the tone, so one that ends mid-clip does not click.
             double release = std::min(1.0, (length - t) / 0.005);
-            double env = std::min(1.0, t / attack) * std::exp(-t / decay) * release;
-            s[first + i] += amp * env *
-                            (std::sin(phase) + second * std::sin(2 * phase) + third * std::sin(3 * phase));
+            double env = std::min(1.0, t / attack) * decayed * release;
+            // The harmonics from the fundamental's sine and cosine: sin 2x = 2 sin x cos x,
+            // sin 3x = 3 sin x - 4 sin^3 x.
+            double v = f < top ? sine : 0;
+            if (2 * f < top) v += second * 2 * sine * cosine;
+            if (3 * f < top) v += third * (3 * sine - 4 * sine * sine * sine);
+            s[first + i] += amp * env * v;
         }
     }
 
-    // Noise through a one-pole low-pass (`smooth` 0..1, higher is duller), shaped like tone().
-    void noise(double start, double length, double amp, double attack, double decay, double smooth,
+    // Noise through a one-pole low-pass at `cutoff` Hz, shaped like tone().
+    void noise(double start, double length, double amp, double attack, double decay, double cutoff,
                std::uint32_t seed) {
         draw::Scatter rng(seed);
+        const double smooth = std::exp(-kTau * std::min(cutoff, 0.45 * rate) / rate);
         double low = 0;
         auto first = static_cast<std::size_t>(start * rate);
         auto count = static_cast<std::size_t>(length * rate);
@@ -65,11 +129,13 @@ struct Clip {
         }
     }
 
-    // Scales to the common peak and fades both ends, so no clip starts or stops with a click.
-    std::vector<std::int16_t> finish() {
+    // Fades both ends, so no clip starts or stops with a click, and brings the clip to
+    // `lufs`, or as near as it comes without peaking above kMaxPeak.
+    std::vector<std::int16_t> finish(double lufs) {
         std::size_t fade_in = std::max<std::size_t>(1, rate * 3 / 1000);
         std::size_t fade_out = std::max<std::size_t>(1, rate * 12 / 1000);
         double peak = 0;
+        std::vector<float> heard(s.size());
         for (std::size_t i = 0; i < s.size(); ++i) {
             double w = 1;
             if (i < fade_in) w = 0.5 - 0.5 * std::cos(std::numbers::pi * i / fade_in);
@@ -77,8 +143,10 @@ struct Clip {
             if (from_end < fade_out) w *= 0.5 - 0.5 * std::cos(std::numbers::pi * from_end / fade_out);
             s[i] *= w;
             peak = std::max(peak, std::abs(s[i]));
+            heard[i] = static_cast<float>(s[i]);
         }
-        double gain = peak > 0 ? kPeak / peak : 0;
+        if (peak <= 0) return std::vector<std::int16_t>(s.size());
+        const double gain = std::min(std::pow(10.0, (lufs - loudness(heard, rate)) / 20), kMaxPeak / peak);
         std::vector<std::int16_t> out(s.size());
         for (std::size_t i = 0; i < s.size(); ++i)
             out[i] = static_cast<std::int16_t>(std::lround(std::clamp(s[i] * gain, -1.0, 1.0) * 32767));
@@ -86,89 +154,122 @@ struct Clip {
     }
 };
 
-std::vector<std::int16_t> tap(int rate) {
-    Clip c(rate, 0.07);
-    c.tone(0, 0.07, 1400, 700, 1.0, 0.001, 0.012, 0.2);
-    c.noise(0, 0.03, 0.35, 0.0005, 0.005, 0.6, 1);
-    return c.finish();
+Clip tap(int rate) {
+    // A short wooden knock: a falling click over a little body.
+    Clip c(rate, 0.14);
+    c.tone(0, 0.14, 1300, 650, 1.0, 0.001, 0.055, 0.25);
+    c.tone(0, 0.12, 300, 200, 0.45, 0.001, 0.05);
+    c.noise(0, 0.03, 0.3, 0.0005, 0.006, 3500, 1);
+    return c;
 }
 
-std::vector<std::int16_t> lift(int rate) {
-    Clip c(rate, 0.13);
-    c.tone(0, 0.13, 520, 1180, 1.0, 0.006, 0.06, 0.25, 0.08);
-    return c.finish();
+Clip lift(int rate) {
+    Clip c(rate, 0.16);
+    c.tone(0, 0.16, 520, 1180, 1.0, 0.006, 0.12, 0.25, 0.08);
+    return c;
 }
 
-std::vector<std::int16_t> drop(int rate) {
-    Clip c(rate, 0.2);
-    c.tone(0, 0.2, 980, 300, 1.0, 0.004, 0.07, 0.2);
-    c.noise(0, 0.2, 0.45, 0.02, 0.05, 0.85, 2);
-    return c.finish();
-}
-
-std::vector<std::int16_t> merge(int rate, int step) {
-    // Two bell notes a fifth apart, C6 then G6 for the first merge of a drop, each later
-    // merge a step higher up the scale.
-    const double up = std::pow(2.0, kScaleSemitones[std::clamp(step, 0, kMergeSteps - 1)] / 12.0);
-    Clip c(rate, 0.36);
-    c.tone(0, 0.3, 1046.5 * up, 1046.5 * up, 0.8, 0.003, 0.09, 0.35, 0.12);
-    c.tone(0.075, 0.285, 1568 * up, 1568 * up, 0.9, 0.003, 0.11, 0.3, 0.1);
-    return c.finish();
-}
-
-std::vector<std::int16_t> pop(int rate) {
-    // A cork-like pop: a quick falling thump under a bright burst of noise.
+Clip drop(int rate) {
     Clip c(rate, 0.22);
-    c.tone(0, 0.12, 420, 90, 1.0, 0.001, 0.03, 0.3);
-    c.noise(0, 0.2, 0.8, 0.0005, 0.04, 0.3, 4);
-    c.tone(0.02, 0.2, 2200, 2600, 0.25, 0.002, 0.05);
-    return c.finish();
+    c.tone(0, 0.22, 980, 300, 1.0, 0.004, 0.11, 0.2);
+    c.noise(0, 0.22, 0.45, 0.02, 0.06, 1100, 2);
+    return c;
 }
 
-std::vector<std::int16_t> triumph(int rate) {
-    // C major climbing to the octave, then the chord rings out.
-    Clip c(rate, 0.56);
+Clip bell(int rate, int semitones) {
+    // Two bell notes a fifth apart, `semitones` above C6 then its fifth 50 ms later. A
+    // lower bell rings a little longer, as a larger bell would.
+    const double f = kC6 * std::pow(2.0, semitones / 12.0);
+    const double ring = std::max(1.0, std::sqrt(kC6 / f));
+    Clip c(rate, 0.36);
+    c.tone(0, 0.3, f, f, 0.8, 0.003, 0.09 * ring, 0.35, 0.12);
+    c.tone(0.05, 0.31, 1.5 * f, 1.5 * f, 0.9, 0.003, 0.11 * ring, 0.3, 0.1);
+    return c;
+}
+
+Clip pop(int rate) {
+    // A soft, round pop: a falling tonal thump with a dull puff of air at its start.
+    Clip c(rate, 0.32);
+    c.tone(0, 0.31, 900, 260, 1.0, 0.001, 0.18, 0.5, 0.25);
+    c.tone(0, 0.16, 180, 80, 0.35, 0.001, 0.045);
+    c.noise(0, 0.03, 0.35, 0.0005, 0.008, 1500, 4);
+    return c;
+}
+
+Clip triumph(int rate) {
+    // After a breath, so the chain's last notes have faded: C major climbing from C5 to
+    // the octave, then the chord with its third and fifth above rings out for a second.
+    Clip c(rate, 1.0);
     constexpr std::array kNotes{523.25, 659.25, 783.99, 1046.5};
+    constexpr double kBreath = 0.04, kStep = 0.08;
     for (std::size_t i = 0; i < kNotes.size(); ++i) {
-        double start = 0.07 * i;
-        bool last = i + 1 == kNotes.size();
-        c.tone(start, 0.56 - start, kNotes[i], kNotes[i], last ? 1.0 : 0.7, 0.004, last ? 0.2 : 0.12, 0.4, 0.15);
+        const double start = kBreath + kStep * i;
+        const bool last = i + 1 == kNotes.size();
+        c.tone(start, 1.0 - start, kNotes[i], kNotes[i], last ? 0.8 : 0.5, 0.004, last ? 1.5 : 0.3, 0.35, 0.12);
     }
-    c.tone(0.21, 0.35, 1318.5, 1318.5, 0.35, 0.01, 0.16, 0.2);
-    c.noise(0.21, 0.2, 0.06, 0.005, 0.05, 0.2, 3);
-    return c.finish();
+    const double top = kBreath + kStep * kNotes.size();
+    c.tone(top, 1.0 - top, 1318.5, 1318.5, 0.25, 0.01, 0.8, 0.2);
+    c.tone(top, 1.0 - top, 1568.0, 1568.0, 0.15, 0.01, 0.8, 0.2);
+    c.noise(top, 0.25, 0.04, 0.005, 0.06, 4000, 3);
+    return c;
 }
 
-std::vector<std::int16_t> refusal(int rate) {
+Clip refusal(int rate) {
     // A low double "bonk": a dull buzz with odd harmonics, falling in pitch.
     Clip c(rate, 0.3);
     c.tone(0, 0.13, 190, 150, 1.0, 0.004, 0.05, 0.0, 0.45);
     c.tone(0.13, 0.17, 165, 120, 1.0, 0.004, 0.06, 0.0, 0.45);
-    return c.finish();
+    return c;
+}
+
+double level(std::string_view role) {
+    for (const Level& l : kLevels)
+        if (role.starts_with(l.role)) return l.lufs;
+    return kMoves;
 }
 
 }  // namespace
 
-std::span<const std::string_view> sound_roles() { return kRoles; }
+std::span<const std::string_view> sound_roles() { return roles().views; }
 
 std::string_view merge_sound(long long multiplier) {
-    return kRoles[3 + static_cast<std::size_t>(std::clamp<long long>(multiplier, 1, kMergeSteps) - 1)];
+    return roles().views[kFirstMerge + static_cast<std::size_t>(std::clamp<long long>(multiplier, 1, kMergeSteps) - 1)];
+}
+
+std::string_view sweep_sound(int step, int steps) {
+    steps = std::clamp(steps, 1, kSweepNotes);
+    step = std::clamp(step, 1, steps);
+    const int note = steps <= static_cast<int>(kScaleSemitones.size())
+                         ? kSweepC6 + kScaleSemitones[static_cast<std::size_t>(step - 1)]
+                         : kSweepNotes - 1 - (steps - step);
+    return roles().views[kFirstSweep + static_cast<std::size_t>(note)];
 }
 
 std::vector<std::int16_t> synthesise(std::string_view role, int sample_rate) {
     if (sample_rate < 8000) return {};
-    if (role == "tap") return tap(sample_rate);
-    if (role == "lift") return lift(sample_rate);
-    if (role == "drop") return drop(sample_rate);
-    if (role == "merge") return merge(sample_rate, 0);
-    if (role.size() == 6 && role.starts_with("merge") && role[5] >= '2' && role[5] <= '8')
-        return merge(sample_rate, role[5] - '1');
-    if (role == "pop") return pop(sample_rate);
-    if (role == "2048") return triumph(sample_rate);
-    if (role == "refusal") return refusal(sample_rate);
-    return {};
+    const auto& all = roles().views;
+    const auto it = std::find(all.begin(), all.end(), role);
+    if (it == all.end()) return {};
+    const auto index = static_cast<int>(it - all.begin());
+    const auto clip = [&]() -> Clip {
+        if (role == "tap") return tap(sample_rate);
+        if (role == "lift") return lift(sample_rate);
+        if (role == "drop") return drop(sample_rate);
+        if (role == "pop") return pop(sample_rate);
+        if (role == "2048") return triumph(sample_rate);
+        if (role == "refusal") return refusal(sample_rate);
+        if (index >= static_cast<int>(kFirstSweep)) return bell(sample_rate, index - int(kFirstSweep) - kSweepC6);
+        return bell(sample_rate, kScaleSemitones[static_cast<std::size_t>(index) - kFirstMerge]);
+    };
+    return clip().finish(level(role));
 }
 
-SoundCatalogue sound_catalogue() { return {sound_roles(), synthesise}; }
+Voicing voicing(std::string_view role) {
+    if (role.starts_with("merge") || role.starts_with("sweep")) return Voicing::ChainNote;
+    if (role == "2048") return Voicing::Fanfare;
+    return Voicing::Free;
+}
+
+SoundCatalogue sound_catalogue() { return {sound_roles(), synthesise, voicing}; }
 
 }  // namespace art

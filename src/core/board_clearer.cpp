@@ -27,7 +27,7 @@ void BoardClearer::pop_next() {
     GameState& s = state();
     Screen& sc = screen();
     if (count < static_cast<int>(s.clearlist.size())) {
-        runtime().audio().play(art::merge_sound(count + 1));  // the sweep climbs the scale
+        runtime().audio().play(art::sweep_sound(count + 1, static_cast<int>(s.clearlist.size())));
         if (Chip* chip = sc.get<Chip>(s.clearlist[count])) {
             if (chip->level <= 9) {
                 s.score += chip_points(chip->level);

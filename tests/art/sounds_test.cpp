@@ -1,12 +1,17 @@
-// The synthesised clips as the mixer receives them: short, loud enough but never
-// clipping, silent at both ends, and sized for the rate they were made at.
+// The synthesised clips as the mixer receives them: short, levelled by loudness for their
+// role, below the limiter's knee, silent at both ends, and sized for the rate they were
+// made at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <string>
 
+#include "art/loudness.hpp"
 #include "art/sounds.hpp"
+#include "platform/mixing.hpp"
 
 namespace {
 
@@ -25,35 +30,98 @@ TEST(ArtSounds, EveryRoleGivesAShortCleanClipAtEachRate) {
             std::string at = std::string(role) + " at " + std::to_string(rate);
             std::vector<std::int16_t> clip = art::synthesise(role, rate);
             ASSERT_FALSE(clip.empty()) << at;
-            EXPECT_LT(clip.size(), 0.6 * rate) << at;
-            // About -3 dBFS: loud and even across roles, with headroom.
-            EXPECT_GT(peak(clip), 0.6 * 32767) << at;
-            EXPECT_LT(peak(clip), 0.75 * 32767) << at;
+            EXPECT_LE(clip.size(), 1.0 * rate) << at;
+            // Below the mix limiter's knee, so a clip alone passes it untouched.
+            EXPECT_LT(peak(clip), mixing::kKnee * 32767) << at;
             EXPECT_LT(std::abs(int(clip.front())), 200) << at << " starts with a click";
             EXPECT_LT(std::abs(int(clip.back())), 200) << at << " ends with a click";
         }
 }
 
-// Sign changes per second: the same bell played higher crosses zero more often.
-int crossings(const std::vector<std::int16_t>& clip) {
-    int n = 0;
-    for (std::size_t i = 1; i < clip.size(); ++i) n += (clip[i - 1] < 0) != (clip[i] < 0);
-    return n;
+std::vector<float> heard(const std::vector<std::int16_t>& clip) {
+    std::vector<float> f(clip.size());
+    for (std::size_t i = 0; i < clip.size(); ++i) f[i] = clip[i] / 32768.0f;
+    return f;
 }
 
-TEST(ArtSounds, AChainOfMergesClimbsInPitchUpToTheEighth) {
-    EXPECT_EQ(art::merge_sound(1), "merge");
-    int previous = 0;
-    for (int multi = 1; multi <= 8; ++multi) {
-        const std::string_view role = art::merge_sound(multi);
-        const auto roles = art::sound_roles();
-        EXPECT_NE(std::find(roles.begin(), roles.end(), role), roles.end()) << role;
-        const int pitch = crossings(art::synthesise(role, 44100));
-        EXPECT_GT(pitch, previous) << "x" << multi << " is no higher than the merge before it";
-        previous = pitch;
+TEST(ArtSounds, LoudnessMeterReadsKnownSignals) {
+    // A 997 Hz sine at full scale reads -3.01 LUFS; a 4 kHz one about 3 dB more, as the
+    // ear's K-weighting lifts it; a 25 Hz hum far less; silence -70.
+    const struct {
+        double hz, lufs, within;
+    } cases[] = {{997, -3.01, 0.15}, {4000, 0.2, 0.3}, {25, -14, 1}};
+    for (const auto& c : cases) {
+        std::vector<float> sine(44100 * 20);
+        for (std::size_t i = 0; i < sine.size(); ++i) sine[i] = float(std::sin(2 * std::numbers::pi * c.hz * i / 44100));
+        EXPECT_NEAR(art::loudness(sine, 44100), c.lufs, c.within) << c.hz << " Hz";
     }
-    EXPECT_EQ(art::merge_sound(12), art::merge_sound(8));  // the top of the scale holds
+    EXPECT_EQ(art::loudness(std::vector<float>(44100), 44100), -70);
+}
+
+TEST(ArtSounds, EachClipIsAsLoudAsItsRole) {
+    // Loudness by role, against a merge: UI taps a little below the moves; lift, drop,
+    // refusal, the pop, the merges and the sweep's notes level with them; "2048", also the
+    // new-best fanfare, a few LU above.
+    const double merge = art::loudness(heard(art::synthesise("merge", 44100)), 44100);
+    EXPECT_NEAR(merge, -16, 0.5);
+    const auto within = [](std::string_view role) -> std::pair<double, double> {
+        if (role == "tap") return {-4, -2};
+        if (role == "2048") return {2, 4};
+        return {-1, 1};
+    };
+    for (std::string_view role : art::sound_roles()) {
+        const double lu = art::loudness(heard(art::synthesise(role, 44100)), 44100) - merge;
+        const auto [low, high] = within(role);
+        EXPECT_GE(lu, low) << role;
+        EXPECT_LE(lu, high) << role;
+    }
+}
+
+// The pitch of a clip's first note, from the period at which its opening 40 ms repeats.
+double pitch(const std::vector<std::int16_t>& clip, int rate) {
+    const std::size_t n = static_cast<std::size_t>(0.04 * rate);
+    const auto corr = [&](std::size_t lag) {
+        double sum = 0;
+        for (std::size_t i = 0; i + lag < n; ++i) sum += double(clip[i]) * clip[i + lag];
+        return sum;
+    };
+    const double zero = corr(0);
+    for (std::size_t lag = 2; lag < n / 2; ++lag) {
+        const double before = corr(lag - 1), at = corr(lag), after = corr(lag + 1);
+        if (at > 0.85 * zero && at >= before && at >= after) {
+            // The true period lies between samples: the top of a parabola through the three.
+            const double shift = 0.5 * (before - after) / (before - 2 * at + after);
+            return rate / (double(lag) + shift);
+        }
+    }
+    return 0;
+}
+
+TEST(ArtSounds, ChainsAndSweepsClimbWithoutRepeatingANote) {
+    EXPECT_EQ(art::merge_sound(1), "merge");
+    EXPECT_EQ(art::merge_sound(12), art::merge_sound(8));  // a chain's scale holds at its top
     EXPECT_EQ(art::merge_sound(0), "merge");
+    const auto roles = art::sound_roles();
+    const auto climbs = [&](const std::vector<std::string_view>& notes, const std::string& what) {
+        double previous = 0;
+        for (std::string_view role : notes) {
+            ASSERT_NE(std::find(roles.begin(), roles.end(), role), roles.end()) << role;
+            const double hz = pitch(art::synthesise(role, 44100), 44100);
+            EXPECT_GT(hz, previous * 1.03) << what << ": " << role << " is no higher than the note before";
+            previous = hz;
+        }
+    };
+    std::vector<std::string_view> chain;
+    for (int multi = 1; multi <= 8; ++multi) chain.push_back(art::merge_sound(multi));
+    climbs(chain, "a chain");
+    for (int steps : {1, 8, 15, 16, 42}) {
+        std::vector<std::string_view> sweep;
+        for (int step = 1; step <= steps; ++step) sweep.push_back(art::sweep_sound(step, steps));
+        climbs(sweep, "a sweep of " + std::to_string(steps));
+    }
+    // A short sweep begins on the chain's notes.
+    EXPECT_NEAR(pitch(art::synthesise(art::sweep_sound(3, 8), 44100), 44100),
+                pitch(art::synthesise(art::merge_sound(3), 44100), 44100), 1);
 }
 
 TEST(ArtSounds, ClipLengthFollowsTheSampleRate) {

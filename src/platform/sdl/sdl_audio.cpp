@@ -11,7 +11,8 @@
 
 namespace {
 
-// Enough voices for a cascade of merges; small buffers keep a tap's click on time.
+// Enough voices for a cascade of merges; small buffers keep a tap's click on time. The
+// first channels are the chain's voices, which no other clip takes.
 constexpr int kChannels = 16;
 constexpr int kBufferSamples = 512;
 
@@ -45,6 +46,7 @@ SdlAudio::SdlAudio(SoundCatalogue sounds, Log& log) : sounds_(std::move(sounds))
 
 SdlAudio::~SdlAudio() {
     if (open_) {
+        Mix_SetPostMix(nullptr, nullptr);  // SDL_mixer keeps it past closing, into the next open
         Mix_HaltChannel(-1);
         for (Clip& c : clips_) Mix_FreeChunk(c.chunk);
         Mix_CloseAudio();
@@ -62,8 +64,9 @@ bool SdlAudio::open() {
             else failed = std::string("SDL audio does not start: ") + SDL_GetError();
         }
         // No format changes allowed: SDL converts to whatever the device wants, so the
-        // clips can stay mono 16-bit at one rate.
-        if (subsystem_ && Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 1, kBufferSamples, nullptr, 0) != 0)
+        // clips can stay mono at one rate, and the mix in floating point never clips
+        // before the limiter sees it.
+        if (subsystem_ && Mix_OpenAudioDevice(kSampleRate, AUDIO_F32SYS, 1, kBufferSamples, nullptr, 0) != 0)
             failed = Mix_GetError();
     }
     if (!failed.empty()) {
@@ -72,13 +75,18 @@ bool SdlAudio::open() {
     }
     open_ = true;
     Mix_AllocateChannels(kChannels);
+    Mix_ReserveChannels(mixing::ChainVoices::kVoices);
+    Mix_Volume(-1, MIX_MAX_VOLUME / mixing::kHeadroom);
     for (std::string_view role : sounds_.roles) {
-        Clip c{role, sounds_.synthesise(role, kSampleRate), nullptr};
-        if (c.samples.empty()) continue;
+        const std::vector<std::int16_t> samples = sounds_.synthesise(role, kSampleRate);
+        if (samples.empty()) continue;
+        Clip c{role, std::vector<float>(samples.size()), nullptr};
+        std::transform(samples.begin(), samples.end(), c.samples.begin(), [](std::int16_t s) { return s / 32768.0f; });
         c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.samples.data()),
-                                    static_cast<Uint32>(c.samples.size() * sizeof(std::int16_t)));
+                                    static_cast<Uint32>(c.samples.size() * sizeof(float)));
         if (c.chunk) clips_.push_back(std::move(c));  // the samples' buffer moves with it
     }
+    Mix_SetPostMix(limit, this);
     set_master_volume(volume_);
     return true;
 }
@@ -87,7 +95,38 @@ void SdlAudio::play(std::string_view role) {
     if (!open_ || volume_ <= 0) return;
     auto it = std::find_if(clips_.begin(), clips_.end(), [&](const Clip& c) { return c.role == role; });
     if (it == clips_.end()) return;
-    if (Mix_PlayChannel(-1, it->chunk, 0) >= 0) ++started_;
+    const Voicing voicing = sounds_.voicing ? sounds_.voicing(role) : Voicing::Free;
+    const mixing::ChainVoices::Start start = voicing_.start(voicing);
+    for (int v : start.fade)
+        if (v != start.voice) voices_[v].fading = true;
+    if (start.voice < 0) {
+        if (Mix_PlayChannel(-1, it->chunk, 0) >= 0) ++started_;
+        return;
+    }
+    Voice& voice = voices_[start.voice];
+    voice.fading = false;
+    voice.fresh = true;
+    if (Mix_PlayChannel(start.voice, it->chunk, 0) < 0) return;
+    ++started_;
+    // A channel's effects end with its clip, so each note registers its fade anew.
+    Mix_RegisterEffect(start.voice, fade_voice, nullptr, &voice);
+}
+
+void SdlAudio::fade_voice(int, void* stream, int bytes, void* data) {
+    Voice& voice = *static_cast<Voice*>(data);
+    if (voice.fresh.exchange(false)) voice.gain = 1;
+    if (!voice.fading && voice.gain == 1) return;
+    const float step = static_cast<float>(1.0 / (mixing::kFadeSeconds * kSampleRate));
+    float* s = static_cast<float*>(stream);
+    for (int i = 0, n = bytes / static_cast<int>(sizeof(float)); i < n; ++i) {
+        voice.gain = std::max(0.0f, voice.gain - step);
+        s[i] *= voice.gain;
+    }
+}
+
+void SdlAudio::limit(void* audio, std::uint8_t* stream, int bytes) {
+    static_cast<SdlAudio*>(audio)->limiter_.process(reinterpret_cast<float*>(stream),
+                                                    bytes / static_cast<int>(sizeof(float)));
 }
 
 void SdlAudio::set_master_volume(double volume) {

@@ -20,9 +20,13 @@ void sw_art_scale(double scale);
 int sw_frame_complete();
 void sw_sprite(int job, double x, double y, double ox, double oy, double w, double h, double xscale, double yscale,
                double angle, double alpha, int white);
-// Sound: clips arrive once the page's audio has started (on the first touch).
+// Sound: clips arrive once the page's audio has started (on the first touch). The bus
+// ends in a wave shaper with the limiter's `curve` over [-range, range]. A play takes
+// chain voice `voice` (-1 none); a faded voice goes quiet over `seconds`.
+void sw_audio_bus(const float* curve, int points, double range);
 void sw_audio_clip(int clip, const std::int16_t* samples, int count, int rate);
-void sw_audio_play(int clip, double volume);
+void sw_audio_play(int clip, double volume, int voice);
+void sw_audio_fade(int voice, double seconds);
 // Storage: a value is malloc'd (the caller frees it), or null when missing.
 char* sw_storage_get(const char* key);
 int sw_storage_set(const char* key, const char* value);

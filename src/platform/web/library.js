@@ -39,6 +39,16 @@ var StackwellPage = {
     },
     audio: null,    // the AudioContext, made on the first touch
     clips: [],
+    bus: null,      // where every play goes: the limiter before the speakers
+    voices: [],     // per chain voice: the note playing in it, {source, gain}
+    fade: function (voice, seconds) {
+      var v = SW.voices[voice], now = SW.audio.currentTime;
+      if (!v) return;
+      v.gain.gain.setValueAtTime(v.gain.gain.value, now);
+      v.gain.gain.linearRampToValueAtTime(0, now + seconds);
+      v.source.stop(now + seconds);
+      SW.voices[voice] = null;
+    },
     colour: function (rgb) {
       return '#' + (0x1000000 + rgb).toString(16).slice(1);
     },
@@ -211,6 +221,20 @@ var StackwellPage = {
     c.restore();
   },
 
+  sw_audio_bus: function (curve, points, range) {
+    // Headroom, then the limiter's curve: a wave shaper reads [-1, 1], so the sum comes
+    // down by `range` first and the curve spans [-range, range].
+    if (!SW.audio) return;
+    var shape = new Float32Array(points);
+    for (var i = 0; i < points; i++) shape[i] = HEAPF32[(curve >> 2) + i];
+    var down = SW.audio.createGain(), shaper = SW.audio.createWaveShaper();
+    down.gain.value = 1 / range;
+    shaper.curve = shape;
+    shaper.oversample = '2x';
+    down.connect(shaper);
+    shaper.connect(SW.audio.destination);
+    SW.bus = down;
+  },
   sw_audio_clip: function (clip, samples, count, rate) {
     if (!SW.audio) return;
     var buffer = SW.audio.createBuffer(1, Math.max(1, count), rate);
@@ -218,14 +242,21 @@ var StackwellPage = {
     for (var i = 0; i < count; i++) data[i] = HEAP16[(samples >> 1) + i] / 32768;
     SW.clips[clip] = buffer;
   },
-  sw_audio_play: function (clip, volume) {
+  sw_audio_play: function (clip, volume, voice) {
     if (!SW.audio || !SW.clips[clip] || volume <= 0) return;
     var source = SW.audio.createBufferSource(), gain = SW.audio.createGain();
     source.buffer = SW.clips[clip];
     gain.gain.value = volume;
     source.connect(gain);
-    gain.connect(SW.audio.destination);
+    gain.connect(SW.bus || SW.audio.destination);
+    if (voice >= 0) {
+      SW.fade(voice, 0.005);  // faded already, as a rule: a chain note fades two notes on
+      SW.voices[voice] = { source: source, gain: gain };
+    }
     source.start();
+  },
+  sw_audio_fade: function (voice, seconds) {
+    if (SW.audio) SW.fade(voice, seconds);
   },
 
   sw_storage_get: function (key) {

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio.hpp"
+#include "platform/mixing.hpp"
 #include "platform/canvas.hpp"
 #include "platform/device.hpp"
 #include "platform/headless/headless_platform.hpp"
@@ -65,6 +66,7 @@ public:
 private:
     SoundCatalogue sounds_;
     RecordingAudio recorded_;
+    mixing::ChainVoices voicing_;
     bool started_ = false;
 };
 
