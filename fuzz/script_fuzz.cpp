@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 #include <string>
 
 #include "platform/headless/script.hpp"
@@ -14,6 +13,12 @@ namespace {
 
 void require(bool ok) {
     if (!ok) std::abort();
+}
+
+template <class Touch>
+const Vec2* touch_at(const ScriptCommand& c) {
+    const auto* touch = std::get_if<Touch>(&c.action);
+    return touch ? &touch->at : nullptr;
 }
 
 }  // namespace
@@ -33,18 +38,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     for (const ScriptCommand& c : std::get<std::vector<ScriptCommand>>(parsed)) {
-        for (const double n : c.numbers) require(std::isfinite(n));
-        if (c.name == "frames") require(c.numbers.size() == 1 && c.numbers[0] >= 0 &&
-                                        c.numbers[0] <= std::numeric_limits<int>::max());
-        if (c.name == "press" || c.name == "move" || c.name == "release" || c.name == "tap")
-            require(c.numbers.size() == 2 && std::fabs(c.numbers[0]) <= 1e6 && std::fabs(c.numbers[1]) <= 1e6);
-        if (c.name == "place") {
-            require(c.numbers.size() >= 1 && c.numbers.size() <= 8 && c.numbers[0] >= 1 && c.numbers[0] <= 6);
-            for (std::size_t i = 1; i < c.numbers.size(); ++i) require(c.numbers[i] >= 0 && c.numbers[i] <= 10);
+        require(c.line >= 1);
+        if (const auto* f = std::get_if<script::Frames>(&c.action)) require(f->count >= 0);
+        for (const Vec2* at : {touch_at<script::Press>(c), touch_at<script::Move>(c), touch_at<script::Release>(c),
+                               touch_at<script::Tap>(c)})
+            if (at) require(std::isfinite(at->x) && std::isfinite(at->y) && std::fabs(at->x) <= 1e6 &&
+                            std::fabs(at->y) <= 1e6);
+        if (const auto* p = std::get_if<script::Place>(&c.action)) {
+            require(p->column >= 1 && p->column <= 6 && p->levels.size() <= 7);
+            for (const int level : p->levels) require(level >= 0 && level <= 10);
         }
-        if (c.name == "set") require(c.words.size() == 1 && checks.known_field(c.words[0]) && c.numbers.size() == 1);
-        if (c.name == "key" || c.name == "goto" || c.name == "shot") require(c.words.size() == 1);
-        if (c.name == "event") require(c.data.is_object());
+        if (const auto* s = std::get_if<script::Set>(&c.action))
+            require(checks.known_field(s->field) && std::isfinite(s->value));
+        if (const auto* e = std::get_if<script::Event>(&c.action)) require(e->data.is_object());
+        if (std::holds_alternative<script::Shot>(c.action)) require(checks.can_shoot);
     }
     return 0;
 }

@@ -78,6 +78,7 @@ constexpr std::array kEntries{
     Entry{{"spr_pu_popper_flash", 1, kButton, kButton, 0, 0}, power_up<PowerUp::popper, true>},
     Entry{{"spr_booster_burst", 1, 96, 96, 48, 48}, single<paint::booster_burst>},
     Entry{{"spr_sparkle", 1, 96, 96, 48, 48}, single<paint::sparkle>},
+    Entry{{"spr_column_cursor", 1, paint::kColumnCursorW, paint::kColumnCursorH, 0, 0}, single<paint::column_cursor>},
     Entry{{"spr_bg_picture0", 1, 640, 1136, 0, 0}, background<0>},
     Entry{{"spr_bg_picture1", 1, 640, 1136, 0, 0}, background<1>},
     Entry{{"spr_bg_picture2", 1, 640, 1136, 0, 0}, background<2>},

@@ -17,6 +17,10 @@ constexpr int kBoardFrames = 9;
 std::string board_default();
 std::string board(int frame);
 
+// The column cursor (cursor.cpp): a frame round a column's well, with a marker above.
+constexpr int kColumnCursorW = 104, kColumnCursorH = 736;
+std::string column_cursor();
+
 // The HUD and its buttons (hud.cpp).
 std::string hud_bar(int frame);
 std::string clock(int frame);

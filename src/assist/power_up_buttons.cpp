@@ -62,6 +62,12 @@ void PowerUpButton::on_release(Vec2) {
         screen().create<ShopRedirect>(0, 0);
 }
 
+void PowerUpButton::on_key(std::string_view name) {
+    if (!is_key(name)) return;
+    on_press(centre());
+    on_release(centre());
+}
+
 void PowerUpButton::post_achievement() const {
     GameServices& services = runtime().game_services();
     if (services.available()) services.post_achievement(settings::kAchPowerUp, 100);

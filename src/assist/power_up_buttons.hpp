@@ -30,6 +30,8 @@ public:
     void on_press(Vec2 at) override;
     void on_leave() override { draw = 0; }
     void on_release(Vec2 at) override;
+    // The button's own key presses it and lets go, through the same rule as a touch.
+    void on_key(std::string_view name) override;
     void on_draw(Canvas& canvas) override;
     void describe(nlohmann::json& out) const override;
 
@@ -37,6 +39,8 @@ public:
     virtual std::string_view flash_sprite() const = 0;
 
 protected:
+    // Whether `name` is this button's key (F, B, P; the controller's X, Y, right shoulder).
+    virtual bool is_key(std::string_view name) const = 0;
     // Whether a press may arm the button now; never while a board is being dealt.
     virtual bool accepts_press() const;
     virtual int stock() const = 0;
@@ -60,6 +64,7 @@ public:
     std::string_view flash_sprite() const override { return "spr_pu_freezer_flash"; }
 
 protected:
+    bool is_key(std::string_view name) const override { return name == "F"; }
     bool accepts_press() const override;  // not while the clock is frozen
     int stock() const override;
     void use() override;
@@ -75,6 +80,7 @@ public:
     std::string_view flash_sprite() const override { return "spr_pu_booster_flash"; }
 
 protected:
+    bool is_key(std::string_view name) const override { return name == "B"; }
     int stock() const override;
     void use() override;
     int overlay_frame() const override { return 1; }
@@ -97,6 +103,7 @@ public:
     void on_draw(Canvas& canvas) override;
 
 protected:
+    bool is_key(std::string_view name) const override { return name == "P" || name == "RightShoulder"; }
     int stock() const override;
     void use() override;
     int overlay_frame() const override { return 2; }

@@ -67,7 +67,8 @@ void Board::take_look() {
 }
 
 void Board::on_key(std::string_view name) {
-    if (name == "Up") state().twozerofoureight = 9;
+    // A testing aid: nine 2048s at once. Only the headless runner's scripts have it.
+    if (name == "Up" && runtime().testing_keys()) state().twozerofoureight = 9;
 }
 
 void Board::on_screen_press(Vec2 at) {

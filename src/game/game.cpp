@@ -7,6 +7,7 @@
 
 #include "core/board_builder.hpp"
 #include "game/saved_game.hpp"
+#include "kit/focus_ring.hpp"
 #include "kit/game_state.hpp"
 #include "kit/save_files.hpp"
 #include "platform/json_ref.hpp"
@@ -72,6 +73,13 @@ bool set_field(GameState& state, std::string_view name, double value) {
     return found;
 }
 
+std::function<void(Screen&)> with_focus_ring(std::function<void(Screen&)> build, bool sideways) {
+    return [build = std::move(build), sideways](Screen& s) {
+        build(s);
+        s.create<FocusRing>(0, 0, sideways);
+    };
+}
+
 }  // namespace
 
 void load_saves(Runtime& rt) {
@@ -103,6 +111,11 @@ Game make_game() {
     // Free coins come from a rewarded video of the first ad network.
     g.screens["ShopScreen"] = shop_screen(std::make_shared<RewardedVideoOffer>());
     g.screens["TutorialDoneScreen"] = build_tutorial_done_screen;
+    // Every screen but the game's is played by keys through a focus ring over its buttons;
+    // the shop keeps Left and Right for its carousel.
+    for (const char* kind : {"TitleScreen", "OptionsScreen", "TitleOptionsScreen", "GameOverScreen", "ShopScreen",
+                             "TutorialDoneScreen", "SplashScreen", "LoginScreen", "InitScreen"})
+        g.screens[kind] = with_focus_ring(std::move(g.screens[kind]), std::string_view(kind) != "ShopScreen");
     g.first_screen = "SplashScreen";
     g.describe_state = describe_state;
     g.set_field = set_field;

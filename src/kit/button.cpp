@@ -21,6 +21,11 @@ void Button::on_release(Vec2) {
     on_click();
 }
 
+void Button::press_by_key() {
+    on_press(centre());
+    on_release(centre());
+}
+
 void Button::on_draw(Canvas& canvas) {
     const double grow = draw == 1 ? armed_scale : 1;
     const SpriteDraw how{xscale * grow, yscale * grow, angle, alpha};

@@ -1,6 +1,7 @@
 // Button: the one touch rule every button of the game follows. A press arms it, the
 // touch sliding off disarms it, and a release while armed performs its action. An armed
-// button is drawn a second time over itself in white at 20 % opacity.
+// button is drawn a second time over itself in white at 20 % opacity. A key presses a
+// button through the same rule (FocusRing).
 #pragma once
 
 #include <string>
@@ -17,12 +18,20 @@ public:
     std::string label;
     double label_size = 40;
     Rgb label_colour{255, 255, 255};
+    // The screen's main action, where the focus ring starts (Classic, Play again, Buy).
+    bool main_action = false;
 
     void on_press(Vec2 at) override;
     void on_leave() override { draw = 0; }
     void on_release(Vec2 at) override;
     void on_draw(Canvas& canvas) override;
     void describe(nlohmann::json& out) const override;
+
+    // Whether a press would arm the button now: the focus ring passes over one that
+    // would not (a button under a popup, one that is busy).
+    bool takes_press() const { return accepts_press(); }
+    // A press and a release at the button's centre, as a touch would make them.
+    void press_by_key();
 
 protected:
     // Gives the button its picture and a touch box the size of that picture, centred on

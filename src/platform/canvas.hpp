@@ -37,3 +37,12 @@ public:
                       Align align = Align::Centre) = 0;
     virtual void end() = 0;
 };
+
+// A frame `thickness` wide just inside `box`: the focus ring and the column cursor.
+inline void outline(Canvas& canvas, const Box& box, double thickness, Rgb colour, double alpha = 1) {
+    const double t = thickness;
+    canvas.rect({box.left, box.top, box.right, box.top + t}, colour, alpha);
+    canvas.rect({box.left, box.bottom - t, box.right, box.bottom}, colour, alpha);
+    canvas.rect({box.left, box.top + t, box.left + t, box.bottom - t}, colour, alpha);
+    canvas.rect({box.right - t, box.top + t, box.right, box.bottom - t}, colour, alpha);
+}

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+bool Overlay::closing_key(const InputEvent& event) {
+    const auto* key = std::get_if<KeyPressed>(&event);
+    return key && (key->name == "Return" || key->name == "Space" || key->name == "Escape" || key->name == "Start");
+}
+
 bool Overlays::any() const {
     return std::any_of(open_.begin(), open_.end(), [](const auto& o) { return !o->closed(); });
 }
@@ -21,9 +26,12 @@ void Overlays::input(const InputEvent& event) {
         }
 }
 
-void Overlays::draw(Canvas& canvas, const View& view) const {
+void Overlays::draw(Canvas& canvas, const View& view, bool keys_in_use) const {
     for (const auto& o : open_)
-        if (!o->closed()) o->draw(canvas, view);
+        if (!o->closed()) {
+            o->keys_in_use_ = keys_in_use;
+            o->draw(canvas, view);
+        }
 }
 
 nlohmann::json Overlays::describe() const {

@@ -1,7 +1,8 @@
 // Overlays: views a service puts over the current screen (a house video, the list of
 // achievements). While one is open it takes every touch and key, and the screen below
 // waits: it is drawn as it stands, and nothing of it but the services' answers runs
-// until the overlay closes.
+// until the overlay closes. Each view has one way out, its close button: a touch on it,
+// or Return, Space or Escape.
 #pragma once
 
 #include <memory>
@@ -28,8 +29,16 @@ public:
     // Takes the overlay away at the end of this frame's overlay step.
     void close() { closed_ = true; }
 
+protected:
+    // Whether the player is on the keys: the close button then wears the focus ring.
+    bool keys_in_use() const { return keys_in_use_; }
+    // Whether `event` is a key that presses the focused close button, or Escape.
+    static bool closing_key(const InputEvent& event);
+
 private:
+    friend class Overlays;
     bool closed_ = false;
+    mutable bool keys_in_use_ = false;
 };
 
 class Overlays {
@@ -40,7 +49,7 @@ public:
     void frame();
     // The topmost open overlay takes the input.
     void input(const InputEvent& event);
-    void draw(Canvas& canvas, const View& view) const;
+    void draw(Canvas& canvas, const View& view, bool keys_in_use) const;
     // Every open overlay, bottom first, as {kind, ...}.
     nlohmann::json describe() const;
 

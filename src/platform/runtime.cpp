@@ -176,6 +176,8 @@ void Runtime::frame(Canvas& canvas) {
     for (std::size_t k = 0; k < pending_inputs; ++k) {
         InputEvent event = std::move(inputs_.front());
         inputs_.pop_front();
+        if (std::holds_alternative<KeyPressed>(event)) keys_in_use_ = true;
+        if (auto* press = std::get_if<TouchBegan>(&event); press && !press->by_key) keys_in_use_ = false;
         // An overlay, even one this frame's input opened, takes the rest of the input.
         if (covered())
             platform_.overlays->input(event);
@@ -226,6 +228,6 @@ void Runtime::draw(Screen& s, Canvas& canvas) {
     }
     for (Object* o : draw_order_)
         if (!o->removed_) o->on_draw(canvas);
-    if (platform_.overlays) platform_.overlays->draw(canvas, s.view);
+    if (platform_.overlays) platform_.overlays->draw(canvas, s.view, keys_in_use_);
     canvas.end();
 }

@@ -45,6 +45,9 @@ struct Platform {
     Overlays* overlays = nullptr;
     // Providers polled once a frame, in this order.
     std::vector<Polled*> polled = {};
+    // The keys that are testing aids (the up arrow's nine 2048s) take effect: only in the
+    // headless runner, never in a player's hands.
+    bool testing_keys = false;
 };
 
 // What the game brings: its record, its screens, and how its record is dumped and set.
@@ -119,6 +122,10 @@ public:
     // is held; once lifted, the place it went up.
     Vec2 touch_position() const { return touch_position_; }
     bool touch_held() const { return touch_held_; }
+    // Whether the player is on the keys (or a game controller): from a key until the next
+    // touch. The column cursor and the focus rings show only then.
+    bool keys_in_use() const { return keys_in_use_; }
+    bool testing_keys() const { return platform_.testing_keys; }
 
     // One frame: the providers' poll and the overlays' frame; then begin-of-frame, alarms,
     // asynchronous events, keys and touches (own presses before screen-wide presses),
@@ -166,6 +173,7 @@ private:
     std::deque<InputEvent> inputs_;
     Vec2 touch_position_{};
     bool touch_held_ = false;
+    bool keys_in_use_ = false;
     std::deque<std::pair<std::string, nlohmann::json>> events_;
     std::vector<Object*> draw_order_;
     std::int64_t frames_ = 0;

@@ -224,6 +224,10 @@ void CoinsAwardPopup::on_alarm(int) { closing = 1; }
 
 void CoinsAwardPopup::on_screen_release(Vec2) { closing = 1; }
 
+void CoinsAwardPopup::on_key(std::string_view name) {
+    if (name == "Return" || name == "Space" || name == "Escape" || name == "Start") closing = 1;
+}
+
 void CoinsAwardPopup::on_frame() { step(closing == 1); }
 
 void CoinsAwardPopup::on_draw(Canvas& canvas) {

@@ -106,6 +106,7 @@ public:
     void on_create() override;
     void on_alarm(int index) override;
     void on_screen_release(Vec2 at) override;
+    void on_key(std::string_view name) override;  // Return, Space or Esc close it too
     void on_frame() override;
     void on_draw(Canvas& canvas) override;
     void describe(nlohmann::json& out) const override;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "build_settings.hpp"
+#include "kit/focus_ring.hpp"
 #include "kit/game_state.hpp"
 #include "kit/save_files.hpp"
 #include "platform/runtime.hpp"
@@ -21,7 +22,10 @@ constexpr Rgb kLabelColour{70, 69, 69};
 
 // FreeCoinsButton ---------------------------------------------------------------------
 
-void FreeCoinsButton::on_create() { take_picture("spr_free_coins", 1, kButtonW, kButtonH); }
+void FreeCoinsButton::on_create() {
+    take_picture("spr_free_coins", 1, kButtonW, kButtonH);
+    main_action = true;  // the offers tab's one action
+}
 
 std::string FreeCoinsButton::countdown_label(int frames) {
     if (frames <= 1) return {};
@@ -43,7 +47,9 @@ void FreeCoinsButton::on_click() {
 }
 
 void FreeCoinsButton::on_key(std::string_view name) {
-    if (name != "Up") return;
+    // A testing aid: the cool-down without watching a video. Only the headless runner's
+    // scripts have it.
+    if (name != "Up" || !runtime().testing_keys()) return;
     if (AdTimer* timer = screen().first<AdTimer>())
         timer->start_cooldown(ads::kUpKeyCooldownSeconds * settings::kFrameRate);
 }
@@ -128,6 +134,14 @@ void VideoOfferPopup::on_release(Vec2) {
     request_video(screen(), ads::shop_popup);
 }
 
+void VideoOfferPopup::on_key(std::string_view name) {
+    if (name == "Return" || name == "Space") {
+        on_press(centre());
+        on_release(centre());
+    }
+    if (name == "Escape" || name == "Start") on_screen_press({bbox().left - 1, bbox().top - 1});
+}
+
 void VideoOfferPopup::on_frame() { step(popup_state == closing); }
 
 void VideoOfferPopup::on_draw(Canvas& canvas) {
@@ -135,6 +149,7 @@ void VideoOfferPopup::on_draw(Canvas& canvas) {
     const SpriteDraw how{xscale, yscale, 0, 1};
     canvas.sprite(sprite, 0, x, y, how);
     if (popup_state == pressed) canvas.sprite(sprite, 0, x, y, {xscale, yscale, 0, 0.2, true});
+    if (popup_state == normal && runtime().keys_in_use()) FocusRing::draw_round(canvas, bbox());  // the offer is the focus
 }
 
 void VideoOfferPopup::describe(nlohmann::json& out) const {

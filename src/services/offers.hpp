@@ -53,6 +53,9 @@ public:
     void on_screen_press(Vec2 at) override;
     void on_leave() override;
     void on_release(Vec2 at) override;
+    // Return or Space take the offer, as a press on it; Esc turns it down, as a press
+    // beside it.
+    void on_key(std::string_view name) override;
     void on_frame() override;
     void on_draw(Canvas& canvas) override;
     void describe(nlohmann::json& out) const override;

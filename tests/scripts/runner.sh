@@ -107,7 +107,8 @@ assert d["state"]["moves2"] == 1, d["state"]["moves2"]
 PY
 # --help names every control a player has and the folder the saves live in.
 help=$(HOME="$work/home" XDG_DATA_HOME="$work/home/data" "$game" --help)
-for needed in "Controls:" "1 to 6" "F11" "Ctrl+Q" "Esc" "Saves live in $work/home/data/"; do
+for needed in "Controls:" "1 to 6" "F11" "Ctrl+Q" "Esc" "Left, Right" "Shift+Tab" "F, B, P" "Game controller" \
+    "Start" "Saves live in $work/home/data/"; do
   grep -qF -- "$needed" <<<"$help" || fail "--help does not mention $needed"
 done
 

@@ -7,6 +7,13 @@
 
 namespace {
 
+template <class... Handlers>
+struct overloaded : Handlers... {
+    using Handlers::operator()...;
+};
+template <class... Handlers>
+overloaded(Handlers...) -> overloaded<Handlers...>;
+
 template <class T>
 std::unique_ptr<T> make_if(bool wanted, auto&&... args) {
     return wanted ? std::make_unique<T>(std::forward<decltype(args)>(args)...) : nullptr;
@@ -31,6 +38,7 @@ HeadlessRunner::HeadlessRunner(Game game, const StorageFactory& storage, std::ui
       shot_(std::move(shot)) {
     Platform p{audio_, storage_.get(), device_, services_, analytics_, log_, &interstitial_, &share_, &rewarded_, &notifications_, &http_,
                &overlays_};
+    p.testing_keys = true;
     for (Polled* polled : std::initializer_list<Polled*>{notification_file_.get(), house_video_.get(),
                                                          house_interstitials_.get()})
         if (polled) p.polled.push_back(polled);
@@ -59,62 +67,71 @@ void HeadlessRunner::frames(int n) {
 
 int HeadlessRunner::run(const std::vector<ScriptCommand>& commands, std::ostream& out, std::ostream& err) {
     Runtime& rt = *runtime_;
+    // What each command does; `Quit` ends the run, and a failed write ends it with 1.
+    enum class Next { go_on, stop, failed };
     for (const ScriptCommand& c : commands) {
-        const auto& n = c.numbers;
-        if (c.name == "frames") {
-            frames(static_cast<int>(n[0]));
-        } else if (c.name == "press") {
-            rt.input(TouchBegan{{n[0], n[1]}});
-        } else if (c.name == "move") {
-            rt.input(TouchMoved{{n[0], n[1]}});
-        } else if (c.name == "release") {
-            rt.input(TouchEnded{{n[0], n[1]}});
-        } else if (c.name == "tap") {
-            rt.input(TouchBegan{{n[0], n[1]}});
-            frames(1);
-            rt.input(TouchEnded{{n[0], n[1]}});
-            frames(1);
-        } else if (c.name == "key") {
-            rt.input(KeyPressed{c.words[0]});
-        } else if (c.name == "set") {
-            rt.game().set_field(rt.state(), c.words[0], n[0]);
-        } else if (c.name == "place") {
-            std::vector<int> levels(n.begin() + 1, n.end());
-            if (rt.game().place) rt.game().place(rt, static_cast<int>(n[0]), levels);
-        } else if (c.name == "goto") {
-            rt.goto_screen(c.words[0]);
-        } else if (c.name == "network") {
-            device_.network = c.words[0] == "on";
-        } else if (c.name == "services") {
-            services_.is_available = c.words[0] == "on";
-        } else if (c.name == "event") {
-            // The share sheet is asked once a frame rather than told: its state is set.
-            if (c.words[0] == "share")
-                share_.deliver(c.data);
-            else
-                rt.post_event(c.words[0], c.data);
-        } else if (c.name == "dump") {
-            const std::string text = dump().dump(2);
-            if (c.words.empty()) {
-                out << text << '\n';
-            } else {
-                std::ofstream file(c.words[0]);
-                if (!(file << text << '\n')) {
-                    err << "script:" << c.line << ": cannot write " << printable(c.words[0]) << '\n';
-                    return 1;
-                }
-            }
-        } else if (c.name == "quit") {
-            // The player closes the game: what the game does then, and the run is over.
-            if (rt.game().quit) rt.game().quit(rt);
-            return 0;
-        } else if (c.name == "shot") {
-            std::string error;
-            if (!shot_(canvas_, c.words[0], error)) {
-                err << "script:" << c.line << ": " << printable(error) << '\n';
-                return 1;
-            }
-        }
+        auto fail = [&](const std::string& message) {
+            err << "script:" << c.line << ": " << printable(message) << '\n';
+            return Next::failed;
+        };
+        const Next next = std::visit(
+            overloaded{
+                [&](const script::Frames& f) { frames(f.count); return Next::go_on; },
+                [&](const script::Press& p) { rt.input(TouchBegan{p.at}); return Next::go_on; },
+                [&](const script::Move& m) { rt.input(TouchMoved{m.at}); return Next::go_on; },
+                [&](const script::Release& r) { rt.input(TouchEnded{r.at}); return Next::go_on; },
+                [&](const script::Tap& t) {
+                    rt.input(TouchBegan{t.at});
+                    frames(1);
+                    rt.input(TouchEnded{t.at});
+                    frames(1);
+                    return Next::go_on;
+                },
+                [&](const script::Key& k) { rt.input(KeyPressed{k.name}); return Next::go_on; },
+                [&](const script::Pad& b) {
+                    if (const std::string_view key = pad_key(b.button); !key.empty()) rt.input(KeyPressed{std::string(key)});
+                    return Next::go_on;
+                },
+                [&](const script::Set& s) { rt.game().set_field(rt.state(), s.field, s.value); return Next::go_on; },
+                [&](const script::Place& p) {
+                    if (rt.game().place) rt.game().place(rt, p.column, p.levels);
+                    return Next::go_on;
+                },
+                [&](const script::Goto& g) { rt.goto_screen(g.screen); return Next::go_on; },
+                [&](const script::Network& n) { device_.network = n.on; return Next::go_on; },
+                [&](const script::Services& s) { services_.is_available = s.on; return Next::go_on; },
+                [&](const script::Event& e) {
+                    // The share sheet is asked once a frame rather than told: its state is set.
+                    if (e.source == "share")
+                        share_.deliver(e.data);
+                    else
+                        rt.post_event(e.source, e.data);
+                    return Next::go_on;
+                },
+                [&](const script::Dump& d) {
+                    const std::string text = dump().dump(2);
+                    if (!d.path) {
+                        out << text << '\n';
+                        return Next::go_on;
+                    }
+                    std::ofstream file(*d.path);
+                    if (!(file << text << '\n')) return fail("cannot write " + *d.path);
+                    return Next::go_on;
+                },
+                [&](const script::Quit&) {
+                    // The player closes the game: what the game does then, and the run is over.
+                    if (rt.game().quit) rt.game().quit(rt);
+                    return Next::stop;
+                },
+                [&](const script::Shot& s) {
+                    std::string error;
+                    if (!shot_(canvas_, s.path, error)) return fail(error);
+                    return Next::go_on;
+                },
+            },
+            c.action);
+        if (next == Next::stop) return 0;
+        if (next == Next::failed) return 1;
     }
     return 0;
 }

@@ -3,15 +3,18 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
 #include <sstream>
 
 #include "platform/decimal.hpp"
+#include "platform/input.hpp"
 
 namespace {
 
 // Beyond this a coordinate is no place on any screen.
 constexpr double kMaxCoordinate = 1e6;
+constexpr int kMaxFrames = std::numeric_limits<int>::max();
 
 bool parse_number(const std::string& word, double& out) {
     const std::optional<double> value = read_double(word);
@@ -29,6 +32,138 @@ bool parse_whole(const std::string& word, double& out) {
     return true;
 }
 
+// All of `words` as numbers (whole ones when `whole`), or none when one is not.
+std::optional<std::vector<double>> numbers(const std::vector<std::string>& words, bool whole) {
+    std::vector<double> out;
+    for (const std::string& w : words) {
+        double v = 0;
+        if (!(whole ? parse_whole(w, v) : parse_number(w, v))) return std::nullopt;
+        out.push_back(v);
+    }
+    return out;
+}
+
+// One line, split: the command's name, the words after it, and the text after the
+// first of them (an event's JSON, spaces and all).
+struct Line {
+    std::string name;
+    std::vector<std::string> args;
+    std::string rest;
+    const ScriptChecks& checks;
+};
+
+// The command a line asks for, or what is wrong with it.
+using Parsed = std::variant<ScriptAction, std::string>;
+
+Parsed parse_frames(const Line& l) {
+    std::optional<std::vector<double>> n;
+    if (l.args.size() != 1 || !(n = numbers(l.args, true)) || (*n)[0] < 0 || (*n)[0] > kMaxFrames)
+        return "frames takes one whole number from 0 to " + std::to_string(kMaxFrames);
+    return script::Frames{static_cast<int>((*n)[0])};
+}
+
+template <class Touch>
+Parsed parse_touch(const Line& l) {
+    std::optional<std::vector<double>> n;
+    if (l.args.size() != 2 || !(n = numbers(l.args, false)) || std::fabs((*n)[0]) > kMaxCoordinate ||
+        std::fabs((*n)[1]) > kMaxCoordinate)
+        return l.name + " takes two numbers X Y, each from -1000000 to 1000000";
+    return Touch{{(*n)[0], (*n)[1]}};
+}
+
+Parsed parse_key(const Line& l) {
+    if (l.args.size() != 1) return "key takes one key name";
+    return script::Key{l.args[0]};
+}
+
+Parsed parse_pad(const Line& l) {
+    if (l.args.size() != 1 || !is_pad_button(l.args[0]))
+        return "pad takes one controller button: a, b, x, y, start, back, guide, leftshoulder, rightshoulder, "
+               "leftstick, rightstick, dpup, dpdown, dpleft or dpright";
+    return script::Pad{l.args[0]};
+}
+
+Parsed parse_set(const Line& l) {
+    if (l.args.size() != 2) return "set takes a field and a number";
+    const std::string& field = l.args[0];
+    if (l.checks.known_field && !l.checks.known_field(field)) return "no field named " + field;
+    double v = 0;
+    if (!parse_number(l.args[1], v)) return "set needs a number, not " + l.args[1];
+    if (l.checks.field_takes && !l.checks.field_takes(field, v)) return field + " cannot hold " + l.args[1];
+    return script::Set{field, v};
+}
+
+Parsed parse_place(const Line& l) {
+    const std::optional<std::vector<double>> n = numbers(l.args, true);
+    if (l.args.empty() || !n) return "place takes a column 1..6 and up to seven levels 0..10";
+    if ((*n)[0] < 1 || (*n)[0] > 6) return "column must be 1..6";
+    if (n->size() > 8) return "a column holds at most seven chips";
+    script::Place place{static_cast<int>((*n)[0]), {}};
+    for (std::size_t i = 1; i < n->size(); ++i) {
+        if ((*n)[i] < 0 || (*n)[i] > 10) return "chip levels are 0..10";
+        place.levels.push_back(static_cast<int>((*n)[i]));
+    }
+    return place;
+}
+
+Parsed parse_goto(const Line& l) {
+    if (l.args.size() != 1) return "goto takes one screen kind";
+    if (l.checks.known_screen && !l.checks.known_screen(l.args[0])) return "no screen named " + l.args[0];
+    return script::Goto{l.args[0]};
+}
+
+template <class Switch>
+Parsed parse_switch(const Line& l) {
+    if (l.args.size() != 1 || (l.args[0] != "on" && l.args[0] != "off")) return l.name + " takes on or off";
+    return Switch{l.args[0] == "on"};
+}
+
+Parsed parse_event(const Line& l) {
+    static const std::set<std::string> sources = {"ads", "title_ads", "push", "share"};
+    if (l.args.size() < 2) return "event takes a source and a JSON object";
+    if (!sources.contains(l.args[0])) return "unknown event source " + l.args[0] + " (ads, title_ads, push, share)";
+    nlohmann::json data = nlohmann::json::parse(l.rest, nullptr, false);
+    if (data.is_discarded() || !data.is_object()) return "event needs a JSON object";
+    return script::Event{l.args[0], std::move(data)};
+}
+
+Parsed parse_dump(const Line& l) {
+    if (l.args.size() > 1) return "dump takes at most one path";
+    if (l.args.empty()) return script::Dump{};
+    return script::Dump{l.args[0]};
+}
+
+Parsed parse_quit(const Line& l) {
+    if (!l.args.empty()) return "quit takes nothing";
+    return script::Quit{};
+}
+
+Parsed parse_shot(const Line& l) {
+    if (l.args.size() != 1) return "shot takes one path";
+    if (!l.checks.can_shoot) return "shot needs a build with SDL";
+    return script::Shot{l.args[0]};
+}
+
+const std::map<std::string, Parsed (*)(const Line&), std::less<>> kParsers = {
+    {"frames", parse_frames},
+    {"press", parse_touch<script::Press>},
+    {"move", parse_touch<script::Move>},
+    {"release", parse_touch<script::Release>},
+    {"tap", parse_touch<script::Tap>},
+    {"key", parse_key},
+    {"pad", parse_pad},
+    {"set", parse_set},
+    {"place", parse_place},
+    {"goto", parse_goto},
+    {"network", parse_switch<script::Network>},
+    {"services", parse_switch<script::Services>},
+    {"event", parse_event},
+    {"dump", parse_dump},
+    {"quit", parse_quit},
+    {"shot", parse_shot},
+};
+
+// The words of a line, and in `rest_after_two` the text after its second word.
 std::vector<std::string> split(const std::string& line, std::string& rest_after_two) {
     std::istringstream in(line);
     std::vector<std::string> words;
@@ -44,6 +179,15 @@ std::vector<std::string> split(const std::string& line, std::string& rest_after_
         }
     }
     return words;
+}
+
+// `#` starts a comment, except inside the JSON of an event line.
+std::string without_comment(std::string line) {
+    const auto first = line.find_first_not_of(" \t");
+    if (first != std::string::npos && line.substr(first, 5) != "event") {
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    }
+    return line;
 }
 
 }  // namespace
@@ -70,84 +214,19 @@ std::variant<std::vector<ScriptCommand>, ScriptError> parse_script(const std::st
     std::istringstream in(text);
     std::string raw;
     int line_no = 0;
-    static const std::set<std::string> sources = {"ads", "title_ads", "push", "share"};
     while (std::getline(in, raw)) {
         ++line_no;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        std::string line = raw;
-        // `#` starts a comment, except inside the JSON of an event line.
-        if (line.find_first_not_of(" \t") != std::string::npos && line.substr(line.find_first_not_of(" \t"), 5) != "event") {
-            if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        }
         std::string rest;
-        std::vector<std::string> w = split(line, rest);
-        if (w.empty()) continue;
-        if (w[0].starts_with("#")) continue;
+        std::vector<std::string> words = split(without_comment(raw), rest);
+        if (words.empty() || words[0].starts_with("#")) continue;
 
-        ScriptCommand c;
-        c.line = line_no;
-        c.name = w[0];
-        auto fail = [&](std::string message) { return ScriptError{line_no, std::move(message)}; };
-        const std::size_t args = w.size() - 1;
-        auto numbers = [&](std::size_t from, bool whole) -> bool {
-            for (std::size_t i = from; i < w.size(); ++i) {
-                double v = 0;
-                if (!(whole ? parse_whole(w[i], v) : parse_number(w[i], v))) return false;
-                c.numbers.push_back(v);
-            }
-            return true;
-        };
-
-        if (c.name == "frames") {
-            if (args != 1 || !numbers(1, true) || c.numbers[0] < 0 || c.numbers[0] > std::numeric_limits<int>::max())
-                return fail("frames takes one whole number from 0 to " + std::to_string(std::numeric_limits<int>::max()));
-        } else if (c.name == "press" || c.name == "move" || c.name == "release" || c.name == "tap") {
-            if (args != 2 || !numbers(1, false) || std::fabs(c.numbers[0]) > kMaxCoordinate ||
-                std::fabs(c.numbers[1]) > kMaxCoordinate)
-                return fail(c.name + " takes two numbers X Y, each from -1000000 to 1000000");
-        } else if (c.name == "key") {
-            if (args != 1) return fail("key takes one key name");
-            c.words.push_back(w[1]);
-        } else if (c.name == "set") {
-            if (args != 2) return fail("set takes a field and a number");
-            if (checks.known_field && !checks.known_field(w[1])) return fail("no field named " + w[1]);
-            c.words.push_back(w[1]);
-            double v = 0;
-            if (!parse_number(w[2], v)) return fail("set needs a number, not " + w[2]);
-            if (checks.field_takes && !checks.field_takes(w[1], v)) return fail(w[1] + " cannot hold " + w[2]);
-            c.numbers.push_back(v);
-        } else if (c.name == "place") {
-            if (args < 1 || !numbers(1, true)) return fail("place takes a column 1..6 and up to seven levels 0..10");
-            if (c.numbers[0] < 1 || c.numbers[0] > 6) return fail("column must be 1..6");
-            if (c.numbers.size() > 8) return fail("a column holds at most seven chips");
-            for (std::size_t i = 1; i < c.numbers.size(); ++i)
-                if (c.numbers[i] < 0 || c.numbers[i] > 10) return fail("chip levels are 0..10");
-        } else if (c.name == "goto") {
-            if (args != 1) return fail("goto takes one screen kind");
-            if (checks.known_screen && !checks.known_screen(w[1])) return fail("no screen named " + w[1]);
-            c.words.push_back(w[1]);
-        } else if (c.name == "network" || c.name == "services") {
-            if (args != 1 || (w[1] != "on" && w[1] != "off")) return fail(c.name + " takes on or off");
-            c.words.push_back(w[1]);
-        } else if (c.name == "event") {
-            if (args < 2) return fail("event takes a source and a JSON object");
-            if (!sources.contains(w[1])) return fail("unknown event source " + w[1] + " (ads, title_ads, push, share)");
-            c.words.push_back(w[1]);
-            c.data = nlohmann::json::parse(rest, nullptr, false);
-            if (c.data.is_discarded() || !c.data.is_object()) return fail("event needs a JSON object");
-        } else if (c.name == "dump") {
-            if (args > 1) return fail("dump takes at most one path");
-            if (args == 1) c.words.push_back(w[1]);
-        } else if (c.name == "quit") {
-            if (args != 0) return fail("quit takes nothing");
-        } else if (c.name == "shot") {
-            if (args != 1) return fail("shot takes one path");
-            if (!checks.can_shoot) return fail("shot needs a build with SDL");
-            c.words.push_back(w[1]);
-        } else {
-            return fail("unknown command " + c.name);
-        }
-        commands.push_back(std::move(c));
+        const auto parser = kParsers.find(words[0]);
+        if (parser == kParsers.end()) return ScriptError{line_no, "unknown command " + words[0]};
+        const Line line{words[0], {words.begin() + 1, words.end()}, rest, checks};
+        Parsed parsed = parser->second(line);
+        if (auto* message = std::get_if<std::string>(&parsed)) return ScriptError{line_no, std::move(*message)};
+        commands.push_back({line_no, std::move(std::get<ScriptAction>(parsed))});
     }
     return commands;
 }

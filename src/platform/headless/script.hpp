@@ -1,5 +1,6 @@
 // The runner's script language: one command a line, `#` comments, blank lines skipped.
-// A script is parsed and checked whole before anything runs.
+// A script is parsed and checked whole before anything runs; each command is its own
+// small struct, and the runner visits them.
 #pragma once
 
 #include <functional>
@@ -11,12 +12,37 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/geometry.hpp"
+
+namespace script {
+
+struct Frames { int count = 0; };
+// The touch goes down, moves, goes up; a tap is a press and a release a frame apart.
+struct Press { Vec2 at; };
+struct Move { Vec2 at; };
+struct Release { Vec2 at; };
+struct Tap { Vec2 at; };
+struct Key { std::string name; };
+struct Pad { std::string button; };  // a game controller's button, by SDL's name
+struct Set { std::string field; double value = 0; };
+struct Place { int column = 0; std::vector<int> levels; };  // bottom first
+struct Goto { std::string screen; };
+struct Network { bool on = false; };
+struct Services { bool on = false; };
+struct Event { std::string source; nlohmann::json data; };
+struct Dump { std::optional<std::string> path; };  // none: standard output
+struct Quit {};
+struct Shot { std::string path; };
+
+}  // namespace script
+
+using ScriptAction = std::variant<script::Frames, script::Press, script::Move, script::Release, script::Tap,
+                                  script::Key, script::Pad, script::Set, script::Place, script::Goto, script::Network,
+                                  script::Services, script::Event, script::Dump, script::Quit, script::Shot>;
+
 struct ScriptCommand {
     int line = 0;
-    std::string name;                // "frames", "press", ...
-    std::vector<double> numbers;     // coordinates, counts, levels, a value
-    std::vector<std::string> words;  // a key, a field, a screen, a path, on/off, a source
-    nlohmann::json data;             // the JSON of `event`
+    ScriptAction action;
 };
 
 // `text` with every control byte written as "\xNN", so that no message sends raw control

@@ -137,6 +137,8 @@ int run_desktop(Game game, const DesktopOptions& options) {
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return cannot_open_window();
     SdlSession session;
+    // Game controllers are welcome but not needed: without the subsystem none is opened.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 
     SDL_Rect usable = kFallbackDisplay;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) usable = kFallbackDisplay;
@@ -269,7 +271,6 @@ int run_desktop(Game game, const DesktopOptions& options) {
             SDL_RenderPresent(renderer.get());
             ++drawn;
         }
-        mapper.after_frame(inputs);
         ++frames;
         if (first) {
             first = false;

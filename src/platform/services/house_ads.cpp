@@ -24,26 +24,26 @@ Box close_box(const View& v) {
     return {card.right - kClose - 16, card.top + 16, card.right - 16, card.top + 16 + kClose};
 }
 
-void draw_close(Canvas& c, const View& v) {
+void draw_close(Canvas& c, const View& v, bool focused) {
     const Box b = close_box(v);
     c.rect(b, kInk, 0.16);
     c.text("\u00d7", (b.left + b.right) / 2, (b.top + b.bottom) / 2, 64, kInk);
+    if (focused) outline(c, {b.left - 8, b.top - 8, b.right + 8, b.bottom + 8}, 5, kGold);
 }
 
-// Whether a touch ended on the close button, or the key was Esc.
-bool closes(const InputEvent& e, const View& v) {
-    if (auto* up = std::get_if<TouchEnded>(&e)) return close_box(v).contains(up->position);
-    if (auto* key = std::get_if<KeyPressed>(&e)) return key->name == "Escape";
-    return false;
+// Whether a touch ended on the close button.
+bool touches_close(const InputEvent& e, const View& v) {
+    const auto* up = std::get_if<TouchEnded>(&e);
+    return up && close_box(v).contains(up->position);
 }
 
-// A house card over a dark veil, with a close button in its top right corner (or Esc).
-// It keeps the last view it was drawn in, so a touch is tested where the player saw the
-// button; the dump names the button's box as "close".
+// A house card over a dark veil, with a close button in its top right corner. It keeps
+// the last view it was drawn in, so a touch is tested where the player saw the button;
+// the dump names the button's box as "close".
 class HouseCard : public Overlay {
 public:
     void input(const InputEvent& e) override {
-        if (!closes(e, view_)) return;
+        if (!touches_close(e, view_) && !closing_key(e)) return;
         closed_by_player();
         close();
     }
@@ -53,7 +53,7 @@ public:
         const Box card = card_box(v);
         c.gradient(card, kCardTop, kCardBottom);
         draw_card(c, card, (card.left + card.right) / 2);
-        draw_close(c, v);
+        draw_close(c, v, keys_in_use());
     }
     void describe(nlohmann::json& out) const override {
         const Box b = close_box(view_);

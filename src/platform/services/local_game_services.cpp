@@ -31,7 +31,7 @@ struct Statement {
     }
 };
 
-// A list over the current screen; any tap or Esc closes it.
+// A list over the current screen; any tap, or Return, Space or Esc, closes it.
 class ListOverlay : public Overlay {
 public:
     struct Row {
@@ -43,7 +43,7 @@ public:
     std::string_view kind() const override { return kind_; }
     void input(const InputEvent& e) override {
         if (std::holds_alternative<TouchEnded>(e)) close();
-        if (auto* key = std::get_if<KeyPressed>(&e); key && key->name == "Escape") close();
+        if (closing_key(e)) close();
     }
     void draw(Canvas& c, const View& v) const override {
         c.rect({v.x, v.y, v.x + v.w, v.y + v.h}, kVeil, 0.88);
@@ -60,6 +60,8 @@ public:
             y += row_h;
         }
         c.text("Tap to close", (left + right) / 2, bottom - 40, 24, kDim);
+        // The one way out, focused for the keys: the whole panel closes.
+        if (keys_in_use()) outline(c, {left, top, right, bottom}, 5, kGold);
     }
     void describe(nlohmann::json& out) const override {
         nlohmann::json rows = nlohmann::json::array();

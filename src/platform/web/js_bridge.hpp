@@ -40,4 +40,7 @@ void sw_message(const char* text);
 // the browser has neither.
 int sw_share(const char* text);
 void sw_first_frame();
+// Reads the browser's game controllers and calls sw_pad for each button newly pressed
+// on the one played with (the first that sends input); its left stick works as a d-pad.
+void sw_poll_pads();
 }

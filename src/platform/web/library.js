@@ -52,6 +52,21 @@ var StackwellPage = {
     colour: function (rgb) {
       return '#' + (0x1000000 + rgb).toString(16).slice(1);
     },
+    // The browser's key names for the keys that the game names as SDL does.
+    keyNames: { ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down', Enter: 'Return',
+                ' ': 'Space', Tab: 'Tab', Escape: 'Escape' },
+    call: function (fn, text) {
+      var bytes = lengthBytesUTF8(text) + 1, p = _malloc(bytes);
+      stringToUTF8(text, p, bytes);
+      Module[fn](p);
+      _free(p);
+    },
+    // The standard Gamepad mapping's buttons, by SDL's names.
+    padButtons: ['a', 'b', 'x', 'y', 'leftshoulder', 'rightshoulder', '', '', 'back', 'start', 'leftstick',
+                 'rightstick', 'dpup', 'dpdown', 'dpleft', 'dpright', 'guide'],
+    pad: null,      // the index of the controller played with: the first to send input
+    held: {},       // what was down on it in the last frame, by name
+    stick: [0, 0],  // which way each left-stick axis is pushed: -1, 0, +1
     setup: function () {
       if (SW.canvas) return;
       SW.canvas = document.getElementById('game');
@@ -88,12 +103,12 @@ var StackwellPage = {
       window.addEventListener('keydown', function (e) {
         SW.startAudio();
         if (e.repeat || e.ctrlKey || e.metaKey || e.altKey) return;
-        var name = e.key === 'ArrowUp' ? 'Up' : e.key === 'Escape' ? 'Escape' : e.key.length === 1 ? e.key.toUpperCase() : '';
+        var name = SW.keyNames[e.key] || (e.key.length === 1 && e.key !== ' ' ? e.key.toUpperCase() : '');
+        if (name === 'Tab' && e.shiftKey) name = 'Shift+Tab';
         if (!name) return;
-        var bytes = lengthBytesUTF8(name) + 1, p = _malloc(bytes);
-        stringToUTF8(name, p, bytes);
-        Module['_sw_key'](p);
-        _free(p);
+        // The page neither scrolls nor moves its own focus on the game's keys.
+        if (SW.keyNames[e.key]) e.preventDefault();
+        SW.call('_sw_key', name);
       });
     },
     fit: function () {
@@ -259,6 +274,47 @@ var StackwellPage = {
     if (SW.audio) SW.fade(voice, seconds);
   },
 
+  sw_poll_pads: function () {
+    if (!navigator.getGamepads) return;
+    var pads = navigator.getGamepads();
+    if (SW.pad !== null && !pads[SW.pad]) {  // unplugged: the next pad to speak takes over
+      SW.pad = null;
+      SW.held = {};
+    }
+    var down = function (b) { return b && (b.pressed || b.value > 0.5); };
+    if (SW.pad === null) {
+      for (var i = 0; i < pads.length && SW.pad === null; i++) {
+        var g = pads[i];
+        if (!g) continue;
+        var speaks = g.buttons.some(down) || (g.axes.length > 1 && (Math.abs(g.axes[0]) > 0.5 || Math.abs(g.axes[1]) > 0.5));
+        if (speaks) {
+          SW.pad = i;
+          SW.held = {};
+          SW.stick = [0, 0];
+        }
+      }
+      if (SW.pad === null) return;
+    }
+    var pad = pads[SW.pad];
+    for (var k = 0; k < SW.padButtons.length && k < pad.buttons.length; k++) {
+      var name = SW.padButtons[k];
+      if (!name) continue;
+      var now = down(pad.buttons[k]);
+      if (now && !SW.held[name]) SW.call('_sw_pad', name);
+      SW.held[name] = now;
+    }
+    // The left stick steps once each time it is pushed past the dead zone (0.5), and
+    // again only after it has come back inside 0.25.
+    var ways = [['dpleft', 'dpright'], ['dpup', 'dpdown']];
+    for (var a = 0; a < 2 && a < pad.axes.length; a++) {
+      var v = pad.axes[a];
+      if (SW.stick[a] !== 0 && v * SW.stick[a] < 0.25) SW.stick[a] = 0;
+      if (SW.stick[a] === 0 && Math.abs(v) >= 0.5) {
+        SW.stick[a] = v > 0 ? 1 : -1;
+        SW.call('_sw_pad', ways[a][v > 0 ? 1 : 0]);
+      }
+    }
+  },
   sw_storage_get: function (key) {
     var value = null;
     try { value = window.localStorage.getItem(UTF8ToString(key)); } catch (err) {}

@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -19,8 +20,13 @@
 
 namespace {
 
-// Where a number key touches the board, as on the desktop: the middle of its column.
-constexpr double kKeyColumnX = 80, kKeyColumnStep = 96, kKeyY = 700;
+// The keys the game plays by, by the names the desktop gives them.
+bool game_key(std::string_view name) {
+    static constexpr std::string_view kKeys[] = {"Left", "Right", "Up", "Down", "Return", "Space", "Tab",
+                                                 "Shift+Tab", "Escape", "R", "F", "B", "P"};
+    if (name.size() == 1 && name[0] >= '1' && name[0] <= '6') return true;
+    return std::find(std::begin(kKeys), std::end(kKeys), name) != std::end(kKeys);
+}
 
 struct Page {
     explicit Page(WebOptions& o) : canvas(std::move(o.sprites), log), audio(std::move(o.sounds)), storage(log) {}
@@ -44,8 +50,6 @@ struct Page {
     bool started = false;
     bool drawn = false;
     double next_frame = 0;
-    std::optional<Vec2> key_release;
-    bool touching = false;
     std::deque<InputEvent> inputs;  // handed to the game frame by frame
     std::string dump;
     // The game runs every frame into `shown.next()`; the canvas is drawn only when the
@@ -78,6 +82,7 @@ void loop() {
         pressed = pressed || std::holds_alternative<TouchBegan>(e);
         p.runtime->input(e);
     }
+    sw_poll_pads();  // a game controller's buttons come in as keys (sw_pad)
     p.runtime->frame(p.shown.next());
     p.share.draw_notice(p.shown.next(), p.runtime->screen().view);
     // Drawn again whatever the picture: a canvas of a new size, or a last drawing that
@@ -89,10 +94,6 @@ void loop() {
         p.shown.invalidate();
     }
     if (p.shown.changed()) replay(p.shown.presented(), p.canvas);
-    if (p.key_release) {
-        p.inputs.push_back(TouchEnded{*p.key_release});
-        p.key_release.reset();
-    }
     // The loading indicator stays until a frame shows every picture it draws.
     if (!p.drawn && p.canvas.frame_complete()) {
         p.drawn = true;
@@ -107,8 +108,6 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void sw_pointer(int kind, double x, double y) {
     if (!page || !page->started) return;
     const Vec2 at = page->canvas.port().to_design({x, y});
-    if (kind == 0) page->touching = true;
-    if (kind == 2) page->touching = false;
     if (kind == 0) page->inputs.push_back(TouchBegan{at});
     if (kind == 1) page->inputs.push_back(TouchMoved{at});
     if (kind == 2) page->inputs.push_back(TouchEnded{at});
@@ -116,14 +115,12 @@ EMSCRIPTEN_KEEPALIVE void sw_pointer(int kind, double x, double y) {
 
 EMSCRIPTEN_KEEPALIVE void sw_key(const char* name) {
     if (!page || !page->started) return;
-    const std::string key = name;
-    if (key == "R" || key == "Up" || key == "Escape") page->inputs.push_back(KeyPressed{key});
-    // The number keys press and release the board in their column, as on the desktop.
-    if (key.size() == 1 && key[0] >= '1' && key[0] <= '6' && !page->key_release && !page->touching) {
-        const Vec2 at{kKeyColumnX + kKeyColumnStep * (key[0] - '1'), kKeyY};
-        page->inputs.push_back(TouchBegan{at});
-        page->key_release = at;
-    }
+    if (game_key(name)) page->inputs.push_back(KeyPressed{name});
+}
+
+EMSCRIPTEN_KEEPALIVE void sw_pad(const char* button) {
+    if (!page || !page->started) return;
+    if (const std::string_view key = pad_key(button); !key.empty()) page->inputs.push_back(KeyPressed{std::string(key)});
 }
 
 EMSCRIPTEN_KEEPALIVE void sw_audio_started(int sample_rate) {

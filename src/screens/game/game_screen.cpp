@@ -6,6 +6,7 @@
 #include "core/board_geometry.hpp"
 #include "core/chip.hpp"
 #include "core/coin_counter.hpp"
+#include "core/column_cursor.hpp"
 #include "core/indicators.hpp"
 #include "core/slots.hpp"
 #include "kit/display_scaler.hpp"
@@ -38,6 +39,7 @@ void build_game_screen(Screen& screen) {
 
     screen.create<Floor>(0, geo::kFloorY);
     screen.create<Board>(geo::kBoardX, geo::kBoardTop);
+    screen.create<ColumnCursor>(0, 0);
     screen.create<HudBar>(0, 0);
     screen.create<ClockDisplay>(geo::kClockX, geo::kClockY);
     screen.create<CoinCounter>(0, 0);

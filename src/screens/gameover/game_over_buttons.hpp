@@ -45,7 +45,7 @@ private:
 class NewGameButton : public GameOverButton {
 public:
     int scrolling = 0;  // 1 once released
-    NewGameButton() : GameOverButton(2) {}
+    NewGameButton() : GameOverButton(2) { main_action = true; }
     std::string_view kind() const override { return "NewGameButton"; }
     void on_frame() override;
     void describe(nlohmann::json& out) const override;

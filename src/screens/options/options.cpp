@@ -78,7 +78,8 @@ void OptionsButton::on_begin_frame() {
 }
 
 void OptionsButton::on_key(std::string_view name) {
-    if (name == "Escape" && screen().kind() == "GameScreen") on_click();
+    // Esc, or a game controller's Start, pauses a game.
+    if ((name == "Escape" || name == "Start") && screen().kind() == "GameScreen") on_click();
 }
 
 void OptionsButton::on_click() {
@@ -106,7 +107,7 @@ void BackButton::on_begin_frame() {
 }
 
 void BackButton::on_key(std::string_view name) {
-    if (name == "Escape" && accepts_press()) on_click();
+    if ((name == "Escape" || name == "Start") && accepts_press()) on_click();
 }
 
 void BackButton::on_click() {

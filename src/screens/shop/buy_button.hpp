@@ -13,7 +13,7 @@ public:
     // Faces for the looks: what pressing it would do for the centred item.
     enum Face { equip = 0, equipped = 1, buy = 2 };
 
-    explicit BuyButton(bool power_ups) : power_ups_(power_ups) {}
+    explicit BuyButton(bool power_ups) : power_ups_(power_ups) { main_action = true; }
     std::string_view kind() const override { return "BuyButton"; }
 
     int face = equipped;  // `state`: also the frame of its picture

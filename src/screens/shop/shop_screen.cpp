@@ -129,6 +129,16 @@ void ShopController::on_screen_press(Vec2 at) {
 
 void ShopController::on_screen_release(Vec2) { press.reset(); }
 
+void ShopController::on_key(std::string_view name) {
+    if (video_->popup_showing(screen())) return;
+    if (name == "Left") swipe(-1);
+    if (name == "Right") swipe(+1);
+    const int beside = name == "LeftShoulder" ? screen_tab - 1 : name == "RightShoulder" ? screen_tab + 1 : -1;
+    screen().each<ShopTab>([&](ShopTab& tab) {
+        if (tab.tab() == beside) tab.press_by_key();
+    });
+}
+
 void ShopController::on_frame() {
     if (press) {
         const double touch_x = runtime().touch_position().x;

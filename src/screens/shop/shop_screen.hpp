@@ -64,6 +64,9 @@ public:
     void on_create() override;
     void on_screen_press(Vec2 at) override;
     void on_screen_release(Vec2 at) override;
+    // Left and Right swipe the carousel; a game controller's shoulders press the tab
+    // beside the open one.
+    void on_key(std::string_view name) override;
     void on_frame() override;
     void describe(nlohmann::json& out) const override;
 

@@ -48,7 +48,7 @@ private:
 
 class PlayButton : public PlayButtonBase {
 public:
-    PlayButton() : PlayButtonBase(0) {}
+    PlayButton() : PlayButtonBase(0) { main_action = true; }
     std::string_view kind() const override { return "PlayButton"; }
 };
 

@@ -13,7 +13,12 @@
 #include "art/sounds.hpp"
 #include "game/game.hpp"
 #include "kit/game_state.hpp"
+#include "core/board.hpp"
+#include "platform/file_storage.hpp"
+#include "platform/headless/display_list.hpp"
+#include "platform/headless/headless_platform.hpp"
 #include "platform/sdl/desktop.hpp"
+#include "platform/sdl/input_mapper.hpp"
 #include "platform/sdl/sdl_device.hpp"
 
 namespace {
@@ -52,6 +57,63 @@ TEST(Desktop, WithoutADisplayItSaysSoInOneLineAndExitsWithOne) {
     EXPECT_NE(text.find("; try --headless\n"), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     std::filesystem::remove(err);
+    std::filesystem::remove_all(dir);
+}
+
+// A controller plugged in while the game runs, through SDL's own event queue and the
+// desktop's input mapping, as the desktop's loop feeds them: its A lifts the chip under
+// the cursor, and the d-pad's up, the up arrow of a window, hands out no testing aid.
+TEST(Desktop, AControllerPluggedInLiftsAChipWithItsAButton) {
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    const auto dir = scratch("pad");
+    Log log;
+    FileStorage storage(dir, log);
+    ServiceRecord record;
+    RecordingAudio audio;
+    HeadlessDevice device(record);
+    ScriptedGameServices services(record);
+    RecordingAnalytics analytics(record);
+    int index = -1;
+    {
+        Runtime rt(Platform{audio, &storage, device, services, analytics, log}, make_game(), 1);
+        load_saves(rt);
+        rt.state().tut = 1;  // past the tutorial: a dealt board
+        rt.state().scroll = 1;
+        rt.start("GameScreen");
+        DisplayList canvas;
+        for (int i = 0; i < 400; ++i) rt.frame(canvas);
+        const Board* board = rt.screen().first<Board>();
+        ASSERT_NE(board, nullptr);
+        ASSERT_TRUE(board->select.is_zero());
+
+        InputMapper mapper;
+        auto pump = [&] {
+            SDL_JoystickUpdate();
+            std::vector<InputEvent> inputs;
+            for (SDL_Event e; SDL_PollEvent(&e);)
+                mapper.translate(e, PortMap::fit(rt.screen().view, 640, 1136), 1, inputs);
+            for (InputEvent& i : inputs) rt.input(std::move(i));
+            for (int i = 0; i < 30; ++i) rt.frame(canvas);
+        };
+        index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                    SDL_CONTROLLER_BUTTON_MAX, 0);
+        ASSERT_GE(index, 0) << SDL_GetError();
+        pump();  // plugged in: the mapper opens it
+        SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+        ASSERT_NE(stick, nullptr);
+        for (const SDL_GameControllerButton b : {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_A}) {
+            SDL_JoystickSetVirtualButton(stick, b, 1);
+            pump();
+            SDL_JoystickSetVirtualButton(stick, b, 0);
+            pump();
+        }
+        EXPECT_FALSE(board->select.is_zero()) << "A lifted the top chip of column 1";
+        EXPECT_EQ(rt.state().twozerofoureight, 0) << "up is no testing aid outside the runner";
+        EXPECT_TRUE(rt.keys_in_use());
+    }
+    SDL_JoystickDetachVirtual(index);
+    SDL_Quit();
     std::filesystem::remove_all(dir);
 }
 

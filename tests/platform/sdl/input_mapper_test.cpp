@@ -1,6 +1,6 @@
 // Desktop input as the game sees it: the mouse held down is the touch, through the view
-// laid on the window (letterboxed, high-DPI); touch screens give one touch; R and Up are
-// keys; 1 to 6 tap the board's columns.
+// laid on the window (letterboxed, high-DPI); touch screens give one touch; keys and a
+// game controller's buttons arrive by name.
 #include <gtest/gtest.h>
 
 #include "platform/sdl/input_mapper.hpp"
@@ -99,38 +99,70 @@ TEST_F(InputMapperTest, OneFingerTouchesAndMouseCopiesOfTouchesAreSkipped) {
     position<TouchEnded>(out[2]);
 }
 
-TEST_F(InputMapperTest, KeysNameThemselvesAndNumberKeysTapTheirColumn) {
+TEST_F(InputMapperTest, TheGamesKeysArriveBySdlsNamesAndOthersNotAtAll) {
     struct Case {
-        SDL_Keycode key;
-        double x;
+        SDL_Event event;
+        const char* name;  // null: the game never hears of it
     };
-    const Case columns[] = {{SDLK_1, 80},    {SDLK_2, 176},    {SDLK_3, 272},    {SDLK_4, 368},
-                            {SDLK_5, 464},   {SDLK_6, 560},    {SDLK_KP_1, 80},  {SDLK_KP_2, 176},
-                            {SDLK_KP_3, 272}, {SDLK_KP_4, 368}, {SDLK_KP_5, 464}, {SDLK_KP_6, 560}};
-    for (const Case& c : columns) {
+    const Case cases[] = {
+        {key(SDLK_LEFT), "Left"},   {key(SDLK_RIGHT), "Right"},  {key(SDLK_UP), "Up"},
+        {key(SDLK_DOWN), "Down"},   {key(SDLK_RETURN), "Return"}, {key(SDLK_KP_ENTER), "Return"},
+        {key(SDLK_SPACE), "Space"}, {key(SDLK_TAB), "Tab"},      {key(SDLK_TAB, false, KMOD_LSHIFT), "Shift+Tab"},
+        {key(SDLK_ESCAPE), "Escape"}, {key(SDLK_AC_BACK), "Escape"}, {key(SDLK_r), "R"},
+        {key(SDLK_f), "F"},         {key(SDLK_b), "B"},          {key(SDLK_p), "P"},
+        {key(SDLK_1), "1"},         {key(SDLK_6), "6"},          {key(SDLK_KP_1), "1"},
+        {key(SDLK_KP_6), "6"},      {key(SDLK_7), nullptr},      {key(SDLK_KP_7), nullptr},
+        {key(SDLK_a), nullptr},     {key(SDLK_r, true), nullptr},  // a held key does not repeat
+    };
+    for (const Case& c : cases) {
         out.clear();
-        feed(key(c.key));
-        ASSERT_EQ(out.size(), 1u);
-        const Vec2 press = position<TouchBegan>(out[0]);
-        EXPECT_EQ(press.x, c.x);
-        EXPECT_EQ(press.y, 700);
-        mapper.after_frame(out);  // the release comes one frame later
-        ASSERT_EQ(out.size(), 2u);
-        EXPECT_EQ(position<TouchEnded>(out[1]).x, c.x);
-        mapper.after_frame(out);
-        EXPECT_EQ(out.size(), 2u);
+        feed(c.event);
+        if (!c.name) {
+            EXPECT_TRUE(out.empty()) << SDL_GetKeyName(c.event.key.keysym.sym);
+            continue;
+        }
+        ASSERT_EQ(out.size(), 1u) << c.name;
+        ASSERT_TRUE(std::holds_alternative<KeyPressed>(out[0])) << c.name;
+        EXPECT_EQ(std::get<KeyPressed>(out[0]).name, c.name);
     }
+}
 
-    out.clear();
-    feed(key(SDLK_r));
-    feed(key(SDLK_UP));
-    feed(key(SDLK_r, true));  // held keys do not repeat
-    feed(key(SDLK_7));
-    feed(key(SDLK_KP_7));
-    feed(key(SDLK_a));
-    ASSERT_EQ(out.size(), 2u);
-    EXPECT_EQ(std::get<KeyPressed>(out[0]).name, "R");
-    EXPECT_EQ(std::get<KeyPressed>(out[1]).name, "Up");
+TEST_F(InputMapperTest, TheFirstControllerToSpeakIsPlayedUntilUnpluggedAndItsStickStepsOncePerPush) {
+    auto button = [](SDL_JoystickID which, SDL_GameControllerButton b) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.which = which;
+        e.cbutton.button = static_cast<Uint8>(b);
+        return e;
+    };
+    auto axis = [](SDL_JoystickID which, SDL_GameControllerAxis a, Sint16 value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.which = which;
+        e.caxis.axis = static_cast<Uint8>(a);
+        e.caxis.value = value;
+        return e;
+    };
+    feed(button(7, SDL_CONTROLLER_BUTTON_A));
+    feed(button(8, SDL_CONTROLLER_BUTTON_B));  // a second pad is not the player's
+    feed(button(7, SDL_CONTROLLER_BUTTON_START));
+    feed(button(7, SDL_CONTROLLER_BUTTON_GUIDE));  // a button the game leaves alone
+    // The stick: a rest slightly off centre, a push, more push, the way back, a push the
+    // other way straight through the centre, and the other axis.
+    for (const Sint16 v : {3000, 20000, 30000, 12000, 9000, 5000, 17000, -17000})
+        feed(axis(7, SDL_CONTROLLER_AXIS_LEFTX, v));
+    feed(axis(7, SDL_CONTROLLER_AXIS_LEFTY, -32768));
+    feed(axis(7, SDL_CONTROLLER_AXIS_RIGHTX, 32767));  // the right stick steers nothing
+    // Unplugged: the next pad to send input is the player's.
+    SDL_Event gone{};
+    gone.type = SDL_CONTROLLERDEVICEREMOVED;
+    gone.cdevice.which = 7;
+    feed(gone);
+    feed(button(8, SDL_CONTROLLER_BUTTON_B));
+    feed(button(7, SDL_CONTROLLER_BUTTON_A));
+    std::vector<std::string> names;
+    for (const InputEvent& e : out) names.push_back(std::get<KeyPressed>(e).name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Return", "Start", "Right", "Right", "Left", "Up", "Escape"}));
 }
 
 TEST_F(InputMapperTest, FullScreenAndQuitKeysBelongToTheWindow) {

@@ -185,6 +185,12 @@ TEST_F(WithRuntime, SignInCompletesAfterAShortDelayAndTheViewsListWhatWasEarned)
     overlays.input(TouchEnded{{10, 10}});
     overlays.frame();
     EXPECT_FALSE(overlays.any()) << "so does a tap";
+    for (const char* key : {"Return", "Space", "Start"}) {
+        services.show_leaderboards();
+        overlays.input(KeyPressed{key});
+        overlays.frame();
+        EXPECT_FALSE(overlays.any()) << key << " presses its one way out";
+    }
 }
 
 TEST_F(LocalProviders, AnalyticsLinesCarryTheTimeDropWhatCameBeforeTheStartAndRotateAtTheCap) {
