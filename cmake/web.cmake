@@ -60,7 +60,7 @@ target_link_libraries(stackwell PRIVATE stackwell_game)
 target_link_options(stackwell PRIVATE
   --js-library ${WEB_LIBRARY}
   -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sw_dump,_sw_pointer,_sw_key,_sw_pad,_sw_audio_started
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sw_dump,_sw_pointer,_sw_key,_sw_pad,_sw_audio_started,_sw_hidden,_sw_shown
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   -sMODULARIZE=0
   -sFILESYSTEM=0)
@@ -71,10 +71,11 @@ set(SITE ${CMAKE_CURRENT_BINARY_DIR}/site)
 file(GLOB SITE_FILES CONFIGURE_DEPENDS src/platform/web/site/*)
 add_custom_command(OUTPUT ${SITE}/index.html
   COMMAND node --no-experimental-fetch $<TARGET_FILE:web_icon> ${CMAKE_CURRENT_BINARY_DIR}/icon.svg
-  COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/scripts/make-site
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/scripts/make-site
           --out ${SITE} --pages ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web/site
           --game $<TARGET_FILE_DIR:stackwell> --icon ${CMAKE_CURRENT_BINARY_DIR}/icon.svg
           --font /usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Black.ttf
   DEPENDS stackwell web_icon ${SITE_FILES} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/make-site
+          ${CMAKE_CURRENT_SOURCE_DIR}/scripts/make-icons
   COMMENT "Putting the site together in ${SITE}")
 add_custom_target(site ALL DEPENDS ${SITE}/index.html)

@@ -11,6 +11,7 @@
 #include "core/board_geometry.hpp"
 #include "core/chip.hpp"
 #include "core/slots.hpp"
+#include "kit/feel.hpp"
 #include "kit/game_state.hpp"
 #include "platform/json_ref.hpp"
 #include "platform/runtime.hpp"
@@ -176,8 +177,10 @@ void Sparkle::on_frame() {
 }
 
 void Sparkle::on_draw(Canvas& canvas) {
-    draw_self(canvas);
-    const double age = (1 - alpha) * 120, bob = kArrowBob * std::sin(age * 0.2);
+    // Still for a player who asked for less motion: unturned, and the arrow unbobbing.
+    const bool still = decoration_still(runtime());
+    canvas.sprite(sprite, static_cast<int>(frame), x, y, {xscale, yscale, still ? 0 : angle, alpha});
+    const double age = (1 - alpha) * 120, bob = still ? 0 : kArrowBob * std::sin(age * 0.2);
     const bool drop = mark == Mark::drop;
     // The arrow stays bright while the sparkle fades, then goes with it.
     canvas.sprite("spr_hint_arrow", drop ? 1 : 0, x, y - kArrowAbove + (drop ? bob : -bob),

@@ -14,6 +14,8 @@
 #include "core/board_builder.hpp"
 #include "core/board_geometry.hpp"
 #include "core/chip.hpp"
+#include "kit/display_scaler.hpp"
+#include "kit/feel.hpp"
 #include "kit/game_state.hpp"
 #include "kit/save_files.hpp"
 #include "kit/theme.hpp"
@@ -45,7 +47,10 @@ void PowerUpButton::on_create() {
     if (state().timermode == 0) return remove();
     mask = {0, 0, power_ups::kButtonSize, power_ups::kButtonSize};
     depth = kButtonDepth;
+    on_begin_frame();
 }
+
+void PowerUpButton::on_begin_frame() { y = power_ups::kButtonY + hud_lift(screen()); }
 
 bool PowerUpButton::accepts_press() const { return !screen().exists<BoardBuilder>(); }
 
@@ -173,10 +178,12 @@ void PopperButton::on_draw(Canvas& canvas) {
     PowerUpButton::on_draw(canvas);
     if (state().pop != 1) return;
     // Armed: a ring that breathes round the button, since green on green barely shows.
-    const double breath = 0.8 + 0.2 * std::cos(spin * 2 * std::numbers::pi / 60);
+    const bool still = decoration_still(runtime());
+    const double breath = still ? 1 : 0.8 + 0.2 * std::cos(spin * 2 * std::numbers::pi / 60);
     canvas.sprite("spr_pu_armed_ring", 0, x, y, {1, 1, 0, breath * alpha});
+    const double turn = still ? 0 : spin;
     screen().each<Chip>([&](Chip& chip) {
         const Vec2 c = chip.centre();
-        canvas.sprite("spr_sparkle", 0, c.x, c.y, {1, 1, static_cast<double>(spin), alpha, false});
+        canvas.sprite("spr_sparkle", 0, c.x, c.y, {1, 1, turn, alpha, false});
     });
 }

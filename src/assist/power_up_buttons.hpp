@@ -27,6 +27,7 @@ public:
     int spin = 0;  // the Popper's marker angle in degrees, 0..359
 
     void on_create() override;
+    void on_begin_frame() override;
     void on_press(Vec2 at) override;
     void on_leave() override { draw = 0; }
     void on_release(Vec2 at) override;

@@ -19,6 +19,8 @@
 #include "core/slots.hpp"
 #include "core/star.hpp"
 #include "core/timer_refill.hpp"
+#include "kit/display_scaler.hpp"
+#include "kit/feel.hpp"
 #include "kit/game_state.hpp"
 #include "kit/save_files.hpp"
 #include "kit/theme.hpp"
@@ -218,6 +220,7 @@ void Board::refuse(bool column_full) {
     if (!sc.exists<RefusalBanner>())
         sc.create<RefusalBanner>(0, 0, column_full ? "spr_refusal_full" : "spr_refusal_smaller");
     runtime().audio().play("refusal");
+    buzz(runtime(), feel::kRefusalBuzz);
 }
 
 // The lifted chip `s` has come to rest in the place of `t`, a chip of its own level.
@@ -283,26 +286,27 @@ void Board::tick() {
 void Board::on_draw(Canvas& canvas) {
     Screen& sc = screen();
     GameState& s = state();
+    const double hud = hud_lift(sc);  // the score bar's texts go with the bar
     draw_self(canvas);
     if (!sc.exists<NewBestBadge>() && s.score > s.bestscore2) {
         // A first game has no best to beat: the badge keeps the best in step, unseen.
         const bool beaten = s.bestscore2 > 0;
-        sc.create<NewBestBadge>(geo::kNewBestX, geo::kNewBestY).visible = beaten;
-        sc.create<Burst>(geo::kNewBestX, geo::kNewBestY, 0).visible = beaten;
+        sc.create<NewBestBadge>(geo::kNewBestX, geo::kNewBestY + hud).visible = beaten;
+        sc.create<Burst>(geo::kNewBestX, geo::kNewBestY + hud, 0).visible = beaten;
     }
     if (sc.exists<NewBestBadge>()) s.bestscore2 = s.score;
-    canvas.text(std::to_string(s.score), geo::kScoreX, geo::kScoreY, geo::kHudTextSize, kHudText, alpha);
+    canvas.text(std::to_string(s.score), geo::kScoreX, geo::kScoreY + hud, geo::kHudTextSize, kHudText, alpha);
     if (s.timermode == 0) {
-        canvas.text(std::to_string(s.moves), geo::kSecondX, geo::kSecondY, geo::kHudTextSize, kHudText, alpha);
+        canvas.text(std::to_string(s.moves), geo::kSecondX, geo::kSecondY + hud, geo::kHudTextSize, kHudText, alpha);
         return;
     }
-    canvas.text(std::to_string(s.bestscore2), geo::kSecondX, geo::kSecondY, geo::kHudTextSize, kHudText, alpha);
+    canvas.text(std::to_string(s.bestscore2), geo::kSecondX, geo::kSecondY + hud, geo::kHudTextSize, kHudText, alpha);
     // The seconds read like the power-up counts beside them: white on the dark looks.
     const Rgb clock_text = shows_white(ThemedText::power_up_stock, s.bg_in_use) ? Rgb{255, 255, 255} : kThemedTextColour;
     const bool hurry = s.freeze <= 0 && s.time <= kHurrySeconds;
     const double since_tick = settings::kFrameRate - alarm[kClockAlarm];
     const double beat = hurry && since_tick >= 0 && since_tick < kBeatFrames ? 1 - since_tick / kBeatFrames : 0;
-    canvas.text(std::to_string(s.time), geo::kSecondsX, geo::kSecondsY, geo::kHudTextSize * (1 + kBeatSwell * beat),
+    canvas.text(std::to_string(s.time), geo::kSecondsX, geo::kSecondsY + hud, geo::kHudTextSize * (1 + kBeatSwell * beat),
                 s.freeze > 0 ? kFrozenText : hurry ? kHurryText : clock_text, alpha);
 }
 

@@ -79,7 +79,7 @@ void BoardBuilder::on_frame() {
 
 void BoardBuilder::scroll_in() {
     Screen& s = screen();
-    const double rest = s.height - s.view.h;
+    const double rest = s.rest_y;
     if (s.view.y < rest) s.view.y += 50;
     if (s.view.y >= rest - 1) {
         s.view.y = rest;

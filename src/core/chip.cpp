@@ -12,6 +12,7 @@
 #include "core/board_clearer.hpp"
 #include "core/indicators.hpp"
 #include "core/slots.hpp"
+#include "kit/feel.hpp"
 #include "kit/game_state.hpp"
 #include "platform/json_ref.hpp"
 #include "platform/runtime.hpp"
@@ -143,6 +144,7 @@ void Chip::on_removed() {
     s.create<MultiplierPopup>(x, y, st.multi - 1);
     const int chain = st.multi;
     st.multi += 1;
+    if (chain >= 2) buzz(runtime(), feel::kChainBuzz);  // the drop goes on merging
     if (level <= 8) {
         runtime().audio().play(art::merge_sound(chain));
     } else {

@@ -8,15 +8,16 @@
 void CoinCounter::on_create() {
     if (state().timermode == 0) return remove();
     sprite = "spr_coin_counter";
-    mask = {0, 0, 120, 72};
+    mask = {0, 0, 120, 80};  // a fingertip tall on the narrowest phone
     depth = -12;
     on_begin_frame();
 }
 
 // It hangs at the top-left corner of whatever the display shows.
 void CoinCounter::on_begin_frame() {
-    x = screen().view.x;
-    y = screen().view.y;
+    const View v = screen().safe_view();
+    x = v.x;
+    y = v.y;
 }
 
 void CoinCounter::on_release(Vec2) {

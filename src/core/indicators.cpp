@@ -9,6 +9,7 @@
 #include "art/catalogue.hpp"
 #include "core/board.hpp"
 #include "core/board_geometry.hpp"
+#include "kit/display_scaler.hpp"
 #include "kit/game_state.hpp"
 #include "kit/theme.hpp"
 #include "platform/json_ref.hpp"
@@ -43,7 +44,11 @@ void HudBar::on_create() {
     frame = state().timermode == 1 ? 1 : 0;
     mask = art_mask(sprite);
     depth = kHudBarDepth;
+    on_begin_frame();
 }
+
+// The score bar, the clock and the power-ups hang at the top of a taller view.
+void HudBar::on_begin_frame() { y = hud_lift(screen()); }
 
 void HudBar::on_draw(Canvas& canvas) {
     const View& v = screen().view;
@@ -52,6 +57,9 @@ void HudBar::on_draw(Canvas& canvas) {
     const Box b = bbox();
     canvas.rect({v.x, b.top, b.left + 5, b.bottom}, colour, alpha);
     canvas.rect({b.right - 5, b.top, v.x + v.w, b.bottom}, colour, alpha);
+    // The bar's colour runs on up under the notch.
+    const double notch = screen().inset_top;
+    if (notch > 0) canvas.rect({v.x, b.top - notch, v.x + v.w, b.top + 5}, colour, alpha);
     draw_self(canvas);
 }
 
@@ -66,6 +74,7 @@ void ClockDisplay::on_create() {
 // The deep plate behind white digits and behind the frozen clock's cyan; the light one
 // behind dark or red digits. The background may change in the shop while the game waits.
 void ClockDisplay::on_begin_frame() {
+    y = geo::kClockY + hud_lift(screen());
     const GameState& s = state();
     frame = shows_white(ThemedText::power_up_stock, s.bg_in_use) || s.freeze > 0 ? 1 : 0;
 }

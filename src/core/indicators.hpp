@@ -11,6 +11,7 @@ class HudBar : public Object {
 public:
     std::string_view kind() const override { return "HudBar"; }
     void on_create() override;
+    void on_begin_frame() override;
     void on_draw(Canvas& canvas) override;
 };
 

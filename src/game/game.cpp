@@ -7,6 +7,7 @@
 
 #include "core/board_builder.hpp"
 #include "game/saved_game.hpp"
+#include "kit/display_scaler.hpp"
 #include "kit/focus_ring.hpp"
 #include "kit/game_state.hpp"
 #include "kit/save_files.hpp"
@@ -125,7 +126,7 @@ Game make_game() {
         Screen& s = rt.screen();
         if (s.exists<BoardBuilder>()) {
             end_board_builders(s);
-            s.view.y = std::max(s.view.y, s.height - s.view.h);
+            s.view.y = std::max(s.view.y, s.rest_y);
             rt.state().scroll = 1;
         }
         place_column(s, column - 1, levels);
@@ -133,5 +134,6 @@ Game make_game() {
     g.load_saves = load_saves;
     g.start_services = start_services;
     g.quit = save_game_on_quit;
+    g.fit_display = refit_display;
     return g;
 }

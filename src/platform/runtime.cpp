@@ -84,6 +84,7 @@ void Runtime::change_screen() {
     if (resumed) {
         for (std::size_t i = 0; i < current_->objects_.size(); ++i)
             if (!current_->objects_[i]->removed_) current_->objects_[i]->on_resume();
+        display_changed();  // the display may have turned while the screen was kept
     } else {
         game_.screens.find(change.kind)->second(*current_);
     }
@@ -228,6 +229,6 @@ void Runtime::draw(Screen& s, Canvas& canvas) {
     }
     for (Object* o : draw_order_)
         if (!o->removed_) o->on_draw(canvas);
-    if (platform_.overlays) platform_.overlays->draw(canvas, s.view, keys_in_use_);
+    if (platform_.overlays) platform_.overlays->draw(canvas, s.safe_view(), keys_in_use_);
     canvas.end();
 }

@@ -71,6 +71,9 @@ struct Game {
     // app sent to the background, the page hidden. The run may end right after it, or
     // (sent to the background) go on later. May be empty.
     std::function<void(Runtime&)> quit;
+    // Fits the current screen to the display again: the display turned or was resized,
+    // or a kept screen came back. May be empty.
+    std::function<void(Runtime&)> fit_display;
 };
 
 class Runtime {
@@ -114,6 +117,11 @@ public:
     // Starts the whole program over: a fresh record, no screens, the first screen.
     void restart_game();
     std::vector<std::string> kept_kinds() const;
+    // The display changed shape: the current screen is fitted to it again at once (a
+    // kept screen is fitted when it comes back).
+    void display_changed() {
+        if (game_.fit_display) game_.fit_display(*this);
+    }
 
     // Input and asynchronous events are queued and handled in the next frame.
     void input(InputEvent event) { inputs_.push_back(std::move(event)); }

@@ -28,6 +28,14 @@ public:
     std::array<bool, 3> picture_visible{};
     // Set by the runtime when the screen is kept for later; the game clears it.
     bool kept_mark = false;
+    // Written by the game on screens whose view follows the display's shape: where the
+    // view's top rests once the screen has scrolled in, and how much of the view's top
+    // and bottom the display's notch and home indicator cover.
+    bool fits_device = false;
+    double rest_y = 0, inset_top = 0, inset_bottom = 0;
+    // The part of the view clear of the notch and the home indicator: what hangs at an
+    // edge of the display hangs at this one's.
+    View safe_view() const { return {view.x, view.y + inset_top, view.w, view.h - inset_top - inset_bottom}; }
 
     // Creates an object at (x, y) and runs its create handler at once. An object made
     // during a frame takes part in that frame from the next phase on.

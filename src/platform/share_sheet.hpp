@@ -3,6 +3,7 @@
 // which channel. Nothing is delivered as an event.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,4 +22,7 @@ public:
     virtual int channel() const = 0;
     // The platform's own name for a channel number.
     virtual std::string channel_name(int channel) const = 0;
+    // The link a shared text should carry in place of the store's, where the platform
+    // has its own (a web page shares its own address).
+    virtual std::optional<std::string> own_link() const { return std::nullopt; }
 };

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "build_settings.hpp"
+#include "kit/feel.hpp"
 #include "kit/game_state.hpp"
 #include "kit/save_files.hpp"
 #include "platform/runtime.hpp"
@@ -196,7 +197,7 @@ void TitleAdEventHandler::on_event(std::string_view source, const nlohmann::json
 
 void VeiledPopup::step(bool closing) {
     bob += kBobStep;
-    y = start_y - kBobHeight * std::sin(bob * M_PI / 180);
+    y = start_y - (decoration_still(runtime()) ? 0 : kBobHeight * std::sin(bob * M_PI / 180));
     if (!closing) return;
     xscale = std::max(0.0, xscale - kShrinkStep);
     yscale = std::max(0.0, yscale - kShrinkStep);

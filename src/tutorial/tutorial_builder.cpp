@@ -5,7 +5,7 @@
 
 void TutorialBuilder::scroll_in() {
     Screen& s = screen();
-    const double rest = s.height - s.view.h;
+    const double rest = s.rest_y;
     if (s.view.y >= rest) return;
     s.view.y += 50;
     if (s.view.y >= rest - 1) {

@@ -6,6 +6,7 @@
 
 #include "core/chip.hpp"
 #include "kit/display_scaler.hpp"
+#include "kit/feel.hpp"
 #include "kit/game_state.hpp"
 #include "kit/restart_key.hpp"
 #include "kit/save_files.hpp"
@@ -54,7 +55,8 @@ void CoinNotice::on_frame() {
 void CoinNotice::on_draw(Canvas& canvas) {
     // The label turns behind the coin: angles count counter-clockwise, so a falling
     // `rot` turns it clockwise.
-    canvas.sprite(white_look(state()) ? "spr_coin_label_white" : "spr_coin_label", 0, x, y, {xscale, yscale, rot, alpha});
+    const double turn = decoration_still(runtime()) ? 0 : rot;
+    canvas.sprite(white_look(state()) ? "spr_coin_label_white" : "spr_coin_label", 0, x, y, {xscale, yscale, turn, alpha});
     draw_self(canvas);
 }
 

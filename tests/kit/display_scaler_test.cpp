@@ -1,5 +1,5 @@
-// The view fitted to the device: full height on a portrait screen with the width
-// following the device, full width on a landscape one, and the window sized to the device.
+// The view fitted to the device: a portrait screen is seen whole on every device, a
+// landscape one spans its width, and the window is sized to the device.
 #include <gtest/gtest.h>
 
 #include "kit/display_scaler.hpp"
@@ -13,9 +13,11 @@ namespace {
 class FakeDevice : public Device {
 public:
     Vec2 display{640, 1136};
+    SafeInsets insets;
     std::string system = "linux";
     std::vector<Vec2> window_sizes;
     Vec2 display_size() const override { return display; }
+    SafeInsets safe_insets() const override { return insets; }
     void set_window_size(Vec2 size) override { window_sizes.push_back(size); }
     std::string os() const override { return system; }
     bool network_available() const override { return true; }
@@ -44,31 +46,54 @@ struct DisplayScalerTest : ::testing::Test {
             s.create<DisplayScaler>(0, 0);
         };
         g.first_screen = "Scaled";
+        g.fit_display = refit_display;
         rt = std::make_unique<Runtime>(Platform{audio, nullptr, device, services, analytics, log}, std::move(g), 1);
         rt->start("Scaled");
         return rt->screen();
     }
 };
 
-TEST_F(DisplayScalerTest, PortraitScreensSpanTheHeightAndFollowTheDeviceWidth) {
+TEST_F(DisplayScalerTest, EveryDeviceSeesTheWholePortraitScreen) {
+    // A device relatively wider than the screen sees its full height with room beside
+    // it; a narrower one its full width, the view grown evenly above and below.
     struct Case {
+        const char* device_name;
         Vec2 device;
-        double view_w, view_x, device_aspect;
+        View view;
+        SafeInsets insets = {};  // the notch and the home indicator, in device pixels
     };
     const Case cases[] = {
-        {{768, 1024}, 852, -106, 0.75},          // 3:4, a tablet: the view reaches past both sides
-        {{1080, 1920}, 639, 0.5, 0.5625},        // 9:16: a shade narrower than the screen
-        {{640, 1136}, 640, 0, 0.5633802817},
-        {{750, 1624}, 524.6305419, 57.6847291, 0.4618226601},  // taller phones crop the sides
+        {"3:4 tablet", {768, 1024}, {-106, 0, 852, 1136}},
+        {"the screen's own shape", {640, 1136}, {0, 0, 640, 1136}},
+        {"9:16", {1080, 1920}, {0, -0.8888888889, 640, 1137.7777777778}},
+        {"Pixel 7", {412, 915}, {0, -142.6796116505, 640, 1421.3592233010}},
+        {"Galaxy S8", {360, 740}, {0, -89.7777777778, 640, 1315.5555555556}},
+        {"iPhone 14 in Safari", {390, 664}, {-13.6144578313, 0, 667.2289156627, 1136}},  // wider: 0.587
+        {"iPhone 14 on the home screen", {390, 844}, {0, -124.5128205128, 640, 1385.0256410256}},
+        {"a phone turned to landscape", {844, 390}, {-909.2102564103, 0, 2458.4205128205, 1136}},
+        // 47 and 34 px of notch and home indicator: 640 units over 390 px make 77.1 and 55.8.
+        {"iPhone 14 installed, with its notch", {390, 844}, {0, -135.1794871795, 640, 1385.0256410256}, {47, 34}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.device_name);
         device.display = c.device;
+        device.insets = c.insets;
         device.window_sizes.clear();
         Screen& s = open(640, 1136);
-        EXPECT_NEAR(s.view.w, c.view_w, 1e-6) << c.device.x << "x" << c.device.y;
-        EXPECT_NEAR(s.view.x, c.view_x, 1e-6) << c.device.x << "x" << c.device.y;
-        EXPECT_DOUBLE_EQ(s.view.h, 1136);
-        EXPECT_DOUBLE_EQ(s.view.y, 0);
+        EXPECT_NEAR(s.view.x, c.view.x, 1e-6);
+        EXPECT_NEAR(s.view.y, c.view.y, 1e-6);
+        EXPECT_NEAR(s.view.w, c.view.w, 1e-6);
+        EXPECT_NEAR(s.view.h, c.view.h, 1e-6);
+        // The whole screen is in view, clear of the notch, and the view has the device's shape.
+        const View safe = s.safe_view();
+        EXPECT_NEAR(s.inset_top, c.insets.top * s.view.w / c.device.x, 1e-9);
+        EXPECT_NEAR(s.inset_bottom, c.insets.bottom * s.view.w / c.device.x, 1e-9);
+        EXPECT_LE(safe.x, 0);
+        EXPECT_GE(safe.x + safe.w, 640 - 1e-9);
+        EXPECT_LE(safe.y, 0);
+        EXPECT_GE(safe.y + safe.h, 1136 - 1e-9);
+        EXPECT_DOUBLE_EQ(s.rest_y, s.view.y);
+        EXPECT_NEAR(s.view.w / s.view.h, c.device.x / c.device.y, 1e-9);
         EXPECT_EQ(s.window, (Rgb{0, 0, 0}));
         EXPECT_EQ(s.count<DisplayScaler>(), 0) << "it removes itself";
         ASSERT_EQ(device.window_sizes.size(), 1u);
@@ -78,11 +103,28 @@ TEST_F(DisplayScalerTest, PortraitScreensSpanTheHeightAndFollowTheDeviceWidth) {
         const GameState& st = rt->state();
         EXPECT_EQ(st.device_w, c.device.x);
         EXPECT_EQ(st.device_h, c.device.y);
-        EXPECT_NEAR(st.device_aspect, c.device_aspect, 1e-9);
+        EXPECT_NEAR(st.device_aspect, c.device.x / c.device.y, 1e-9);
         EXPECT_EQ(st.game_w, 640);
         EXPECT_EQ(st.game_h, 1136);
         EXPECT_NEAR(st.game_aspect, 0.5633802817, 1e-9);
     }
+}
+
+TEST_F(DisplayScalerTest, TurningTheDeviceRefitsTheScreenAndKeepsItsScroll) {
+    device.display = {412, 915};
+    Screen& s = open(640, 1136);
+    s.view.y -= 300;  // half-way through a scroll-in
+    device.display = {768, 1024};
+    rt->display_changed();
+    EXPECT_NEAR(s.view.x, -106, 1e-6);
+    EXPECT_NEAR(s.view.h, 1136, 1e-6);
+    EXPECT_NEAR(s.view.y, -300, 1e-6) << "the scroll goes on from where it was";
+    EXPECT_EQ(rt->state().device_w, 768);
+
+    device.display = {412, 915};
+    rt->display_changed();
+    EXPECT_NEAR(s.view.y, -142.6796116505 - 300, 1e-6);
+    EXPECT_NEAR(s.view.w, 640, 1e-6);
 }
 
 TEST_F(DisplayScalerTest, LandscapeScreensSpanTheWidthAndSquareOnesKeepTheirView) {

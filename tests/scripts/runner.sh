@@ -66,6 +66,7 @@ for line in 'set nosuchfield 1' 'place 7 1' 'goto NoScreen' 'frames -1' 'network
     'frames 2147483648' 'frames 99999999999999999999' 'frames nan' 'frames inf' 'frames 1e19' 'frames 2.5' \
     'set moves nan' 'set moves inf' 'set moves 1e19' 'set stars 1e30' 'set moves 2.5' 'set pid2 nan' \
     'press nan 3' 'tap 1e300 5' 'place 1 nan' 'place 1 99999999999999999999' \
+    'display 0 800' 'display 390 844 47' 'display 390 844 500 400' 'display nan 5' \
     $'frob\x1b[31m' $'goto \x07Bell'; do
   printf '%s\ndump\n' "$line" > "$work/bad.txt"
   one_line_error "'$line'" "$game" --headless --script "$work/bad.txt" --data-dir "$work/bad"
@@ -104,6 +105,17 @@ d = json.load(open(sys.argv[1]))
 kinds = [o["kind"] for o in d["objects"]]
 assert "BoardBuilder" not in kinds, kinds
 assert d["state"]["moves2"] == 1, d["state"]["moves2"]
+PY
+# A phone's display, notch and home indicator: the whole game in view, clear of both.
+printf 'frames 5\ndisplay 390 844 47 34\nframes 1\ndump\n' > "$work/display.txt"
+"$game" --headless --script "$work/display.txt" --seed 3 --data-dir "$work/display" --start TitleScreen > "$work/d.json"
+python3 - "$work/d.json" <<'PY'
+import json, sys
+v = json.load(open(sys.argv[1]))["view"]
+units = 640 / 390  # of the view per display pixel
+assert v["x"] == 0 and v["w"] == 640, v
+assert abs(v["w"] / v["h"] - 390 / 844) < 1e-9, v
+assert v["y"] + 47 * units <= 0 and v["y"] + v["h"] - 34 * units >= 1136, v
 PY
 # --help names every control a player has and the folder the saves live in.
 help=$(HOME="$work/home" XDG_DATA_HOME="$work/home/data" "$game" --help)

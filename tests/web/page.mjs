@@ -86,7 +86,7 @@ export async function closeAds(page) {
 }
 
 export const board = (d) => d.objects.find((o) => o.kind === 'Board');
-// The game takes touches once it has scrolled in and dealt.
+// The game takes touches once it has scrolled in and dealt: its builder has gone.
 export const ready = (d) =>
-  d.screen === 'GameScreen' && d.view.y === 0 && board(d)?.canpress === 1 && !d.objects.some((o) => o.kind === 'BoardBuilder');
+  d.screen === 'GameScreen' && board(d)?.canpress === 1 && !d.objects.some((o) => o.kind === 'BoardBuilder');
 

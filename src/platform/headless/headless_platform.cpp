@@ -6,7 +6,7 @@
 nlohmann::json ServiceRecord::empty() {
     nlohmann::json j = nlohmann::json::object();
     for (const char* list : {"achievements", "leaderboard", "analytics", "ads", "notifications", "http", "share",
-                             "browser", "views", "messages"})
+                             "browser", "views", "messages", "vibrations", "announcements"})
         j[list] = nlohmann::json::array();
     return j;
 }

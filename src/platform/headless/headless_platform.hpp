@@ -39,12 +39,18 @@ public:
     Vec2 display = {640, 1136};
     bool network = true;
     std::string system = "linux";  // tests play other systems' rules with it
+    SafeInsets insets;
+    bool still = false;  // the player asked for less motion
     Vec2 display_size() const override { return display; }
+    bool reduced_motion() const override { return still; }
+    SafeInsets safe_insets() const override { return insets; }
     void set_window_size(Vec2) override {}
     std::string os() const override { return system; }
     bool network_available() const override { return network; }
     void open_url(std::string_view url) override { record_.add("browser", {{"url", url}}); }
     void show_message(std::string_view text) override { record_.add("messages", {{"text", text}}); }
+    void vibrate(int ms) override { record_.add("vibrations", {{"ms", ms}}); }
+    void announce(std::string_view text) override { record_.add("announcements", {{"text", text}}); }
 
 private:
     ServiceRecord& record_;

@@ -98,6 +98,12 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands, std::ostream
                     return Next::go_on;
                 },
                 [&](const script::Goto& g) { rt.goto_screen(g.screen); return Next::go_on; },
+                [&](const script::Display& d) {
+                    device_.display = d.size;
+                    device_.insets = {d.top, d.bottom};
+                    rt.display_changed();
+                    return Next::go_on;
+                },
                 [&](const script::Network& n) { device_.network = n.on; return Next::go_on; },
                 [&](const script::Services& s) { services_.is_available = s.on; return Next::go_on; },
                 [&](const script::Event& e) {

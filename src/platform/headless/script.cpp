@@ -112,6 +112,22 @@ Parsed parse_goto(const Line& l) {
     return script::Goto{l.args[0]};
 }
 
+Parsed parse_display(const Line& l) {
+    std::optional<std::vector<double>> n;
+    if ((l.args.size() != 2 && l.args.size() != 4) || !(n = numbers(l.args, false)))
+        return "display takes a width and a height, then optionally the top and bottom insets";
+    const std::vector<double>& v = *n;
+    if (v[0] < 1 || v[1] < 1 || v[0] > kMaxCoordinate || v[1] > kMaxCoordinate)
+        return "a display's width and height are each from 1 to 1000000";
+    script::Display d{{v[0], v[1]}};
+    if (v.size() == 4) {
+        if (v[2] < 0 || v[3] < 0 || v[2] + v[3] >= v[1]) return "the insets are at least 0 and together less than the height";
+        d.top = v[2];
+        d.bottom = v[3];
+    }
+    return d;
+}
+
 template <class Switch>
 Parsed parse_switch(const Line& l) {
     if (l.args.size() != 1 || (l.args[0] != "on" && l.args[0] != "off")) return l.name + " takes on or off";
@@ -155,6 +171,7 @@ const std::map<std::string, Parsed (*)(const Line&), std::less<>> kParsers = {
     {"set", parse_set},
     {"place", parse_place},
     {"goto", parse_goto},
+    {"display", parse_display},
     {"network", parse_switch<script::Network>},
     {"services", parse_switch<script::Services>},
     {"event", parse_event},

@@ -27,6 +27,9 @@ struct Pad { std::string button; };  // a game controller's button, by SDL's nam
 struct Set { std::string field; double value = 0; };
 struct Place { int column = 0; std::vector<int> levels; };  // bottom first
 struct Goto { std::string screen; };
+// The device's display size, and how much of its top and bottom a notch and a home
+// indicator cover.
+struct Display { Vec2 size; double top = 0, bottom = 0; };
 struct Network { bool on = false; };
 struct Services { bool on = false; };
 struct Event { std::string source; nlohmann::json data; };
@@ -37,7 +40,7 @@ struct Shot { std::string path; };
 }  // namespace script
 
 using ScriptAction = std::variant<script::Frames, script::Press, script::Move, script::Release, script::Tap,
-                                  script::Key, script::Pad, script::Set, script::Place, script::Goto, script::Network,
+                                  script::Key, script::Pad, script::Set, script::Place, script::Goto, script::Display, script::Network,
                                   script::Services, script::Event, script::Dump, script::Quit, script::Shot>;
 
 struct ScriptCommand {

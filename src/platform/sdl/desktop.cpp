@@ -213,6 +213,7 @@ int run_desktop(Game game, const DesktopOptions& options) {
             const auto what = e.window.event;
             if (what == SDL_WINDOWEVENT_MINIMIZED || what == SDL_WINDOWEVENT_HIDDEN) minimised = true;
             if (what == SDL_WINDOWEVENT_DISPLAY_CHANGED) art.set_scale_cap(display_scale_cap(window.get(), renderer.get()));
+            if (what == SDL_WINDOWEVENT_SIZE_CHANGED) rt.display_changed();  // the screen refits at once
             if (what == SDL_WINDOWEVENT_FOCUS_LOST) unfocused = true;
             if (what == SDL_WINDOWEVENT_FOCUS_GAINED) {
                 if (unfocused) next_frame = SDL_GetPerformanceCounter();
@@ -265,7 +266,7 @@ int run_desktop(Game game, const DesktopOptions& options) {
         inputs.clear();
 
         rt.frame(shown.next());
-        share.draw_notice(shown.next(), rt.screen().view);  // over the game, in the same picture
+        share.draw_notice(shown.next(), rt.screen().safe_view());  // over the game, in the same picture
         if (shown.changed() || art.busy()) {
             replay(shown.presented(), canvas);
             SDL_RenderPresent(renderer.get());

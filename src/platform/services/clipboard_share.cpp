@@ -11,7 +11,7 @@ void ClipboardShareSheet::share(std::string_view text) {
     finished_ = true;
     completed_ = clipboard_ && clipboard_(text);
     if (completed_)
-        notice_ = kNoticeFrames;
+        notice_.show();
     else
         log_.write("share: the clipboard did not take the text");
 }
@@ -20,11 +20,11 @@ std::string ClipboardShareSheet::channel_name(int channel) const {
     return channel == kChannel ? "Clipboard" : "channel " + std::to_string(channel);
 }
 
-void ClipboardShareSheet::draw_notice(Canvas& canvas, const View& view) {
-    if (notice_ <= 0) return;
-    const double fade = std::min(1.0, static_cast<double>(notice_) / kNoticeFade);
+void CopiedNotice::draw(Canvas& canvas, const View& view) {
+    if (frames_ <= 0) return;
+    const double fade = std::min(1.0, static_cast<double>(frames_) / kFade);
     const double cx = view.x + view.w / 2, cy = view.y + view.h - kNoticeFromFoot;
     canvas.rect({cx - kNoticeW / 2, cy - kNoticeH / 2, cx + kNoticeW / 2, cy + kNoticeH / 2}, kNoticeFill, 0.9 * fade);
     canvas.text("Copied to clipboard", cx, cy, kNoticeText, kNoticeInk, fade);
-    --notice_;
+    --frames_;
 }

@@ -11,12 +11,27 @@
 #include "platform/log.hpp"
 #include "platform/share_sheet.hpp"
 
+// "Copied to clipboard", shown for a while near the foot of the view once a share went
+// onto the clipboard.
+class CopiedNotice {
+public:
+    // How long the notice stays, in frames; it fades out over the last kFade.
+    static constexpr int kFrames = 120, kFade = 20;
+    void show() { frames_ = kFrames; }
+    // Adds the notice near the foot of `view` to the frame just recorded, while it
+    // lasts, and counts it down. Call once after every frame.
+    void draw(Canvas& canvas, const View& view);
+    bool showing() const { return frames_ > 0; }
+
+private:
+    int frames_ = 0;
+};
+
 class ClipboardShareSheet : public ShareSheet {
 public:
     // The clipboard's channel number: none of the phone platforms' channels.
     static constexpr int kChannel = 100;
-    // How long the notice stays, in frames; it fades out over the last kNoticeFade.
-    static constexpr int kNoticeFrames = 120, kNoticeFade = 20;
+    static constexpr int kNoticeFrames = CopiedNotice::kFrames;
 
     // Puts a text on the system clipboard; false when the clipboard could not take it.
     using Clipboard = std::function<bool(std::string_view text)>;
@@ -33,12 +48,12 @@ public:
 
     // Adds "Copied to clipboard" near the foot of `view` to the frame just recorded,
     // while the notice lasts, and counts it down. Call once after every frame.
-    void draw_notice(Canvas& canvas, const View& view);
-    bool notice_showing() const { return notice_ > 0; }
+    void draw_notice(Canvas& canvas, const View& view) { notice_.draw(canvas, view); }
+    bool notice_showing() const { return notice_.showing(); }
 
 private:
     Clipboard clipboard_;
     Log& log_;
     bool finished_ = false, completed_ = false;
-    int notice_ = 0;
+    CopiedNotice notice_;
 };

@@ -10,7 +10,7 @@ namespace {
 
 constexpr Rgb kInk{255, 255, 255}, kVeil{12, 16, 36}, kCardTop{40, 92, 220}, kCardBottom{18, 40, 120};
 constexpr Rgb kGold{255, 196, 40};
-constexpr double kClose = 72;  // the close button's side
+constexpr double kClose = 80;  // the close button's side: a fingertip on the narrowest phone
 
 Box card_box(const View& v) {
     const double cx = v.x + v.w / 2, cy = v.y + v.h / 2;

@@ -36,9 +36,19 @@ double sw_display_height();
 int sw_online();
 void sw_open_url(const char* url);
 void sw_message(const char* text);
-// Shares a text through the browser's share sheet, or puts it on the clipboard; 0 when
-// the browser has neither.
-int sw_share(const char* text);
+// Shares a text (and the link it carries) through the browser's share sheet (1), or puts
+// it on the clipboard (2); 0 when the browser has neither. sw_share_state then answers
+// 0 while under way, 1 shared, 2 copied, 3 cancelled, 4 failed.
+int sw_share(const char* text, const char* link);
+int sw_share_state();
+// The page's own address, without its query; malloc'd (the caller frees it).
+char* sw_page_link();
+// The notch (0) or the home indicator (1), in CSS pixels.
+double sw_safe_inset(int bottom);
+void sw_vibrate(int ms);
+int sw_reduced_motion();
+// Says a text through the page's live region.
+void sw_announce(const char* text);
 void sw_first_frame();
 // Reads the browser's game controllers and calls sw_pad for each button newly pressed
 // on the one played with (the first that sends input); its left stick works as a d-pad.

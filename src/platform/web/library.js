@@ -37,6 +37,8 @@ var StackwellPage = {
       // The rest decode in the background, a few at a time, so frames asked for jump the queue.
       while (SW.loading < 4 && SW.queue.length) SW.load(SW.queue.shift());
     },
+    shareState: 0,  // sw_share_state's answer for the latest share
+    shareTurn: 0,   // counts shares, so a late answer to an older one is ignored
     audio: null,    // the AudioContext, made on the first touch
     clips: [],
     bus: null,      // where every play goes: the limiter before the speakers
@@ -100,6 +102,11 @@ var StackwellPage = {
       c.addEventListener('pointerup', up);
       c.addEventListener('pointercancel', up);
       c.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+      // A phone may reload or discard a page it hides: the game is kept first, as on quit.
+      window.addEventListener('pagehide', function () { Module['_sw_hidden'](); });
+      document.addEventListener('visibilitychange', function () {
+        if (document.visibilityState === 'hidden') Module['_sw_hidden'](); else Module['_sw_shown']();
+      });
       window.addEventListener('keydown', function (e) {
         SW.startAudio();
         if (e.repeat || e.ctrlKey || e.metaKey || e.altKey) return;
@@ -343,17 +350,58 @@ var StackwellPage = {
     box.querySelector('p').textContent = UTF8ToString(text);
     box.hidden = false;
   },
-  sw_share: function (text) {
-    var t = UTF8ToString(text);
+  // Shares through the browser's sheet where it has one (1), else onto the clipboard (2);
+  // 0 when it has neither. The outcome arrives later: sw_share_state.
+  sw_share: function (text, link) {
+    var t = UTF8ToString(text), url = UTF8ToString(link), turn = ++SW.shareTurn;
+    var settle = function (state) { if (turn === SW.shareTurn) SW.shareState = state; };
+    SW.shareState = 0;
     if (navigator.share) {
-      navigator.share({ text: t }).catch(function () {});
+      navigator.share({ text: t, url: url }).then(function () { settle(1); }, function (e) {
+        // The player closing the sheet is no failure: nothing to say.
+        if (!e || e.name !== 'AbortError') console.warn('stackwell: the share sheet failed: ' + e);
+        settle(3);
+      });
       return 1;
     }
     if (navigator.clipboard && navigator.clipboard.writeText) {
-      navigator.clipboard.writeText(t).catch(function (e) { console.warn('stackwell: the clipboard refused the share: ' + e); });
-      return 1;
+      navigator.clipboard.writeText(t).then(function () { settle(2); }, function (e) {
+        console.warn('stackwell: the clipboard refused the share: ' + e);
+        settle(4);
+      });
+      return 2;
     }
     return 0;
+  },
+  // 0 under way, 1 shared through the sheet, 2 copied, 3 cancelled, 4 failed.
+  sw_share_state: function () { return SW.shareState; },
+  sw_page_link: function () {
+    var link = location.origin + location.pathname, bytes = lengthBytesUTF8(link) + 1, p = _malloc(bytes);
+    stringToUTF8(link, p, bytes);
+    return p;
+  },
+  sw_safe_inset: function (bottom) {
+    // The notch and the home indicator, as CSS lays them out (env(safe-area-inset-*)).
+    var probe = document.getElementById('safe');
+    if (!probe) return 0;
+    var style = getComputedStyle(probe);
+    return parseFloat(bottom ? style.paddingBottom : style.paddingTop) || 0;
+  },
+  sw_vibrate: function (ms) {
+    // Browsers refuse (and complain) before the player's first touch.
+    var touched = !navigator.userActivation || navigator.userActivation.hasBeenActive;
+    if (navigator.vibrate && touched) try { navigator.vibrate(ms); } catch (err) {}
+  },
+  sw_reduced_motion: function () {
+    return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+  },
+  sw_announce: function (text) {
+    var live = document.getElementById('announce');
+    if (!live) return;
+    // Emptied first, so the same words said twice are said again.
+    live.textContent = '';
+    var t = UTF8ToString(text);
+    setTimeout(function () { live.textContent = t; }, 50);
   },
   sw_first_frame: function () {
     var loading = document.getElementById('loading');

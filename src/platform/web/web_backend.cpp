@@ -14,21 +14,36 @@ int rgb(Rgb c) { return (c.r << 16) | (c.g << 8) | c.b; }
 // The most landscape a page gets: a wider window shows the portrait game letterboxed.
 constexpr double kWidestAspect = 3.0 / 4.0;
 
+constexpr const char* kCannotKeepProgress =
+    "This browser cannot keep your progress: its storage is full or turned off. You can play on, but coins, "
+    "items and best scores will be gone when you leave.";
+
 }  // namespace
 
 WebCanvas::WebCanvas(SpriteCatalogue sprites, Log& log) : sprites_(std::move(sprites)), log_(log) {
-    int job = 0;
     for (const Sprite& s : sprites_.sprites) {
-        first_job_.emplace(s.name, job);
-        for (int f = 0; f < s.frames; ++f, ++job) {
-            std::string svg;
-            try {
-                svg = sprites_.svg(s, f);
-            } catch (const std::exception& e) {
-                log_.write("art: " + std::string(s.name) + " frame " + std::to_string(f) + ": " + e.what());
-            }
-            sw_art_add(job, svg.c_str(), s.w, s.h);
-        }
+        first_job_.emplace(s.name, static_cast<int>(jobs_.size()));
+        for (int f = 0; f < s.frames; ++f) jobs_.push_back({&s, f});
+    }
+}
+
+void WebCanvas::hand(int job) {
+    Job& j = jobs_[job];
+    j.handed = true;
+    std::string svg;
+    try {
+        svg = sprites_.svg(*j.sprite, j.frame);
+    } catch (const std::exception& e) {
+        log_.write("art: " + std::string(j.sprite->name) + " frame " + std::to_string(j.frame) + ": " + e.what());
+    }
+    sw_art_add(job, svg.c_str(), j.sprite->w, j.sprite->h);
+}
+
+void WebCanvas::hand_over(int n) {
+    for (; n > 0 && next_unhanded_ < jobs_.size(); ++next_unhanded_) {
+        if (jobs_[next_unhanded_].handed) continue;
+        hand(static_cast<int>(next_unhanded_));
+        --n;
     }
 }
 
@@ -58,9 +73,11 @@ void WebCanvas::sprite(std::string_view name, int frame, double x, double y, con
         return;
     }
     const int f = ((frame % s->frames) + s->frames) % s->frames;
+    const int job = it->second + f;
+    if (!jobs_[job].handed) hand(job);
     const double k = port_.scale;
     const Vec2 at = port_.to_output({x, y});
-    sw_sprite(it->second + f, at.x, at.y, s->ox * k, s->oy * k, s->w * k, s->h * k, how.xscale, how.yscale, how.angle,
+    sw_sprite(job, at.x, at.y, s->ox * k, s->oy * k, s->w * k, s->h * k, how.xscale, how.yscale, how.angle,
               std::min(how.alpha, 1.0), how.white ? 1 : 0);
 }
 
@@ -149,12 +166,54 @@ bool WebStorage::write_text(const std::string& name, std::string_view bytes) { r
 bool WebStorage::put(const std::string& name, const std::string& value) {
     if (sw_storage_set(key_of(name).c_str(), value.c_str())) return true;
     log_.write("storage: cannot save " + name + ": the browser refused it (storage full or turned off)");
+    // Once, in plain words; the game plays on.
+    if (!told_) sw_message(kCannotKeepProgress);
+    told_ = true;
     return false;
 }
 
 Vec2 WebDevice::display_size() const {
     const double h = std::max(1.0, sw_display_height());
     return {std::clamp(sw_display_width(), 1.0, h * kWidestAspect), h};
+}
+
+SafeInsets WebDevice::safe_insets() const { return {sw_safe_inset(0), sw_safe_inset(1)}; }
+void WebDevice::vibrate(int ms) { sw_vibrate(ms); }
+bool WebDevice::reduced_motion() const { return sw_reduced_motion() != 0; }
+void WebDevice::announce(std::string_view text) { sw_announce(std::string(text).c_str()); }
+
+void WebShareSheet::share(std::string_view text) {
+    const std::string link = own_link().value_or("");
+    way_ = sw_share(std::string(text).c_str(), link.c_str());
+    noticed_ = false;
+}
+
+// With no way to share at all, the share is over at once, and not done.
+bool WebShareSheet::finished() const { return way_ == 0 || sw_share_state() != 0; }
+bool WebShareSheet::completed() const {
+    const int state = way_ == 0 ? 0 : sw_share_state();
+    return state == 1 || state == 2;
+}
+int WebShareSheet::channel() const { return way_ == 2 ? ClipboardShareSheet::kChannel : kSheetChannel; }
+std::string WebShareSheet::channel_name(int channel) const {
+    if (channel == ClipboardShareSheet::kChannel) return "Clipboard";
+    if (channel == kSheetChannel) return "the share sheet";
+    return "channel " + std::to_string(channel);
+}
+
+std::optional<std::string> WebShareSheet::own_link() const {
+    char* link = sw_page_link();
+    std::string out = link ? link : "";
+    std::free(link);
+    return out;
+}
+
+void WebShareSheet::draw_notice(Canvas& canvas, const View& view) {
+    if (way_ == 2 && !noticed_ && sw_share_state() == 2) {
+        noticed_ = true;
+        notice_.show();
+    }
+    notice_.draw(canvas, view);
 }
 
 bool WebDevice::network_available() const { return sw_online() != 0; }

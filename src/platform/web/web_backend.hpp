@@ -15,15 +15,18 @@
 #include "platform/canvas.hpp"
 #include "platform/device.hpp"
 #include "platform/headless/headless_platform.hpp"
+#include "platform/services/clipboard_share.hpp"
+#include "platform/share_sheet.hpp"
 #include "platform/log.hpp"
 #include "platform/port_map.hpp"
 #include "platform/sprites.hpp"
 #include "platform/storage.hpp"
 
 // Draws on the page's canvas through the same view-and-port arithmetic as the desktop.
-// Every frame of the catalogue is handed to the browser as an SVG image at start (those
-// drawn first are decoded first); the page rasterises each at the current output scale,
-// and again when the scale changes.
+// Each frame of the catalogue is painted as SVG and handed to the browser the first time
+// it is drawn, and the rest a few a frame once the first picture is up (the browser
+// decodes them off the game's loop); the page rasterises each at the current output
+// scale, and again when the scale changes.
 class WebCanvas : public Canvas {
 public:
     WebCanvas(SpriteCatalogue sprites, Log& log);
@@ -31,6 +34,9 @@ public:
     // Whether the frame just drawn showed every picture: the browser decodes the art in
     // the background, and a picture it has not decoded yet is left out until it has.
     bool frame_complete() const;
+    // Hands the browser up to `n` more frames that nothing has drawn yet, in catalogue
+    // order, so that later screens find them decoded.
+    void hand_over(int n);
 
     void begin(const View& view, Rgb background, Rgb window) override;
     void sprite(std::string_view name, int frame, double x, double y, const SpriteDraw& how = {}) override;
@@ -45,7 +51,15 @@ public:
 private:
     SpriteCatalogue sprites_;
     Log& log_;
+    void hand(int job);
     std::unordered_map<std::string_view, int> first_job_;  // by sprite name
+    struct Job {
+        const Sprite* sprite;
+        int frame;
+        bool handed = false;
+    };
+    std::vector<Job> jobs_;
+    std::size_t next_unhanded_ = 0;
     std::vector<std::string> unknown_names_;
     PortMap port_;
     double scale_ = 0;
@@ -84,12 +98,45 @@ public:
 private:
     bool put(const std::string& name, const std::string& value);
     Log& log_;
+    bool told_ = false;  // the player has been told that nothing can be kept
+};
+
+// The browser's share sheet where it has one, else the clipboard. Either answers later:
+// the sheet once the player has shared or closed it, the clipboard once the text is on
+// it. Only a copy says "Copied to clipboard"; a closed sheet says nothing. The shared
+// text links to the page itself.
+class WebShareSheet : public ShareSheet {
+public:
+    // The browser's sheet does not say which app the player chose.
+    static constexpr int kSheetChannel = 101;
+
+    void share(std::string_view text) override;
+    void set_popover(int, int, int, int) override {}
+    bool finished() const override;
+    bool completed() const override;
+    int channel() const override;
+    std::string channel_name(int channel) const override;
+    std::optional<std::string> own_link() const override;
+
+    // Shows "Copied to clipboard" once a copy has landed, near the foot of `view`. Call
+    // once after every frame.
+    void draw_notice(Canvas& canvas, const View& view);
+    bool notice_showing() const { return notice_.showing(); }
+
+private:
+    int way_ = 0;  // 0 none yet or no way at all, 1 the sheet, 2 the clipboard
+    bool noticed_ = false;
+    CopiedNotice notice_;
 };
 
 class WebDevice : public Device {
 public:
     // The page is portrait: a wider browser window is letterboxed to 3:4 at most.
     Vec2 display_size() const override;
+    SafeInsets safe_insets() const override;
+    void vibrate(int ms) override;
+    bool reduced_motion() const override;
+    void announce(std::string_view text) override;
     void set_window_size(Vec2) override {}
     std::string os() const override { return "web"; }
     bool network_available() const override;

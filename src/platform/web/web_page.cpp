@@ -13,7 +13,6 @@
 #include "platform/headless/display_list.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "platform/overlay.hpp"
-#include "platform/services/clipboard_share.hpp"
 #include "platform/services/house_ads.hpp"
 #include "platform/web/js_bridge.hpp"
 #include "platform/web/web_backend.hpp"
@@ -44,7 +43,7 @@ struct Page {
     Overlays overlays;
     HouseVideoAds videos{device, overlays};
     HouseInterstitials interstitials{device, overlays};
-    ClipboardShareSheet share{[](std::string_view text) { return sw_share(std::string(text).c_str()) != 0; }, log};
+    WebShareSheet share;
     std::unique_ptr<Runtime> runtime;
     StartChoice start;
     bool started = false;
@@ -56,11 +55,17 @@ struct Page {
     // picture changed, so an untouched board costs the frame's rules alone.
     PresentedFrames shown;
     int canvas_w = 0, canvas_h = 0;
+    // The display the current screen was fitted to, and whether the page has kept the
+    // game since it was last hidden.
+    Vec2 display;
+    SafeInsets insets;
+    bool kept = false;
 };
 
 Page* page = nullptr;
 
 constexpr double kPeriod = 1000.0 / settings::kFrameRate;
+constexpr int kArtPerFrame = 4;
 
 void loop() {
     Page& p = *page;
@@ -82,9 +87,18 @@ void loop() {
         pressed = pressed || std::holds_alternative<TouchBegan>(e);
         p.runtime->input(e);
     }
+    // A phone turned, a window resized: the screen is fitted again before the frame.
+    const Vec2 display = p.device.display_size();
+    const SafeInsets insets = p.device.safe_insets();
+    if (display.x != p.display.x || display.y != p.display.y || insets.top != p.insets.top ||
+        insets.bottom != p.insets.bottom) {
+        if (p.display.x > 0) p.runtime->display_changed();
+        p.display = display;
+        p.insets = insets;
+    }
     sw_poll_pads();  // a game controller's buttons come in as keys (sw_pad)
     p.runtime->frame(p.shown.next());
-    p.share.draw_notice(p.shown.next(), p.runtime->screen().view);
+    p.share.draw_notice(p.shown.next(), p.runtime->screen().safe_view());
     // Drawn again whatever the picture: a canvas of a new size, or a last drawing that
     // still waited for pictures being decoded.
     const int w = sw_canvas_width(), h = sw_canvas_height();
@@ -94,11 +108,13 @@ void loop() {
         p.shown.invalidate();
     }
     if (p.shown.changed()) replay(p.shown.presented(), p.canvas);
-    // The loading indicator stays until a frame shows every picture it draws.
+    // The loading indicator stays until a frame shows every picture it draws; then the
+    // pictures no screen has drawn yet follow, a few a frame.
     if (!p.drawn && p.canvas.frame_complete()) {
         p.drawn = true;
         sw_first_frame();
     }
+    if (p.drawn) p.canvas.hand_over(kArtPerFrame);
 }
 
 }  // namespace
@@ -123,6 +139,18 @@ EMSCRIPTEN_KEEPALIVE void sw_pad(const char* button) {
     if (const std::string_view key = pad_key(button); !key.empty()) page->inputs.push_back(KeyPressed{std::string(key)});
 }
 
+// The page is hidden (another app, a locked phone) or going away: the game is kept as
+// the desktop keeps it on quit, once until the page shows again.
+EMSCRIPTEN_KEEPALIVE void sw_hidden() {
+    if (!page || !page->started || page->kept) return;
+    page->kept = true;
+    if (page->runtime->game().quit) page->runtime->game().quit(*page->runtime);
+}
+
+EMSCRIPTEN_KEEPALIVE void sw_shown() {
+    if (page) page->kept = false;
+}
+
 EMSCRIPTEN_KEEPALIVE void sw_audio_started(int sample_rate) {
     if (page) page->audio.started(sample_rate);
 }
@@ -136,6 +164,7 @@ EMSCRIPTEN_KEEPALIVE const char* sw_dump() {
     j["log"] = page->log.take();
     j["services"] = page->record.take();
     j["overlays"] = page->overlays.describe();
+    j["copied_notice"] = page->share.notice_showing();
     page->dump = j.dump(2);
     return page->dump.c_str();
 }

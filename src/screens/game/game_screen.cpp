@@ -31,8 +31,8 @@ void build_game_screen(Screen& screen) {
     // The board builder scrolls the view down from one screen height above, where the
     // slide from the title goes on falling past.
     if (s.scroll == 0) {
-        screen.view.y = (screen.height - screen.view.h) - screen.height;
-        screen.create<SlideBackdrop>(0, 0, -screen.height, screen.height);
+        screen.view.y = screen.rest_y - screen.height;
+        if (screen.view.y < 0) screen.create<SlideBackdrop>(0, 0, screen.view.y, -screen.view.y);
     }
     s.score = 0;
     s.pop = 0;

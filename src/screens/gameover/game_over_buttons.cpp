@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "build_settings.hpp"
+#include "kit/feel.hpp"
 #include "kit/game_state.hpp"
 #include "platform/runtime.hpp"
 #include "screens/gameover/game_over_screen.hpp"
@@ -107,7 +108,7 @@ void ShareButton::on_click() {
         sheet->set_popover(static_cast<int>(std::lround(b.left / 2)), static_cast<int>(std::lround(b.top / 2)),
                            static_cast<int>(std::lround(width / 2.0)), static_cast<int>(std::lround(height / 2.0)));
     }
-    sheet->share(share_text(state().bestscore2));
+    sheet->share(share_text(state().bestscore2, sheet));
     reported_ = false;
 }
 
@@ -164,7 +165,8 @@ void GameOverOfferButton::on_frame() {
     GameOverButton::on_frame();
     if (!landed) return;
     bob += kBobStep;
-    y = place_y - kBobHeight * std::sin(bob * std::numbers::pi / 180);
+    const double lift = decoration_still(runtime()) ? 0 : kBobHeight * std::sin(bob * std::numbers::pi / 180);
+    y = place_y - lift;
 }
 
 void GameOverOfferButton::describe(nlohmann::json& out) const {

@@ -9,6 +9,7 @@
 #include "build_settings.hpp"
 #include "core/score_achievements.hpp"
 #include "kit/display_scaler.hpp"
+#include "kit/feel.hpp"
 #include "kit/game_state.hpp"
 #include "kit/restart_key.hpp"
 #include "kit/save_files.hpp"
@@ -257,7 +258,10 @@ void build_game_over_screen(Screen& screen) {
     SaveFiles(rt.storage()).write_stars(rt.state());  // the coins of the game are kept now
     // In the order the game is reported: the leaderboard, the 2048s, the end.
     screen.create<GameOverHeader>(kCentreX, kHeaderY);
-    screen.create<ScoreBox>(kCentreX, kScoreBoxY);
+    const ScoreBox& box = screen.create<ScoreBox>(kCentreX, kScoreBoxY);
+    rt.device().announce("Game over. Score " + std::to_string(box.goal) + ", best " +
+                         std::to_string(std::max(box.goal, box.best)) + ".");
+    buzz(rt, feel::kGameOverBuzz);
     screen.create<MovesPanel>(kMovesX, kPanelY);
     screen.create<EndReasonBanner>(kCentreX, kBannerY);
     screen.create<PointsPanel>(kPointsX, kPanelY);

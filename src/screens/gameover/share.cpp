@@ -3,9 +3,10 @@
 #include "build_settings.hpp"
 #include "platform/share_sheet.hpp"
 
-std::string share_text(std::int64_t bestscore2) {
+std::string share_text(std::int64_t bestscore2, const ShareSheet* sheet) {
     const std::string text = "My best score on Stackwell is " + std::to_string(bestscore2) + ". Do you think you can beat it?";
-    const std::string link = settings::kStoreLink;
+    const std::optional<std::string> own = sheet ? sheet->own_link() : std::nullopt;
+    const std::string link = own.value_or(settings::kStoreLink);
     return link.empty() ? text : text + " " + link;  // no dangling space without a link
 }
 

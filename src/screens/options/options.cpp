@@ -17,8 +17,9 @@ using namespace options;
 // The point a corner button's centre hangs at: `right` picks the top-right corner.
 Vec2 corner(const Screen& s, bool right) {
     const double half = kCornerButton / 2;
-    const double x = right ? s.view.x + s.view.w - kCornerInset - half : s.view.x + kCornerInset + half;
-    return {x, s.view.y + kCornerInset + half};
+    const View v = s.safe_view();
+    const double x = right ? v.x + v.w - kCornerInset - half : v.x + kCornerInset + half;
+    return {x, v.y + kCornerInset + half};
 }
 
 // "OPTIONS" over the title's options, "PAUSED" over a kept game's.

@@ -10,7 +10,7 @@
 
 namespace options {
 inline constexpr double kCornerInset = 10;  // the cog, toggle and back arrow hang this far in
-inline constexpr double kCornerButton = 72;
+inline constexpr double kCornerButton = 80;  // a fingertip (44 CSS px) on the narrowest phone
 inline constexpr double kHeadingY = 250;
 inline constexpr double kFirstOptionY = 420, kOptionStep = 124;
 inline constexpr double kOptionW = 460, kOptionH = 104;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "art/catalogue.hpp"
+#include "kit/feel.hpp"
 #include "platform/runtime.hpp"
 #include "screens/shop/catalogue.hpp"
 #include "screens/shop/shop_screen.hpp"
@@ -145,8 +146,10 @@ void StarTwinkle::on_create() {
 
 void StarTwinkle::on_frame() {
     alpha -= kTwinkleFade;
-    xscale += kTwinkleGrowth;
-    yscale += kTwinkleGrowth;
+    if (!decoration_still(runtime())) {  // it fades where it is for a player who asked for less motion
+        xscale += kTwinkleGrowth;
+        yscale += kTwinkleGrowth;
+    }
     const View& v = screen().view;
     const bool in_view = x >= v.x && x <= v.x + v.w && y >= v.y && y <= v.y + v.h;
     if (alpha < 0.01 || !in_view) remove();

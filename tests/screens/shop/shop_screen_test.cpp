@@ -281,7 +281,7 @@ TEST_F(ShopScreenTest, TheHeaderAndTheCoinsHangAtTheEdgesOfAWiderDisplay) {
     ASSERT_LT(v.x, 0);
     EXPECT_EQ(screen().first<ShopHeader>()->x, v.x);
     EXPECT_EQ(screen().first<ShopCoinCounter>()->x + shop::kCoinCounterW, v.x + v.w);
-    EXPECT_EQ(screen().first<BackButton>()->x, v.x + 10 + 36);
+    EXPECT_EQ(screen().first<BackButton>()->x, v.x + options::kCornerInset + options::kCornerButton / 2);
 }
 
 }  // namespace
