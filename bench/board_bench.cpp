@@ -4,28 +4,28 @@
 
 #include <filesystem>
 
+#include "bench_support.hpp"
 #include "core/board.hpp"
 #include "core/board_builder.hpp"
 #include "core/slots.hpp"
 #include "game/game.hpp"
 #include "kit/game_state.hpp"
-#include "platform/file_storage.hpp"
 #include "platform/headless/runner.hpp"
 #include "screens/game/game_screen.hpp"
 
 namespace {
 
 void BM_BusiestBoardFrame(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / "stackwell-bench";
+    const BenchFolder folder;
     std::int64_t frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        HeadlessRunner runner(make_game(), [&](Log& log) { return std::make_unique<FileStorage>(dir, log); }, 1);
+        HeadlessRunner runner(make_game(), folder.storage(), 1);
         Runtime& rt = runner.runtime();
         load_saves(rt);
         rt.state().scroll = 1;
         rt.start("GameScreen");
-        while (rt.screen().exists<BoardBuilder>()) runner.frames(1);
+        frames_until(runner, [&] { return !rt.screen().exists<BoardBuilder>(); }, 600, "the deal");
         // Column 2 is a chain 256, 128 ... 4, 4 from the bottom; column 1 holds the 4 to
         // drop on it; the other columns are full.
         const std::vector<std::vector<int>> columns = {{2, 3, 2, 3, 2, 3, 1}, {7, 6, 5, 4, 3, 2, 1},
@@ -38,14 +38,16 @@ void BM_BusiestBoardFrame(benchmark::State& state) {
         rt.input(TouchBegan{{80, 700}});
         runner.frames(1);
         rt.input(TouchEnded{{80, 700}});
-        while (board.drop != Board::kWaiting) runner.frames(1);
+        frames_until(runner, [&] { return board.drop == Board::kWaiting; }, 600, "the lift");
         runner.frames(1);
         rt.input(TouchBegan{{176, 700}});
         state.ResumeTiming();
         // Every frame of the drop and its chain, until the lift is over.
+        int chain = 0;
         do {
             runner.frames(1);
             ++frames;
+            if (++chain > 2000) BenchFolder::fail("the drop and its chain did not end within 2000 frames");
         } while (!board.select.is_zero());
     }
     state.counters["frame_us"] =

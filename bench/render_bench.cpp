@@ -1,10 +1,17 @@
 // One frame of a full board drawn by SDL's software renderer at 640 x 1136: the board,
 // 42 chips, the HUD bar and its numbers. The art is rasterised before timing starts.
+// Then the hint's frame redrawn whole and only where it changed, as a window does.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 #include "art/catalogue.hpp"
+#include "assist/hint_finder.hpp"
+#include "bench_support.hpp"
+#include "game/game.hpp"
+#include "kit/game_state.hpp"
+#include "platform/changed_region.hpp"
 #include "platform/sdl/offscreen.hpp"
 
 namespace {
@@ -51,5 +58,54 @@ void BM_SoftwareFrameFullBoardNewScore(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SoftwareFrameFullBoardNewScore)->Unit(benchmark::kMillisecond);
+
+// Two frames in a row of a dealt classic board that nobody touches, once its hint shows.
+std::pair<DisplayList, DisplayList> hint_frames() {
+    const BenchFolder folder;
+    HeadlessRunner runner(make_game(), folder.storage(), 1);
+    Runtime& rt = runner.runtime();
+    load_saves(rt);
+    rt.state().timermode = 0;
+    rt.state().scroll = 1;
+    rt.start("GameScreen");
+    frames_until(runner, [&] { return rt.screen().exists<Sparkle>(); }, 20 * 60, "the hint");
+    runner.frames(30);
+    std::pair<DisplayList, DisplayList> frames{runner.last_frame(), {}};
+    runner.frames(1);
+    frames.second = runner.last_frame();
+    if (frames.first == frames.second) BenchFolder::fail("the hint's frame did not change");
+    return frames;
+}
+
+// The hint's frame at the window's 720 x 1280: drawn whole, and only its changed region
+// into the picture already there. part_over_whole is the second's time over the first's.
+void BM_HintFrameInPartAgainstWhole(benchmark::State& state) {
+    Log log;
+    OffscreenRenderer screen(art::catalogue(), log);
+    const auto [before, after] = hint_frames();
+    const ChangedRegion region = changed_region(before, after, art::catalogue());
+    if (region.whole) BenchFolder::fail("the hint's frame changed as a whole");
+    screen.art().rasterise(1280 / 1136.0);
+    screen.art().finish();
+    SdlCanvas& canvas = screen.canvas(720, 1280);
+    replay(before, canvas);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration whole{}, part{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        replay(after, canvas);
+        screen.flush();
+        const auto t1 = Clock::now();
+        replay(after, region, art::catalogue(), canvas);
+        screen.flush();
+        whole += t1 - t0;
+        part += Clock::now() - t1;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["whole_us"] = std::chrono::duration<double, std::micro>(whole).count() / n;
+    state.counters["part_us"] = std::chrono::duration<double, std::micro>(part).count() / n;
+    state.counters["part_over_whole"] = static_cast<double>(part.count()) / static_cast<double>(whole.count());
+}
+BENCHMARK(BM_HintFrameInPartAgainstWhole)->Unit(benchmark::kMillisecond);
 
 }  // namespace

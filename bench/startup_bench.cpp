@@ -8,9 +8,9 @@
 #include <memory>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include "art/catalogue.hpp"
+#include "bench_support.hpp"
 #include "game/game.hpp"
 #include "kit/game_state.hpp"
 #include "platform/file_storage.hpp"
@@ -48,8 +48,10 @@ struct Desk {
     }
 };
 
-std::filesystem::path data_dir() {
-    return std::filesystem::temp_directory_path() / ("stackwell-startup-bench-" + std::to_string(::getpid()));
+// One folder for the whole run, as a player's: the tutorial done, removed at the end.
+const std::filesystem::path& data_dir() {
+    static const BenchFolder folder;
+    return folder.path();
 }
 
 // The first start-up of the process, as the player's is: fontconfig, librsvg and the
@@ -85,7 +87,6 @@ void BM_StartupUntilAllArtPainted(benchmark::State& state) {
         desk.reset();
         state.ResumeTiming();
     }
-    std::filesystem::remove_all(data_dir());
 }
 BENCHMARK(BM_StartupUntilAllArtPainted)->Unit(benchmark::kMillisecond)->Iterations(1);
 

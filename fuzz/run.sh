@@ -14,7 +14,7 @@ shift
 case "$name" in
   ini) sources=("$src/platform/ini_doc.cpp" "$src/platform/decimal.cpp" "$src/platform/base64.cpp" "$src/kit/save_files.cpp")
        seeds="$here/corpus" ;;
-  script) sources=("$src/platform/headless/script.cpp" "$src/platform/decimal.cpp" "$src/platform/input.cpp")
+  script) sources=("$src/platform/headless/script.cpp" "$src/platform/decimal.cpp" "$src/platform/input.cpp" "$src/platform/json_text.cpp")
           seeds="$here/script_corpus" ;;
   *) echo "fuzz/run.sh: no fuzzer named $name" >&2; exit 2 ;;
 esac

@@ -28,6 +28,8 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
             o.headless = true;
         } else if (arg == "--local-services") {
             o.local_services = true;
+        } else if (arg == "--trace-latency") {
+            o.trace_latency = true;
         } else if (arg == "--script" || arg == "--data-dir" || arg == "--start" || arg == "--seed" ||
                    arg == "--mode" || arg == "--push") {
             auto v = value();
@@ -57,6 +59,7 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
     if (o.headless && o.script.empty()) return "--headless needs --script FILE (or - for standard input)";
     if (!o.headless && !o.script.empty()) return "--script goes with --headless";
     if (!o.headless && o.local_services) return "--local-services goes with --headless";
+    if (o.headless && o.trace_latency) return "--trace-latency goes with a window, not --headless";
     std::error_code error;
     if (o.headless && o.script != "-" && std::filesystem::is_directory(o.script, error))
         return "--script needs a file, and " + o.script + " is a folder";

@@ -18,6 +18,7 @@ struct Options {
     int mode = -1;
     std::string push;
     bool local_services = false;
+    bool trace_latency = false;
 };
 
 // Reads the options; the message says what is wrong with them.

@@ -48,7 +48,9 @@ int main(int argc, char** argv) {
         d.achievements = achievement_names();
         d.leaderboards = leaderboard_names();
         d.push = std::move(push);
+        d.trace_latency = o.trace_latency;
         return run_desktop(std::move(game), d);
     };
+    b.show_error = show_error_box;
     return run_command_line(argc, argv, b);
 }

@@ -9,15 +9,18 @@
 #include "game/game.hpp"
 #include "platform/file_storage.hpp"
 #include "platform/headless/runner.hpp"
+#include "platform/json_text.hpp"
 #include "services/achievements.hpp"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: stackwell [--data-dir DIR] [--seed N] [--start SCREEN] [--mode classic|timer] [--push FILE]\n"
+    "                 [--trace-latency]\n"
     "       (--mode alone slides from the title straight into a game of that mode;\n"
     "        --push delivers the push event in FILE, a JSON object, as a notification\n"
-    "        that launched the game)\n"
+    "        that launched the game; --trace-latency logs each press's milliseconds\n"
+    "        from its event to the present of the first frame that shows it)\n"
     "       stackwell --headless --script FILE|- [--seed N] [--data-dir DIR] [--start SCREEN]\n"
     "                 [--mode classic|timer] [--push FILE] [--local-services]\n"
     "       (--local-services: the house ads and the services' views answer, as in a window)\n"
@@ -27,13 +30,18 @@ constexpr const char* kUsage =
 
 std::optional<nlohmann::json> read_push(const std::string& path, std::string& error) {
     if (path.empty()) return std::nullopt;
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read push file " + path;
+    std::string why;
+    const std::optional<std::string> text = read_regular_file(path, kMaxJsonBytes + 1, why);
+    if (!text) {
+        error = "cannot read push file " + path + " (" + why + ")";
         return std::nullopt;
     }
-    nlohmann::json event = nlohmann::json::parse(std::istreambuf_iterator<char>(in), {}, nullptr, false);
-    if (!event.is_object()) {
+    std::optional<nlohmann::json> event = parse_json(*text, why);
+    if (!event) {
+        error = "push file " + path + " is not read (" + why + ")";
+        return std::nullopt;
+    }
+    if (!event->is_object()) {
         error = "push file " + path + " does not hold a JSON object";
         return std::nullopt;
     }
@@ -106,8 +114,9 @@ int run_command_line(int argc, char** argv, const Backends& backends) {
     if (!o.data_dir) o.data_dir = backends.default_data_dir;
     const FolderLock lock(*o.data_dir);
     if (lock.busy()) {
-        std::fprintf(stderr, "stackwell: Stackwell is already running with the data folder %s\n",
-                     printable(*o.data_dir).c_str());
+        const std::string refusal = "Stackwell is already running with the data folder " + printable(*o.data_dir);
+        std::fprintf(stderr, "stackwell: %s\n", refusal.c_str());
+        if (!o.headless && backends.show_error) backends.show_error(refusal);
         return 1;
     }
     if (!lock.held()) std::fprintf(stderr, "stackwell: playing without the folder lock: %s\n", printable(lock.error()).c_str());

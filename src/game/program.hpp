@@ -20,6 +20,9 @@ struct Backends {
     std::string help;                  // printed by --help after the usage
     // Plays in a window; null in a build that only runs headless.
     std::function<int(Game, const Options&, const StartChoice&, std::optional<nlohmann::json> push)> window;
+    // Shows a message that ends the program where a player of the window looks (a player
+    // who started the game from a desktop menu sees no standard error); null: none.
+    std::function<void(const std::string& text)> show_error;
 };
 
 // Runs the program as the command line asks; returns the exit status.

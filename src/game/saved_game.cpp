@@ -14,11 +14,10 @@
 #include "core/star.hpp"
 #include "kit/game_state.hpp"
 #include "platform/headless/display_list.hpp"
+#include "platform/json_text.hpp"
 #include "screens/game/game_screen.hpp"
 
 namespace {
-
-using Games = std::array<std::optional<SavedGame>, 2>;
 
 // The file says whose it is, so that a file of another program is never taken for ours.
 constexpr const char* kFormatKey = "stackwell";
@@ -32,6 +31,13 @@ constexpr int Board::*kAchievementFlag[6] = {&Board::a_10k,  &Board::a_50k,  &Bo
 constexpr std::int64_t kMaxCount = 999'999'999;
 constexpr std::int64_t kMaxScore = 999'999'999'999'999;
 constexpr int kTopLevel = 10;
+// What every deal's chips add up to (a Popper only takes some away).
+constexpr std::int64_t kDealTotal = 2048;
+// One Freezer's worth: a Freezer is used only while no freeze runs.
+constexpr std::int64_t kMaxFreeze = 5 * settings::kFrameRate;
+constexpr const char* kGameKeys[] = {"timermode", "columns", "score", "moves", "moves2", "multi", "time",
+                                     "freeze", "twozerofoureight", "a_10k", "a_50k", "a_100k", "a_150k",
+                                     "a_300k", "a_750k"};
 // A move under way when the player quits plays out within this many frames; a new board
 // after a 2048 (the star, the clearing, the deal) within a few hundred.
 constexpr int kSettleFrames = 1200;
@@ -68,49 +74,66 @@ bool read_whole(const nlohmann::json& j, const char* key, std::int64_t lo, std::
     return true;
 }
 
-// The board must be one the rules could have made: at most seven chips a column, levels
-// 0 to 10, and never a chip resting on one of its own level.
-bool read_columns(const nlohmann::json& j, std::array<std::vector<int>, 6>& columns, std::string& why) {
+// The board must be one the rules could have made: at least one chip, at most seven
+// chips a column, levels 0 to 10, and never a chip resting on one of its own level. A
+// classic game ends with its 2048, and its chips never add up to more than the deal's.
+bool read_columns(const nlohmann::json& j, int mode, std::array<std::vector<int>, 6>& columns, std::string& why) {
     const auto it = j.find("columns");
     if (it == j.end() || !it->is_array() || it->size() != 6) {
         why = "the board is not six columns";
         return false;
     }
+    std::int64_t sum = 0;
     for (int k = 0; k < 6; ++k) {
         const nlohmann::json& column = (*it)[k];
+        const std::string name = "column " + std::to_string(k + 1);
         if (!column.is_array() || column.size() > static_cast<std::size_t>(geo::kRows)) {
-            why = "column " + std::to_string(k + 1) + " holds more than seven chips";
+            why = name + " holds more than seven chips";
             return false;
         }
         columns[k].clear();
         for (const nlohmann::json& level : column) {
             if (!level.is_number_integer() || level.get<std::int64_t>() < 0 || level.get<std::int64_t>() > kTopLevel) {
-                why = "column " + std::to_string(k + 1) + " holds a level outside 0 to 10";
+                why = name + " holds a level outside 0 to 10";
                 return false;
             }
             const int v = level.get<int>();
             if (!columns[k].empty() && columns[k].back() == v) {
-                why = "column " + std::to_string(k + 1) + " stacks equal chips";
+                why = name + " stacks equal chips";
                 return false;
             }
             columns[k].push_back(v);
+            sum += std::int64_t{2} << v;
         }
+    }
+    if (sum == 0) {
+        why = "the board holds no chip";
+        return false;
+    }
+    if (mode == 0 && sum > kDealTotal) {
+        why = "the chips add up to more than " + std::to_string(kDealTotal) + ", or a 2048 that ended the game";
+        return false;
     }
     return true;
 }
 
 std::optional<SavedGame> from_json(const nlohmann::json& j, int mode, std::string& why) {
     if (!j.is_object()) {
-        why = std::string("the ") + kModeKey[mode] + " game is not an object";
+        why = "it is not an object";
         return std::nullopt;
     }
+    for (const auto& [key, value] : j.items())
+        if (std::find(std::begin(kGameKeys), std::end(kGameKeys), key) == std::end(kGameKeys)) {
+            why = "it holds \"" + key + "\", which this game does not know";
+            return std::nullopt;
+        }
     SavedGame g;
-    const bool ok = read_whole(j, "timermode", mode, mode, g.timermode, why) && read_columns(j, g.columns, why) &&
+    const bool ok = read_whole(j, "timermode", mode, mode, g.timermode, why) && read_columns(j, mode, g.columns, why) &&
                     read_whole(j, "score", 0, kMaxScore, g.score, why) &&
                     read_whole(j, "moves", 0, kMaxCount, g.moves, why) &&
                     read_whole(j, "moves2", 0, kMaxCount, g.moves2, why) &&
                     read_whole(j, "multi", 1, kMaxCount, g.multi, why) && read_whole(j, "time", 0, 15, g.time, why) &&
-                    read_whole(j, "freeze", 0, kMaxCount, g.freeze, why) &&
+                    read_whole(j, "freeze", 0, kMaxFreeze, g.freeze, why) &&
                     read_whole(j, "twozerofoureight", 0, kMaxCount, g.twozerofoureight, why);
     if (!ok) return std::nullopt;
     for (int k = 0; k < 6; ++k)
@@ -118,26 +141,35 @@ std::optional<SavedGame> from_json(const nlohmann::json& j, int mode, std::strin
     return g;
 }
 
-// The games of the file: none for a missing file; nothing at all (and one log line) for
-// a file that cannot be used, when `log_bad` says so.
-std::optional<Games> read_games(Runtime& rt, bool log_bad) {
+// The file as it is now: nothing in it when it is missing or cannot be read (a file that
+// cannot be read is never written either).
+SavedGamesFile read_games(Runtime& rt) {
     const std::optional<std::string> text = rt.storage().read_text(kSavedGameFile);
-    if (!text) return Games{};
-    std::string why;
-    std::optional<Games> games = saved_games_from_json(*text, why);
-    if (!games && log_bad) rt.log().write(std::string(kSavedGameFile) + " ignored (" + why + "): a new game is dealt");
-    return games;
+    return text ? saved_games_from_json(*text) : SavedGamesFile{};
 }
 
-void write_games(Runtime& rt, const Games& games) { rt.storage().write_text(kSavedGameFile, saved_games_to_json(games)); }
+// Replaces the file read as `was` with `games`. A file that could not be used whole is
+// first kept as game.json.bak, with one log line for each part of it that is dropped; if
+// that copy cannot be made, the file stays as it is.
+void replace(Runtime& rt, const SavedGamesFile& was, const SavedGames& games) {
+    if (!was.dropped.empty()) {
+        const std::string backup = std::string(kSavedGameFile) + ".bak";
+        const bool kept = rt.storage().back_up(kSavedGameFile);
+        for (const std::string& why : was.dropped)
+            rt.log().write(std::string(kSavedGameFile) + ": " + why +
+                           (kept ? "; the file is kept as " + backup : "; the file is left as it is"));
+        if (!kept) return;
+    }
+    rt.storage().write_text(kSavedGameFile, saved_games_to_json(games));
+}
 
-// Drops the saved game of `mode`, if the file holds one. A file that cannot be read is
-// left as it is: the next quit replaces it.
+// Drops the saved game of `mode`, and whatever part of the file could not be used.
 void drop(Runtime& rt, int mode) {
-    std::optional<Games> games = read_games(rt, false);
-    if (!games || !(*games)[mode]) return;
-    (*games)[mode].reset();
-    write_games(rt, *games);
+    const SavedGamesFile file = read_games(rt);
+    if (!file.games[mode] && file.dropped.empty()) return;
+    SavedGames rest = file.games;
+    rest[mode].reset();
+    replace(rt, file, rest);
 }
 
 // Lays a saved game on a game screen that has just opened: the chips in their rows, the
@@ -202,7 +234,7 @@ SavedGame snapshot(const Screen& screen) {
 
 }  // namespace
 
-std::string saved_games_to_json(const Games& games) {
+std::string saved_games_to_json(const SavedGames& games) {
     nlohmann::json j;
     j[kFormatKey] = kFormat;
     j["version"] = kVersion;
@@ -211,31 +243,33 @@ std::string saved_games_to_json(const Games& games) {
     return j.dump(1) + "\n";
 }
 
-std::optional<Games> saved_games_from_json(const std::string& text, std::string& why) {
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        why = "not JSON";
-        return std::nullopt;
-    }
+SavedGamesFile saved_games_from_json(std::string_view text) {
+    SavedGamesFile file;
+    auto ignored = [&](const std::string& why) {
+        file.dropped = {"ignored (" + why + ")"};
+        return file;
+    };
+    std::string why;
+    const std::optional<nlohmann::json> parsed = parse_json(text, why);
+    if (!parsed) return ignored(why);
+    const nlohmann::json& j = *parsed;
     // json::value() throws when the key holds another kind of value: look before reading.
     const auto format = j.is_object() ? j.find(kFormatKey) : j.end();
-    if (format == j.end() || !format->is_string() || format->get<std::string>() != kFormat) {
-        why = "not a file of saved games";
-        return std::nullopt;
-    }
+    if (format == j.end() || !format->is_string() || format->get<std::string>() != kFormat)
+        return ignored("not a file of saved games");
     const auto version = j.find("version");
-    if (version == j.end() || !version->is_number_integer() || version->get<std::int64_t>() != kVersion) {
-        why = "a version this game does not know";
-        return std::nullopt;
-    }
-    Games games;
+    if (version == j.end() || !version->is_number_integer() || version->get<std::int64_t>() != kVersion)
+        return ignored("a version this game does not know");
+    for (const auto& [key, value] : j.items())
+        if (key != kFormatKey && key != "version" && key != kModeKey[0] && key != kModeKey[1])
+            file.dropped.push_back("\"" + key + "\" is dropped (this game does not know it)");
     for (int mode = 0; mode < 2; ++mode) {
         const auto it = j.find(kModeKey[mode]);
         if (it == j.end()) continue;
-        games[mode] = from_json(*it, mode, why);
-        if (!games[mode]) return std::nullopt;
+        file.games[mode] = from_json(*it, mode, why);
+        if (!file.games[mode]) file.dropped.push_back(std::string("the ") + kModeKey[mode] + " game is dropped (" + why + ")");
     }
-    return games;
+    return file;
 }
 
 void ask_to_continue(Runtime& rt) { rt.state().resume = 1; }
@@ -247,8 +281,7 @@ bool may_continue(const GameState& s) { return s.new_game == 0 && s.tut >= 1; }
 
 bool saved_game_waits(Runtime& rt, int mode) {
     if (!may_continue(rt.state())) return false;
-    const std::optional<Games> games = read_games(rt, false);
-    return games && (*games)[mode == 1 ? 1 : 0].has_value();
+    return read_games(rt).games[mode == 1 ? 1 : 0].has_value();
 }
 
 void open_game_screen(Screen& screen) {
@@ -257,11 +290,9 @@ void open_game_screen(Screen& screen) {
     GameState& s = rt.state();
     const bool wanted = std::exchange(s.resume, 0) == 1 && may_continue(s);
     const int mode = s.timermode == 1 ? 1 : 0;
-    std::optional<Games> games = read_games(rt, wanted);
-    if (!games || !(*games)[mode]) return;
-    if (wanted) lay(screen, *(*games)[mode]);
-    (*games)[mode].reset();  // resumed, or replaced by the new deal
-    write_games(rt, *games);
+    const SavedGamesFile file = read_games(rt);
+    if (wanted && file.games[mode]) lay(screen, *file.games[mode]);
+    drop(rt, mode);  // resumed, or replaced by the new deal
 }
 
 void forget_saved_game(Runtime& rt, int mode) { drop(rt, mode == 1 ? 1 : 0); }
@@ -294,8 +325,8 @@ void save_game_on_quit(Runtime& rt) {
     if (board->alarm[Board::kClockAlarm] == -1) board->alarm[Board::kClockAlarm] = clock;
     s.freeze = freeze;
 
-    std::optional<Games> games = read_games(rt, false);
-    if (!games) games = Games{};  // a file we cannot use is replaced
-    (*games)[s.timermode == 1 ? 1 : 0] = snapshot(rt.screen());
-    write_games(rt, *games);
+    const SavedGamesFile file = read_games(rt);
+    SavedGames games = file.games;
+    games[s.timermode == 1 ? 1 : 0] = snapshot(rt.screen());
+    replace(rt, file, games);
 }

@@ -1,13 +1,16 @@
 // The game in progress survives quitting: on quit it is written to "game.json", one game
 // per mode, and the title's play button of that mode continues it at the next start (the
-// scroll-in, then the board as it was, with no deal). A file that is damaged, foreign or
-// holds a board that breaks the rules is ignored with one log line, and a new game is dealt.
+// scroll-in, then the board as it was, with no deal). Each mode's game is read on its own:
+// one that is damaged or breaks the rules is dropped with one log line, and the other
+// mode's game is kept. A file that cannot be used whole is kept as "game.json.bak" before
+// anything replaces it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/runtime.hpp"
@@ -25,11 +28,19 @@ struct SavedGame {
     std::array<int, 6> achievements{};
 };
 
-// The file's text for these games (at most one per mode), and back: nothing, with why in
-// `why`, for a file that is not ours, is damaged, or holds a game that breaks the rules.
-std::string saved_games_to_json(const std::array<std::optional<SavedGame>, 2>& games);
-std::optional<std::array<std::optional<SavedGame>, 2>> saved_games_from_json(const std::string& text,
-                                                                            std::string& why);
+using SavedGames = std::array<std::optional<SavedGame>, 2>;  // classic, timer
+
+// What a file of saved games holds: the games that are sound, and why each part that is not
+// was dropped (the whole file when it is not ours or not JSON; else a mode's game, or a key
+// this game does not know). Nothing dropped means every byte of the file was used.
+struct SavedGamesFile {
+    SavedGames games;
+    std::vector<std::string> dropped;
+};
+
+// The file's text for these games (at most one per mode), and back.
+std::string saved_games_to_json(const SavedGames& games);
+SavedGamesFile saved_games_from_json(std::string_view text);
 
 // The title's play button: the game screen it opens continues the saved game of its mode,
 // when there is a sound one, instead of dealing.

@@ -53,14 +53,27 @@ enum class UnlockKind {
     counter,  // a power-up stock, never stored as a plain flag
 };
 
+// An encoded number within [low, high]. Only a whole decimal number within the range is
+// read exactly: a fraction, an exponent or digits past int64_t would be written back as
+// another text, so such a value is not `exact`.
+Reading read_encoded(std::string_view text, std::int64_t low, std::int64_t high) {
+    const std::optional<std::string> digits = base64_decode(text);
+    std::int64_t whole = 0;
+    if (digits) {
+        const char* end = digits->data() + digits->size();
+        const auto [stop, error] = std::from_chars(digits->data(), end, whole);
+        if (error == std::errc{} && stop == end) return held(whole, low, high);
+    }
+    const std::optional<std::int64_t> number = decode_number(text);
+    return {number ? std::clamp(*number, low, high) : 0, false};
+}
+
 Reading read_unlock(const IniDoc& doc, const std::string& key, UnlockKind kind) {
     const std::string text = doc.get_string(kUnlockSection, key, kind == UnlockKind::owned_at_start ? "1" : "0");
     // Older files hold flags as a bare "1" or "0"; an absent key reads as one too.
     if (text == "0") return {0, true};
     if (text == "1" && kind != UnlockKind::counter) return {1, true};
-    const std::optional<std::int64_t> number = decode_number(text);
-    if (!number) return {0, false};
-    return held(*number, 0, kind == UnlockKind::counter ? kMaxCount : 1);
+    return read_encoded(text, 0, kind == UnlockKind::counter ? kMaxCount : 1);
 }
 
 // "ammount", "score" and "score2": a missing key gives `absent`, while a stored zero is the
@@ -69,9 +82,7 @@ Reading read_tally(const IniDoc& doc, const char* section, const char* key, std:
                    std::int64_t high) {
     const std::string text = doc.get_string(section, key, "0");
     if (text == "0") return {absent, true};
-    const std::optional<std::int64_t> number = decode_number(text);
-    if (!number) return {0, false};
-    return held(*number, 0, high);
+    return read_encoded(text, 0, high);
 }
 
 // The power-up stocks, in the order of SaveFiles::PowerUp.

@@ -27,6 +27,13 @@ public:
     // Starts a frame: the view that is shown, the screen's background colour and the
     // colour around the view.
     virtual void begin(const View& view, Rgb background, Rgb window) = 0;
+    // Starts a frame that redraws only `region` (design units) of the picture the output
+    // still holds: drawing is clipped to it, and the rest stays as it was. A canvas that
+    // keeps no picture starts a whole frame.
+    virtual void begin_within(const View& view, Rgb background, Rgb window, const Box& region) {
+        (void)region;
+        begin(view, background, window);
+    }
     virtual void sprite(std::string_view name, int frame, double x, double y, const SpriteDraw& how = {}) = 0;
     virtual void rect(const Box& box, Rgb colour, double alpha = 1) = 0;
     // A rectangle shading from `top` at its top edge to `bottom` at its lower edge.

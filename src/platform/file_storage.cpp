@@ -77,7 +77,60 @@ std::optional<std::filesystem::path> link_target(std::filesystem::path path) {
     return std::nullopt;
 }
 
+// Appends at most `limit` bytes of `fd` to `bytes`; false when a read fails.
+bool read_up_to(int fd, std::size_t limit, std::string& bytes) {
+    char chunk[4096];
+    while (bytes.size() < limit) {
+        const ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, limit - bytes.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
 }  // namespace
+
+// Why `info` is not of a regular file.
+std::string not_regular(const struct stat& info) {
+    return S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
+}
+
+int open_regular_file(const std::filesystem::path& path, std::string& why) {
+    // Looked at before it is opened too: not every platform keeps O_NONBLOCK for a pipe.
+    struct stat before {};
+    if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+        why = not_regular(before);
+        return -2;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return -1;
+        why = last_error();
+        return -2;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        why = not_regular(info);
+        return -2;
+    }
+    return fd;
+}
+
+std::optional<std::string> read_regular_file(const std::filesystem::path& path, std::size_t limit, std::string& why) {
+    const int opened = open_regular_file(path, why);
+    if (opened == -1) why = "it does not exist";
+    if (opened < 0) return std::nullopt;
+    Fd fd(opened);
+    std::string bytes;
+    if (!read_up_to(fd.get(), limit, bytes)) {
+        why = last_error();
+        return std::nullopt;
+    }
+    return bytes;
+}
 
 FileStorage::FileStorage(std::filesystem::path folder, Log& log) : folder_(std::move(folder)), log_(log) {
     std::error_code error;
@@ -104,18 +157,9 @@ bool FileStorage::unreadable(const std::string& name, const std::string& why) {
 int FileStorage::open_for_reading(const std::string& name) {
     if (!is_plain_name(name)) return -1;
     if (left_alone_.contains(name)) return -2;
-    const int fd = ::open((folder_ / name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return -1;
-        unreadable(name, last_error());
-        return -2;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        unreadable(name, S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
-        return -2;
-    }
+    std::string why;
+    const int fd = open_regular_file(folder_ / name, why);
+    if (fd == -2) unreadable(name, why);
     return fd;
 }
 
@@ -124,16 +168,9 @@ std::optional<std::string> FileStorage::read_bytes(const std::string& name, std:
     if (opened < 0) return std::nullopt;
     Fd fd(opened);
     std::string bytes;
-    char chunk[4096];
-    while (bytes.size() < limit) {
-        const ssize_t n = ::read(fd.get(), chunk, std::min(sizeof chunk, limit - bytes.size()));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            unreadable(name, last_error());
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        bytes.append(chunk, static_cast<std::size_t>(n));
+    if (!read_up_to(fd.get(), limit, bytes)) {
+        unreadable(name, last_error());
+        return std::nullopt;
     }
     return bytes;
 }
@@ -146,9 +183,7 @@ IniDoc FileStorage::read(const std::string& name) {
 bool FileStorage::write(const std::string& name, const IniDoc& doc) { return write_text(name, doc.to_bytes()); }
 
 std::optional<std::string> FileStorage::read_text(const std::string& name) {
-    std::optional<std::string> bytes = read_bytes(name, kMaxTextBytes + 1);
-    if (bytes && bytes->size() > kMaxTextBytes) return std::nullopt;
-    return bytes;
+    return read_bytes(name, kMaxTextBytes + 1);
 }
 
 bool FileStorage::write_text(const std::string& name, std::string_view bytes) {
@@ -219,15 +254,16 @@ bool FileStorage::fail(const std::string& name, const std::string& why) {
 FolderLock::FolderLock(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    const std::filesystem::path file = folder / "stackwell.lock";
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    // The folder itself is locked, opened as a folder: no file put inside it can stand in
+    // for the lock, and reading is all the lock needs, so a read-only folder locks too.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        error_ = file.string() + ": " + last_error();
+        error_ = folder.string() + ": " + last_error();
         return;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         busy_ = errno == EWOULDBLOCK;
-        error_ = busy_ ? "another copy of the game holds " + folder.string() : file.string() + ": " + last_error();
+        error_ = busy_ ? "another copy of the game holds " + folder.string() : folder.string() + ": " + last_error();
         ::close(fd);
         return;
     }

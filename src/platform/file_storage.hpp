@@ -12,6 +12,13 @@
 #include "platform/log.hpp"
 #include "platform/storage.hpp"
 
+// Opens `path` for reading the way every file of ours is read: only a regular file, and
+// never waiting (a named pipe does not hold anything up). A descriptor; -1 for a missing
+// file; -2 for one that cannot be read, with why.
+int open_regular_file(const std::filesystem::path& path, std::string& why);
+// At most `limit` bytes of the regular file `path`; nothing, with why, when it cannot be read.
+std::optional<std::string> read_regular_file(const std::filesystem::path& path, std::size_t limit, std::string& why);
+
 class FileStorage : public Storage {
 public:
     // Where a write can be made to stop, so that tests can see what a crash or a full
@@ -44,7 +51,8 @@ public:
     // so the new file survives a power cut once this returns true; when only that last
     // sync fails the new file is in place but the write still counts as failed.
     bool write(const std::string& name, const IniDoc& doc) override;
-    // The same two for a file of ours in another format, with the same safeguards.
+    // The same two for a file of ours in another format, with the same safeguards (at
+    // most kMaxTextBytes + 1 bytes are read).
     std::optional<std::string> read_text(const std::string& name) override;
     bool write_text(const std::string& name, std::string_view bytes) override;
     // Saves the bytes of `name`, whole, as `name` + ".bak" in the same way.
@@ -77,7 +85,7 @@ private:
     std::set<std::string> left_alone_;  // files that could not be read this run
 };
 
-// The lock on a data folder ("stackwell.lock" inside it), held while the object lives.
+// The lock on a data folder (an flock on the folder itself), held while the object lives.
 // The kernel lets it go when the process ends in any way, so a crash never leaves the
 // folder locked.
 class FolderLock {

@@ -32,6 +32,17 @@ struct PortMap {
     Vec2 to_output(Vec2 design) const {
         return {left + (design.x - view.x) * scale, top + (design.y - view.y) * scale};
     }
+    // The output's pixels that a design box touches: its corners rounded outward.
+    Box to_output_pixels(const Box& design) const {
+        const Vec2 a = to_output({design.left, design.top}), b = to_output({design.right, design.bottom});
+        return {std::floor(a.x), std::floor(a.y), std::ceil(b.x), std::ceil(b.y)};
+    }
+    // The view's area on the output in whole pixels (all of it when the view fills it).
+    Box view_pixels() const {
+        if (fills_output()) return {0, 0, width, height};
+        return {std::round(left), std::round(top), std::round(left) + std::round(view.w * scale),
+                std::round(top) + std::round(view.h * scale)};
+    }
     Vec2 to_design(Vec2 pixel) const {
         return {view.x + (pixel.x - left) / scale, view.y + (pixel.y - top) / scale};
     }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/json_text.hpp"
+
 #include "platform/ini_doc.hpp"
 
 class Storage {
@@ -25,9 +27,10 @@ public:
     virtual bool back_up(const std::string& name) = 0;
 
     // No file of ours in another format comes near this size; a larger one is not read.
-    static constexpr std::size_t kMaxTextBytes = std::size_t{1} << 20;
-    // The bytes of the file `name`; nothing when it is missing, cannot be read or is
-    // larger than kMaxTextBytes.
+    static constexpr std::size_t kMaxTextBytes = kMaxJsonBytes;
+    // The bytes of the file `name`, at most kMaxTextBytes + 1 of them (more than
+    // kMaxTextBytes: a file too large to be ours, which a reader must not take as missing);
+    // nothing when it is missing or cannot be read.
     virtual std::optional<std::string> read_text(const std::string& name) = 0;
     // Replaces `name` with `bytes`, atomically, as `write` does.
     virtual bool write_text(const std::string& name, std::string_view bytes) = 0;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "build_settings.hpp"
+#include "platform/json_text.hpp"
 #include "platform/runtime.hpp"
 
 namespace {
@@ -135,7 +136,13 @@ void PushHandler::notification(const nlohmann::json& event) {
     log.write("PN: Notification Received!");
     auto data = event.find("data");
     if (data == event.end() || !data->is_string()) return;
-    const nlohmann::json payload = nlohmann::json::parse(data->get<std::string>(), nullptr, false);
+    std::string why;
+    const std::optional<nlohmann::json> decoded = parse_json(data->get<std::string>(), why);
+    if (!decoded) {
+        if (why != "not JSON") log.write("PN: the notification's data is not read (" + why + ")");
+        return;
+    }
+    const nlohmann::json& payload = *decoded;
     if (!payload.is_object()) return;
     auto aps = payload.find("aps");
     if (aps == payload.end() || !aps->is_object()) return;

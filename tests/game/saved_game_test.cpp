@@ -35,10 +35,9 @@ protected:
         std::ifstream in(data_dir / kSavedGameFile);
         if (!in) return {};
         const std::string text{std::istreambuf_iterator<char>(in), {}};
-        std::string why;
-        auto games = saved_games_from_json(text, why);
-        EXPECT_TRUE(games.has_value()) << why;
-        return games.value_or(std::array<std::optional<SavedGame>, 2>{});
+        const SavedGamesFile file = saved_games_from_json(text);
+        EXPECT_TRUE(file.dropped.empty()) << file.dropped[0];
+        return file.games;
     }
     std::vector<std::string> log_lines_with(const std::string& text) {
         std::vector<std::string> out;
@@ -195,47 +194,81 @@ TEST_F(SavedGameTest, ANewDealOrAnEndedGameDropsTheSavedGameOfItsModeOnly) {
     EXPECT_FALSE(on_disk()[1].has_value());
 }
 
-TEST_F(SavedGameTest, AFileTheGameCannotTrustIsIgnoredWithOneLogLineAndANewDeal) {
-    SavedGame good;
-    good.columns = {{{3, 1}, {2}, {}, {}, {}, {}}};
-    const std::string good_text = saved_games_to_json({good, std::nullopt});
+// Each mode's game is read on its own: a part of the file the game cannot trust is dropped
+// with one log line, the other mode's game still continues, and the file as it was stays
+// in the folder as game.json.bak.
+TEST_F(SavedGameTest, APartOfTheFileTheGameCannotTrustIsDroppedAloneAndTheFileKeptAside) {
+    SavedGame classic, timer;
+    classic.columns = {{{3, 1}, {2}, {}, {}, {}, {}}};
+    timer.timermode = 1;
+    timer.columns = {{{5}, {}, {4, 0}, {}, {}, {}}};
+    const auto classic_board = std::vector<std::vector<int>>{{3, 1}, {2}, {}, {}, {}, {}};
+    const auto timer_board = std::vector<std::vector<int>>{{5}, {}, {4, 0}, {}, {}, {}};
+    const std::string good_text = saved_games_to_json({classic, timer});
     auto edited = [&](const std::function<void(nlohmann::json&)>& change) {
         nlohmann::json j = nlohmann::json::parse(good_text);
         change(j);
         return j.dump();
     };
+    std::string deep = good_text;
+    deep.insert(deep.rfind('}'), R"(, "notes": )" + std::string(100000, '[') + std::string(100000, ']'));
+    std::string huge = good_text;
+    huge.insert(huge.rfind('}'), R"(, "notes": ")" + std::string(Storage::kMaxTextBytes, 'x') + "\"");
+    enum Keeps { both, neither, classic_only, timer_only };
     struct Case {
         const char* what;
         std::string text;
-        bool continues;
+        Keeps keeps;
+        std::size_t log_lines;  // one for each part dropped
     };
     const Case cases[] = {
-        {"a sound file", good_text, true},
-        {"cut short", good_text.substr(0, good_text.size() / 2), false},
-        {"not JSON at all", "\x7f" "ELF\x01\x01", false},
-        {"JSON of someone else", R"({"name": "x", "classic": {}})", false},
-        {"a version to come", edited([](auto& j) { j["version"] = 2; }), false},
-        {"eight chips in a column", edited([](auto& j) { j["classic"]["columns"][0] = {0, 1, 0, 1, 0, 1, 0, 1}; }), false},
-        {"seven columns", edited([](auto& j) { j["classic"]["columns"].push_back({1}); }), false},
-        {"a level beyond 2048", edited([](auto& j) { j["classic"]["columns"][2] = {11}; }), false},
-        {"a level below 2", edited([](auto& j) { j["classic"]["columns"][2] = {-1}; }), false},
-        {"equal chips stacked", edited([](auto& j) { j["classic"]["columns"][2] = {4, 4}; }), false},
-        {"a clock past 15", edited([](auto& j) { j["classic"]["time"] = 16; }), false},
-        {"a score that is text", edited([](auto& j) { j["classic"]["score"] = "0"; }), false},
-        {"a timer game filed as classic", edited([](auto& j) { j["classic"]["timermode"] = 1; }), false},
+        {"a sound file", good_text, both, 0},
+        {"cut short", good_text.substr(0, good_text.size() / 2), neither, 1},
+        {"not JSON at all", "\x7f" "ELF\x01\x01", neither, 1},
+        {"JSON of someone else", R"({"my": "own notes"})", neither, 1},
+        {"a version to come", edited([](auto& j) { j["version"] = 2; }), neither, 1},
+        {"nested 100000 deep", deep, neither, 1},
+        {"past the size cap", huge, neither, 1},
+        {"a key of someone else", edited([](auto& j) { j["notes"] = "mine"; }), both, 1},
+        {"eight chips in a column", edited([](auto& j) { j["classic"]["columns"][0] = {0, 1, 0, 1, 0, 1, 0, 1}; }), timer_only, 1},
+        {"seven columns", edited([](auto& j) { j["classic"]["columns"].push_back({1}); }), timer_only, 1},
+        {"a level beyond 2048", edited([](auto& j) { j["classic"]["columns"][2] = {11}; }), timer_only, 1},
+        {"a level below 2", edited([](auto& j) { j["classic"]["columns"][2] = {-1}; }), timer_only, 1},
+        {"equal chips stacked", edited([](auto& j) { j["classic"]["columns"][2] = {4, 4}; }), timer_only, 1},
+        {"an empty board", edited([](auto& j) { j["classic"]["columns"] = {{}, {}, {}, {}, {}, {}}; }), timer_only, 1},
+        {"six 2048s in a classic game",
+         edited([](auto& j) { j["classic"]["columns"] = {{10}, {10}, {10}, {10}, {10}, {10}}; }), timer_only, 1},
+        {"a clock past 15", edited([](auto& j) { j["timer"]["time"] = 16; }), classic_only, 1},
+        {"a freeze of an hour", edited([](auto& j) { j["timer"]["freeze"] = 216000; }), classic_only, 1},
+        {"a score that is text", edited([](auto& j) { j["classic"]["score"] = "0"; }), timer_only, 1},
+        {"a timer game filed as classic", edited([](auto& j) { j["classic"]["timermode"] = 1; }), timer_only, 1},
+        {"a key of someone else in a game", edited([](auto& j) { j["timer"]["cheat"] = 1; }), classic_only, 1},
+        {"both games bad", edited([](auto& j) { j["classic"] = 1, j["timer"] = {}; }), neither, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        std::filesystem::remove(data_dir / "game.json.bak");
         std::ofstream(data_dir / kSavedGameFile, std::ios::binary | std::ios::trunc) << c.text;
         play_from_title(0, 6);
-        EXPECT_EQ(log_lines_with("game.json ignored").size(), c.continues ? 0u : 1u);
-        if (c.continues) {
-            EXPECT_EQ(board_levels(), (std::vector<std::vector<int>>{{3, 1}, {2}, {}, {}, {}, {}}));
+        EXPECT_EQ(log_lines_with("game.json: ").size(), c.log_lines);
+        const bool kept = c.keeps == both || c.keeps == classic_only;
+        if (kept) {
+            EXPECT_EQ(board_levels(), classic_board);
         } else {
             long long sum = 0;
             screen().each<Chip>([&](Chip& chip) { sum += 1LL << (chip.level + 1); });
             EXPECT_EQ(sum, 2048) << "a new deal";
         }
+        std::ifstream backup(data_dir / "game.json.bak", std::ios::binary);
+        if (c.log_lines == 0) {
+            EXPECT_FALSE(backup) << "nothing was lost, so nothing is kept";
+        } else {
+            EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(backup), {}) == c.text) << "the file as it was";
+        }
+        quit();  // the game is written back: the copy stays as it is
+        play_from_title(1, 6);
+        EXPECT_EQ(board_levels() == timer_board, c.keeps == both || c.keeps == timer_only);
+        EXPECT_TRUE(log_lines_with("game.json: ").empty()) << "the file was already mended";
     }
 }
 

@@ -347,6 +347,8 @@ TEST_F(SaveFilesTest, ARewriteKeepsTheOriginalOfAFileItCouldNotReadWhole) {
         std::string("[u]\nc2=MQ==\n\0c3=MQ==\n", 19),  // keys after a NUL byte
         "[u\nc2=MQ==\n",                        // a broken header
         "[u]\nb2=NQ==\n",                       // a flag out of range
+        "[u]\npuf=MTIuNzU=\n",                  // a stock of 12.75, which would be kept as 12
+        "[u]\npup=OTk5OTk5OTk5OTk5OTk5OTk5OTk=\n",  // a stock past 2^63
         "[u]\nc2=MQ==\njunk line\n",           // a line that is not a key
         huge,
     };
@@ -373,16 +375,18 @@ TEST_F(SaveFilesTest, ARewriteKeepsTheOriginalOfAFileItCouldNotReadWhole) {
     }
 
     // The progress file is kept at its first rewrite, and only when that loses something.
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    const std::string progress = "[stars]\nammount=lots\n[best]\nscore=MTA=\n";
-    put(kProgressFile, progress);
-    GameState state = load();
-    EXPECT_FALSE(fs::exists(folder_ / "tallyscore.ini.bak"));
-    ASSERT_TRUE(saves_.write_best_score(state));
-    EXPECT_FALSE(fs::exists(folder_ / "tallyscore.ini.bak")) << "\"ammount\" is still there";
-    ASSERT_TRUE(saves_.write_stars(state));
-    EXPECT_EQ(doc("tallyscore.ini.bak").get_string("stars", "ammount", "?"), "lots");
+    for (const char* coins : {"lots", "MTIuNzU="}) {  // not a number; 12.75
+        SCOPED_TRACE(coins);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        put(kProgressFile, std::string("[stars]\nammount=") + coins + "\n[best]\nscore=MTA=\n");
+        GameState state = load();
+        EXPECT_FALSE(fs::exists(folder_ / "tallyscore.ini.bak"));
+        ASSERT_TRUE(saves_.write_best_score(state));
+        EXPECT_FALSE(fs::exists(folder_ / "tallyscore.ini.bak")) << "\"ammount\" is still there";
+        ASSERT_TRUE(saves_.write_stars(state));
+        EXPECT_EQ(doc("tallyscore.ini.bak").get_string("stars", "ammount", "?"), coins);
+    }
 }
 
 }  // namespace

@@ -229,4 +229,28 @@ TEST_F(FileStorageTest, OneCopyAtATimeHoldsTheFolder) {
     EXPECT_TRUE(FolderLock(folder_ / "data").held());
 }
 
+// Nothing a stray file can be stands in for the lock, and a folder the game may not write
+// to is still held.
+TEST_F(FileStorageTest, TheFolderLockCannotBeSidestepped) {
+    const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> strays = {
+        {"a folder at stackwell.lock", [](const fs::path& d) { fs::create_directories(d / "stackwell.lock"); }},
+        {"a link at stackwell.lock", [](const fs::path& d) { fs::create_symlink("/dev/null", d / "stackwell.lock"); }},
+        {"a dangling link", [](const fs::path& d) { fs::create_symlink(d / "nowhere", d / "stackwell.lock"); }},
+        {"a read-only folder", [](const fs::path& d) { fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec); }},
+    };
+    for (const auto& [what, make] : strays) {
+        SCOPED_TRACE(what);
+        const fs::path data = folder_ / "data";
+        fs::create_directories(data);
+        make(data);
+        const FolderLock first(data);
+        EXPECT_TRUE(first.held()) << first.error();
+        const FolderLock second(data);
+        EXPECT_TRUE(second.busy());
+        EXPECT_FALSE(second.held());
+        fs::permissions(data, fs::perms::owner_all);
+        fs::remove_all(data);
+    }
+}
+
 }  // namespace

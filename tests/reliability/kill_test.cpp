@@ -1,7 +1,8 @@
 // Saves killed with SIGKILL: a child process saves both files without pause and is killed
 // at random moments and between every step of a write. After each kill both files parse
 // whole, nothing saved before the kill is lost, and the next start leaves no temporary
-// file. STACKWELL_SOAK=1 runs many more trials.
+// file. A second child buys power-ups in the real shop: no kill ever leaves coins taken
+// for uses that were not saved. STACKWELL_SOAK=1 runs many more trials.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 
 #include "kit/save_files.hpp"
 #include "platform/file_storage.hpp"
+#include "support/shop_fixture.hpp"
 
 namespace {
 
@@ -78,6 +80,41 @@ struct Trials {
     int corruptions = 0;
 };
 
+// Runs `child` in a process of its own, which reports each save it made as a Record on the
+// descriptor it is given and never returns; `kill` ends it (given its pid) unless it kills
+// itself. Each report reaches `seen`, in order. True when SIGKILL ended the child.
+template <class Record>
+bool killed_child(const std::function<void(int out)>& child, const std::function<void(pid_t)>& kill,
+                  const std::function<void(const Record&)>& seen) {
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0) return false;
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        ::close(pipe_fds[0]);
+        child(pipe_fds[1]);
+        ::_exit(5);
+    }
+    ::close(pipe_fds[1]);
+    kill(pid);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    Record r{};
+    while (::read(pipe_fds[0], &r, sizeof r) == sizeof r) seen(r);
+    ::close(pipe_fds[0]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended with status " << status;
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+int scale() {
+    const char* soak = std::getenv("STACKWELL_SOAK");
+    return soak && *soak && std::string(soak) != "0" ? 20 : 1;
+}
+
+constexpr FileStorage::Step kSteps[] = {FileStorage::Step::created, FileStorage::Step::written,
+                                        FileStorage::Step::synced,  FileStorage::Step::closed,
+                                        FileStorage::Step::renamed, FileStorage::Step::folder_synced};
+
 class KillTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -88,25 +125,11 @@ protected:
 
     // One run of the child, killed by `kill` (given its pid) or by itself; then the checks.
     void trial(const std::function<void(pid_t)>& kill, int kill_write, std::optional<FileStorage::Step> kill_at) {
-        int pipe_fds[2];
-        ASSERT_EQ(::pipe(pipe_fds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipe_fds[0]);
-            save_forever(folder_, pipe_fds[1], kill_write, kill_at);
-        }
-        ::close(pipe_fds[1]);
-        kill(child);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        Committed c{};
-        while (::read(pipe_fds[0], &c, sizeof c) == sizeof c) last_[c.writer] = c.value;
-        ::close(pipe_fds[0]);
+        const bool killed = killed_child<Committed>(
+            [&](int out) { save_forever(folder_, out, kill_write, kill_at); }, kill,
+            [&](const Committed& c) { last_[c.writer] = c.value; });
         ++figures_.trials;
-        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         if (!killed || !intact()) ++figures_.corruptions;
-        EXPECT_TRUE(killed) << "the child ended with status " << status;
     }
 
     // Both files parse whole and hold at least what was last reported saved (the write
@@ -145,11 +168,6 @@ protected:
         return ok;
     }
 
-    static int scale() {
-        const char* soak = std::getenv("STACKWELL_SOAK");
-        return soak && *soak && std::string(soak) != "0" ? 20 : 1;
-    }
-
     fs::path folder_;
     std::array<std::int64_t, kWriters> last_{-1, -1, -1, -1};
     Trials figures_;
@@ -160,9 +178,7 @@ TEST_F(KillTest, SavesKilledAtAnyMomentStayWholeAndLoseNothing) {
     // Between every step of a write, for each of the writers.
     for (int round = 0; round < scale(); ++round)
         for (int write = 1; write <= kWriters; ++write)
-            for (auto step : {FileStorage::Step::created, FileStorage::Step::written, FileStorage::Step::synced,
-                              FileStorage::Step::closed, FileStorage::Step::renamed, FileStorage::Step::folder_synced})
-                trial([](pid_t) {}, write + 4 * round, step);
+            for (auto step : kSteps) trial([](pid_t) {}, write + 4 * round, step);
     const int steps = figures_.trials;
     // At random moments.
     for (int t = 0; t < 60 * scale(); ++t)
@@ -173,6 +189,105 @@ TEST_F(KillTest, SavesKilledAtAnyMomentStayWholeAndLoseNothing) {
             },
             0, std::nullopt);
     std::printf("kill -9 trials: %d (%d between the steps of a write, %d at random moments), corruptions: %d\n",
+                figures_.trials, steps, figures_.trials - steps, figures_.corruptions);
+    EXPECT_EQ(figures_.corruptions, 0);
+}
+
+// The shop's buys, killed: a child buys five Freezer uses for 10 coins again and again in
+// the real shop (earning 100 coins whenever it runs short), and after each kill the files
+// never show coins taken for uses that were not saved. A buy saves the uses first and the
+// coins second, so a kill between the two can only give uses away.
+class ShopKillTest : public ShopFixture {
+protected:
+    struct Bought {
+        std::int64_t stars;
+        std::int64_t freezers;
+    };
+
+    [[noreturn]] void buy_forever(int out, int kill_write, std::optional<FileStorage::Step> kill_at) {
+        Game game = make_game();
+        game.screens["ShopScreen"] = shop_screen(video);
+        FileStorage* files = nullptr;
+        const auto dir = data_dir;
+        runner = std::make_unique<HeadlessRunner>(
+            std::move(game),
+            [&](Log& log) {
+                auto storage = std::make_unique<FileStorage>(dir, log);
+                files = storage.get();
+                return storage;
+            },
+            1);
+        load_saves(rt());
+        st().tut = 1;
+        st().room_prev = "TitleScreen";
+        rt().start("ShopScreen");
+        open_tab<PowerUpsTab>();
+        settle();
+        int writes = 0;
+        if (kill_at)
+            files->set_step_hook([&](FileStorage::Step s) {
+                if (s == FileStorage::Step::created) ++writes;
+                if (writes == kill_write && s == *kill_at) ::raise(SIGKILL);
+            });
+        auto report = [&] {
+            const Bought b{st().stars, st().pu_freezer};
+            if (::write(out, &b, sizeof b) != sizeof b) ::_exit(4);
+        };
+        for (;;) {
+            if (st().stars < 10) {
+                st().stars += 100;
+                if (!SaveFiles(rt().storage()).write_stars(st())) ::_exit(3);
+            } else {
+                press_buy();
+            }
+            report();
+        }
+    }
+
+    // The files after a kill, against the last state the child reported whole.
+    bool fair() {
+        Log log;
+        FileStorage storage(data_dir, log);
+        GameState s;
+        SaveFiles(storage).load_progress(s);
+        const IniDoc unlocks = storage.read(kUnlockFile);
+        const std::int64_t freezers = decode_number(unlocks.get_string("u", "puf", "MA==")).value_or(-1);
+        const bool ok = freezers >= last_.freezers && freezers <= last_.freezers + 5 &&
+                        s.stars >= last_.stars - 10 && s.stars <= last_.stars + 100 &&
+                        (s.stars >= last_.stars || freezers == last_.freezers + 5);
+        EXPECT_TRUE(ok) << "reported " << last_.stars << " coins and " << last_.freezers << " Freezers; the files hold "
+                        << s.stars << " and " << freezers;
+        last_ = {s.stars, freezers};  // the next child starts from what is there
+        return ok;
+    }
+
+    void trial(const std::function<void(pid_t)>& kill, int kill_write, std::optional<FileStorage::Step> kill_at) {
+        const bool killed = killed_child<Bought>([&](int out) { buy_forever(out, kill_write, kill_at); }, kill,
+                                                 [&](const Bought& b) { last_ = b; });
+        ++figures_.trials;
+        if (!killed || !fair()) ++figures_.corruptions;
+    }
+
+    Bought last_{9, 0};  // a first start's coins
+    Trials figures_;
+};
+
+TEST_F(ShopKillTest, NoKillLeavesCoinsTakenForUsesThatWereNotSaved) {
+    std::mt19937 rng(5);
+    // Between every step of each write of the first buys: a buy is two writes, and the
+    // first start earns once.
+    for (int round = 0; round < scale(); ++round)
+        for (int write = 1; write <= 6; ++write)
+            for (auto step : kSteps) trial([](pid_t) {}, write + 6 * round, step);
+    const int steps = figures_.trials;
+    for (int t = 0; t < 20 * scale(); ++t)
+        trial(
+            [&](pid_t child) {
+                ::usleep(std::uniform_int_distribution<int>(20000, 120000)(rng));
+                ::kill(child, SIGKILL);
+            },
+            0, std::nullopt);
+    std::printf("shop kill -9 trials: %d (%d between the steps of a write, %d at random moments), coins lost: %d\n",
                 figures_.trials, steps, figures_.trials - steps, figures_.corruptions);
     EXPECT_EQ(figures_.corruptions, 0);
 }

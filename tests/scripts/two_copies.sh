@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Two copies of the game on one data folder: the second, desktop or runner, says in one
 # line that Stackwell is already running and leaves, and the first one's saves are whole.
+# A desktop copy also says it in a message box, for a player who started it from a menu.
 set -euo pipefail
 game="$1"
 work=$(mktemp -d)
 first=
-trap '[ -n "$first" ] && kill "$first" 2>/dev/null; rm -rf "$work"' EXIT
+display=
+trap '[ -n "$first" ] && kill "$first" 2>/dev/null; [ -n "$display" ] && kill "$display" 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 mkdir -p "$work/data"
+# Stray files where older builds kept their lock take nothing from the lock.
+mkdir "$work/data/stackwell.lock"
 printf '[u]\nb3=MQ==\nc7=1\npuf=MTA=\n' > "$work/data/cu.ini"
 printf '[stars]\nammount=NDI=\n' > "$work/data/tallyscore.ini"
 printf 'frames 100000000\n' > "$work/long.txt"
@@ -33,6 +37,28 @@ refused() {  # WHAT, then the command line
 }
 refused "a second runner" "$game" --headless --script "$work/short.txt" --data-dir "$work/data"
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy refused "a second desktop game" "$game" --data-dir "$work/data"
+
+# On a real display the refusal shows in a box; closing it ends the copy with status 1.
+Xvfb -displayfd 3 -screen 0 640x480x24 3> "$work/display.txt" 2> /dev/null &
+display=$!
+for _ in $(seq 100); do [ -s "$work/display.txt" ] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$work/display.txt")"
+set +e
+SDL_VIDEODRIVER=x11 timeout 20 "$game" --data-dir "$work/data" > /dev/null 2> "$work/err.txt" &
+boxed=$!
+set -e
+box=
+for _ in $(seq 200); do box=$(xwininfo -root -tree 2>/dev/null | awk '$2 == "\"Stackwell\":" { print $1; exit }') && [ -n "$box" ] && break; sleep 0.05; done
+[ -n "$box" ] || fail "no message box on the display"
+xdotool windowfocus "$box" key Return
+set +e
+wait "$boxed"
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "the boxed refusal ended with status $status"
+grep -q 'Stackwell is already running' "$work/err.txt" || fail "the boxed refusal: $(cat "$work/err.txt")"
+kill "$display"
+display=
 
 kill -9 "$first"
 wait "$first" 2>/dev/null || true

@@ -50,7 +50,14 @@ protected:
     Screen& screen() { return rt().screen(); }
     GameState& st() { return rt().state(); }
     Board& board() { return *screen().first<Board>(); }
-    void frames(int n) { runner->frames(n); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            runner->frames(1);
+            if (each_frame) each_frame();
+        }
+    }
+    // Called after every frame the fixture runs, for a test that watches each picture.
+    std::function<void()> each_frame;
     void tap(double x, double y);
     // A tap on the board in column 1..6.
     void tap_column(int column) { tap(geo::kColumnLeft[column - 1] + 40, 700); }

@@ -13,7 +13,18 @@ void DisplayList::begin(const View& v, Rgb bg, Rgb win) {
 DrawCommand& DisplayList::next(DrawCommand::Type type) {
     if (used_ == store_.size()) store_.emplace_back();
     DrawCommand& c = store_[used_++];
+    // Every field afresh, the name's storage kept: a drawing must not keep what an
+    // earlier one left in its entry, or two equal frames would compare unequal.
     c.type = type;
+    c.name.clear();
+    c.frame = 0;
+    c.x = c.y = 0;
+    c.how = {};
+    c.box = {};
+    c.colour = c.colour2 = {};
+    c.alpha = 1;
+    c.size = 0;
+    c.align = Align::Centre;
     return c;
 }
 
@@ -61,20 +72,22 @@ bool operator==(const DisplayList& a, const DisplayList& b) {
 
 bool PresentedFrames::changed() {
     if (!stale_ && next_ == shown_) return false;
-    stale_ = false;
+    lost_ = std::exchange(stale_, false);
     std::swap(next_, shown_);  // the lists trade their stores: nothing is allocated
     return true;
 }
 
+void replay(const DrawCommand& c, Canvas& canvas) {
+    switch (c.type) {
+        case DrawCommand::Type::Sprite: canvas.sprite(c.name, c.frame, c.x, c.y, c.how); break;
+        case DrawCommand::Type::Rect: canvas.rect(c.box, c.colour, c.alpha); break;
+        case DrawCommand::Type::Gradient: canvas.gradient(c.box, c.colour, c.colour2, c.alpha); break;
+        case DrawCommand::Type::Text: canvas.text(c.name, c.x, c.y, c.size, c.colour, c.alpha, c.align); break;
+    }
+}
+
 void replay(const DisplayList& list, Canvas& canvas) {
     canvas.begin(list.view, list.background, list.window);
-    for (const auto& c : list.commands()) {
-        switch (c.type) {
-            case DrawCommand::Type::Sprite: canvas.sprite(c.name, c.frame, c.x, c.y, c.how); break;
-            case DrawCommand::Type::Rect: canvas.rect(c.box, c.colour, c.alpha); break;
-            case DrawCommand::Type::Gradient: canvas.gradient(c.box, c.colour, c.colour2, c.alpha); break;
-            case DrawCommand::Type::Text: canvas.text(c.name, c.x, c.y, c.size, c.colour, c.alpha, c.align); break;
-        }
-    }
+    for (const auto& c : list.commands()) replay(c, canvas);
     canvas.end();
 }

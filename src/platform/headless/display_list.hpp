@@ -48,8 +48,9 @@ private:
     std::size_t used_ = 0;
 };
 
-// Replays a recorded frame on another canvas.
+// Replays a recorded frame on another canvas, or one of its drawings.
 void replay(const DisplayList& list, Canvas& canvas);
+void replay(const DrawCommand& c, Canvas& canvas);
 
 // What a window backend keeps so that it draws only when the picture changes: the game
 // runs every frame into `next()`, and the backend draws and presents it only when
@@ -61,6 +62,10 @@ public:
     // Whether the frame just recorded must be drawn: it differs from the last one that
     // was, or the display lost its picture since. When true, it counts as presented.
     bool changed();
+    // After changed() said true, until the next frame is recorded: whether the display
+    // lost its picture (so the frame must be drawn whole), and the frame it replaces.
+    bool lost() const { return lost_; }
+    const DisplayList& replaced() const { return next_; }
     // The display needs the whole picture again (a resize, an expose, a lost context).
     void invalidate() { stale_ = true; }
     // Whether the display lost its picture since the last draw, for a backend that draws
@@ -70,5 +75,5 @@ public:
 
 private:
     DisplayList next_, shown_;
-    bool stale_ = true;
+    bool stale_ = true, lost_ = true;
 };

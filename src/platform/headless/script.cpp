@@ -9,6 +9,7 @@
 
 #include "platform/decimal.hpp"
 #include "platform/input.hpp"
+#include "platform/json_text.hpp"
 
 namespace {
 
@@ -138,9 +139,11 @@ Parsed parse_event(const Line& l) {
     static const std::set<std::string> sources = {"ads", "title_ads", "push", "share"};
     if (l.args.size() < 2) return "event takes a source and a JSON object";
     if (!sources.contains(l.args[0])) return "unknown event source " + l.args[0] + " (ads, title_ads, push, share)";
-    nlohmann::json data = nlohmann::json::parse(l.rest, nullptr, false);
-    if (data.is_discarded() || !data.is_object()) return "event needs a JSON object";
-    return script::Event{l.args[0], std::move(data)};
+    std::string why;
+    std::optional<nlohmann::json> data = parse_json(l.rest, why);
+    if (!data) return "event needs a JSON object (" + why + ")";
+    if (!data->is_object()) return "event needs a JSON object";
+    return script::Event{l.args[0], std::move(*data)};
 }
 
 Parsed parse_dump(const Line& l) {

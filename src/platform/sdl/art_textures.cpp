@@ -28,6 +28,13 @@ constexpr int kMaxWorkers = 2;
 // for each, so only a few are painted at once to keep the memory peak down.
 constexpr long kLargeArea = 250'000;
 constexpr int kMaxLargeAtOnce = 2;
+// Frames this large (the board looks, the background pictures, the logos and the big
+// panels) are painted only when first drawn, which waits for them once (20 to 40 ms): a
+// game shows one look and one background at a time, and painting them all ahead would
+// hold a third of the art's memory for nothing.
+constexpr long kPaintedWhenDrawn = 120'000;
+
+bool painted_when_drawn(const Sprite& s) { return long{s.w} * s.h >= kPaintedWhenDrawn; }
 
 // Rasters, textures and librsvg's filter buffers are large and short-lived. glibc raises
 // its mmap threshold each time such a buffer is freed, after which they come from the heap
@@ -113,6 +120,7 @@ public:
         // Largest frames first: they take longest, and starting them early ends the
         // whole batch soonest.
         std::iota(order_.begin(), order_.end(), 0);
+        std::erase_if(order_, [&](int job) { return when_drawn(job); });
         std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) { return area(a) > area(b); });
         running_ = workers;
         for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
@@ -149,7 +157,8 @@ public:
         return std::move(rasters_[job]);
     }
 
-    // Moves out every raster finished since the last call; true once every frame is taken.
+    // Moves out every raster finished since the last call; true once every frame painted
+    // in the background is taken.
     bool take_finished(std::vector<int>& jobs, std::vector<ArtRaster>& rasters) {
         std::lock_guard lock(mutex_);
         bool all = true;
@@ -158,7 +167,7 @@ public:
                 state_[j] = State::taken;
                 jobs.push_back(static_cast<int>(j));
                 rasters.push_back(std::move(rasters_[j]));
-            } else if (state_[j] != State::taken) {
+            } else if (state_[j] != State::taken && !waits_to_be_drawn(static_cast<int>(j))) {
                 all = false;
             }
         }
@@ -170,9 +179,9 @@ public:
         std::unique_lock lock(mutex_);
         finished_.wait(lock, [&] {
             bool all = true;
-            for (State s : state_) {
-                if (s == State::done) return true;
-                all = all && s == State::taken;
+            for (std::size_t j = 0; j < state_.size(); ++j) {
+                if (state_[j] == State::done) return true;
+                all = all && (state_[j] == State::taken || waits_to_be_drawn(static_cast<int>(j)));
             }
             return all;
         });
@@ -182,6 +191,8 @@ private:
     enum class State : unsigned char { pending, running, done, taken };
 
     long area(int job) const { return long{jobs_[job].sprite->w} * jobs_[job].sprite->h; }
+    bool when_drawn(int job) const { return painted_when_drawn(*jobs_[job].sprite); }
+    bool waits_to_be_drawn(int job) const { return when_drawn(job) && state_[job] == State::pending; }
     bool large(int job) const { return area(job) >= kLargeArea; }
     ArtRaster paint(int job) const { return ::rasterise(catalogue_, *jobs_[job].sprite, jobs_[job].frame, scale_); }
 
@@ -332,10 +343,9 @@ ArtTextures::Frame ArtTextures::get(std::string_view name, int frame, bool white
     const int f = ((frame % sprite.frames) + sprite.frames) % sprite.frames;
     const int job = first_job_[it->second] + f;
     Slot& s = slots_[job];
-    if (!s.texture) {
-        if (!batch_) rasterise(scale_);
+    if (!batch_) rasterise(scale_);
+    if (!s.texture || (painted_when_drawn(sprite) && s.scale != batch_->scale()))
         install(job, batch_->take(job), batch_->scale());
-    }
     if (white) {
         if (!s.white || s.white_scale != scale_) {
             // Silhouettes are few (highlights, headings on dark looks): painted when first asked for.
@@ -389,6 +399,9 @@ void ArtTextures::finish() {
         return;
     }
     // As the drawing loop would: the workers paint, and their rasters become textures as
-    // they come, so they never pile up in memory.
+    // they come, so they never pile up in memory. Then the frames painted when drawn.
     for (upload_ready(); !complete_; upload_ready()) batch_->wait_for_finished();
+    for (std::size_t job = 0; job < slots_.size(); ++job)
+        if (painted_when_drawn(*jobs_[job].sprite) && slots_[job].scale != batch_->scale())
+            install(static_cast<int>(job), batch_->take(static_cast<int>(job)), batch_->scale());
 }

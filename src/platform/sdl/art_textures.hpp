@@ -71,7 +71,8 @@ public:
     void upload_ready();
     // Waits until every frame of the current scale is a texture.
     void finish();
-    // Whether every frame of the current scale is a texture.
+    // Whether every frame painted in the background (all but the largest, which are
+    // painted when first drawn) is a texture of the current scale.
     bool complete() const { return complete_; }
     // Whether the pictures on the display may still change with no change in the game:
     // frames of the current scale still arriving, or a new scale settling. The display

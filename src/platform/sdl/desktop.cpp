@@ -4,17 +4,25 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <deque>
+#include <filesystem>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "build_settings.hpp"
+#include "platform/changed_region.hpp"
 #include "platform/file_storage.hpp"
+#include "platform/frame_step.hpp"
 #include "platform/sdl/art_textures.hpp"
 #include "platform/sdl/input_mapper.hpp"
 #include "platform/sdl/offscreen.hpp"
+#include "platform/sdl/retained_picture.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_canvas.hpp"
 #include "platform/sdl/sdl_device.hpp"
@@ -49,15 +57,54 @@ struct RendererCloser {
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 };
 
+// Whether the GL behind `renderer` rasterises on the CPU (Mesa's llvmpipe and softpipe, as
+// under Xvfb). Its every present copies the whole window, and its threads spin for each
+// frame; SDL's own software renderer draws the game faster and sends only what changed.
+bool software_gl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const char* name = get ? reinterpret_cast<const char*>(get(kGlRenderer)) : nullptr;
+    return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "Software"));
+}
+
+// A Linux machine with no GPU device (a container, Xvfb): its GL could only be software,
+// and merely loading it costs tens of megabytes and a thread per core.
+bool no_gpu() {
+    if (std::strcmp(SDL_GetPlatform(), "Linux") != 0) return false;
+    std::error_code ignored;
+    return !std::filesystem::exists("/dev/dri", ignored) && !std::filesystem::exists("/dev/nvidiactl", ignored);
+}
+
+SDL_Renderer* software_renderer(SDL_Window* window) {
+    // The window's surface in plain memory, not a GL texture, so that it keeps the picture
+    // and sends only the rectangles asked for.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) return r;
+    // A video driver with no surface of its own (Wayland's) lends one through its GL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, nullptr);
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 SDL_Renderer* make_renderer(SDL_Window* window) {
     // Vsync paces the loop only when the display runs at the game's own rate; otherwise
     // the loop sleeps to its next frame time.
     SDL_DisplayMode mode{};
     const bool vsync = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 &&
                        mode.refresh_rate == settings::kFrameRate;
-    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0)))
-        return r;
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    const Uint32 accelerated = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool software = (asked && std::strcmp(asked, "software") == 0) || (!asked && no_gpu());
+    if (!software) {
+        if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, accelerated)) {
+            if (!software_gl(r)) return r;
+            SDL_DestroyRenderer(r);
+        }
+    }
+    if (SDL_Renderer* r = software_renderer(window)) return r;
+    return SDL_CreateRenderer(window, -1, accelerated);
 }
 
 void set_window_icon(SDL_Window* window, const SpriteCatalogue& sprites) {
@@ -81,6 +128,10 @@ double display_scale_cap(SDL_Window* window, SDL_Renderer* renderer) {
     SDL_GetWindowSize(window, &window_w, &window_h);
     const double density = window_w > 0 ? static_cast<double>(SdlCanvas::output_size(renderer).x) / window_w : 1.0;
     return std::max(mode.w, mode.h) * density / kDesignHeight;
+}
+
+double elapsed_ms(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
 
 // F11: the window fills its display, and back. A window manager does this best (SDL's
@@ -123,115 +174,183 @@ private:
     SDL_Rect windowed_{};
 };
 
-double elapsed_ms(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+double now_ms() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-}  // namespace
+// The window and its renderer.
+struct Window {
+    std::unique_ptr<SDL_Window, WindowCloser> window;
+    std::unique_ptr<SDL_Renderer, RendererCloser> renderer;
 
-int run_desktop(Game game, const DesktopOptions& options) {
-    const auto launched = std::chrono::steady_clock::now();
-    if (!can_start(game, options.start)) {
-        std::fprintf(stderr, "stackwell: no screen named %s (try --help)\n", options.start.screen.c_str());
-        return 2;
+    // Opens a portrait window on the first display, or says why not (SDL_GetError).
+    bool open() {
+        SDL_Rect usable = kFallbackDisplay;
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) usable = kFallbackDisplay;
+        const SDL_Point size = SdlDevice::portrait_size(usable);
+        window.reset(SDL_CreateWindow("Stackwell", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+        if (window) renderer.reset(make_renderer(window.get()));
+        return window && renderer;
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return cannot_open_window();
-    SdlSession session;
-    // Game controllers are welcome but not needed: without the subsystem none is opened.
-    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_Point output() const { return SdlCanvas::output_size(renderer.get()); }
+    // Output pixels per window coordinate: 2 on a high-DPI screen.
+    double pixel_ratio() const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window.get(), &w, &h);
+        return w > 0 ? static_cast<double>(output().x) / w : 1.0;
+    }
+};
 
-    SDL_Rect usable = kFallbackDisplay;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) usable = kFallbackDisplay;
-    const SDL_Point size = SdlDevice::portrait_size(usable);
-    std::unique_ptr<SDL_Window, WindowCloser> window(SDL_CreateWindow(
-        "Stackwell", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-    if (!window) return cannot_open_window();
-    std::unique_ptr<SDL_Renderer, RendererCloser> renderer(make_renderer(window.get()));
-    if (!renderer) return cannot_open_window();
+// The art, the text and the kept picture over the window's renderer. The art starts
+// painting in the background at once, while the game gets ready.
+struct Drawing {
+    Drawing(Window& w, const SpriteCatalogue& sprites, Log& log)
+        : art(w.renderer.get(), sprites, log, ArtTextures::default_workers()),
+          texts(w.renderer.get(), log),
+          canvas(w.renderer.get(), art, texts),
+          picture(w.window.get(), w.renderer.get(), canvas, sprites) {
+        art.set_scale_cap(display_scale_cap(w.window.get(), w.renderer.get()));
+        art.rasterise(w.output().y / kDesignHeight);
+    }
+    ArtTextures art;
+    TextCache texts;
+    SdlCanvas canvas;
+    RetainedPicture picture;
+};
 
-    Log log;
-    log.echo = true;
-    // The art starts painting in the background at once, while the game gets ready.
-    ArtTextures art(renderer.get(), options.sprites, log, ArtTextures::default_workers());
-    art.set_scale_cap(display_scale_cap(window.get(), renderer.get()));
-    art.rasterise(SdlCanvas::output_size(renderer.get()).y / kDesignHeight);
-    TextCache texts(renderer.get(), log);
-    SdlCanvas canvas(renderer.get(), art, texts);
-
-    FileStorage storage(options.data_dir, log);
-    SdlAudio audio(options.sounds, log);
-    SdlDevice device(window.get());
-    // The local providers of the outside services, each in the data folder.
-    const std::filesystem::path data(options.data_dir);
+// The local providers of the outside services, each in the data folder.
+struct Services {
+    Services(const DesktopOptions& options, Device& device, Log& log)
+        : data(options.data_dir),
+          videos(device, overlays),
+          interstitials(device, overlays),
+          services(data / kGameServicesFile, options.achievements, &overlays, log, options.leaderboards),
+          analytics(data / kAnalyticsFile, log),
+          notifications(data / kNotificationsFile, log),
+          http(log),
+          share([](std::string_view text) { return SDL_SetClipboardText(std::string(text).c_str()) == 0; }, log) {
+        if (options.push) notifications.deliver(*options.push);
+    }
+    Platform platform(Audio& audio, Storage& storage, Device& device, Log& log) {
+        return Platform{audio,          &storage, device,     services, analytics, log,
+                        &interstitials, &share,   &videos,    &notifications, &http, &overlays,
+                        {&services, &notifications, &videos, &interstitials, &http}};
+    }
+    std::filesystem::path data;
     Overlays overlays;
-    HouseVideoAds videos(device, overlays);
-    HouseInterstitials interstitials(device, overlays);
-    LocalGameServices services(data / kGameServicesFile, options.achievements, &overlays, log, options.leaderboards);
-    JsonLinesAnalytics analytics(data / kAnalyticsFile, log);
-    JsonFileNotifications notifications(data / kNotificationsFile, log);
-    if (options.push) notifications.deliver(*options.push);
-    CurlHttp http(log);
-    ClipboardShareSheet share([](std::string_view text) { return SDL_SetClipboardText(std::string(text).c_str()) == 0; },
-                              log);
-    Runtime rt(Platform{audio, &storage, device, services, analytics, log, &interstitials, &share, &videos, &notifications, &http,
-                        &overlays, {&services, &notifications, &videos, &interstitials, &http}},
-               std::move(game), options.seed);
-    open_start(rt, options.start);
-    // A window opened on a screen directly has skipped the sign-in of start-up; without it
-    // no achievement or score of the session would be kept.
-    if (!options.start.screen.empty()) services.sign_in();
+    HouseVideoAds videos;
+    HouseInterstitials interstitials;
+    LocalGameServices services;
+    JsonLinesAnalytics analytics;
+    JsonFileNotifications notifications;
+    CurlHttp http;
+    ClipboardShareSheet share;
+};
 
-    InputMapper mapper;
-    FullscreenToggle fullscreen;
-    std::vector<InputEvent> inputs;
-    const Uint64 ticks_per_second = SDL_GetPerformanceFrequency();
-    const Uint64 period = ticks_per_second / settings::kFrameRate;
-    Uint64 next_frame = SDL_GetPerformanceCounter();
+// With --trace-latency: for each press, the milliseconds from its event's timestamp to
+// the present of the frame that took it, or that it showed nothing.
+class LatencyTrace {
+public:
+    LatencyTrace(bool on, Log& log) : on_(on), log_(log) {}
+    void pressed(Uint32 event_ms) {
+        if (on_) waiting_.push_back(event_ms);
+    }
+    // After a display frame, with the count of presses the game has taken so far and
+    // whether the frame was presented.
+    void stepped(std::int64_t taken, bool presented) {
+        for (; on_ && !waiting_.empty() && logged_ < taken; ++logged_, waiting_.pop_front())
+            log_.write(presented ? "latency: " + std::to_string(SDL_GetTicks() - waiting_.front()) +
+                                       " ms from press to present"
+                                 : std::string("latency: a press that changed nothing on the screen"));
+    }
+
+private:
+    bool on_;
+    Log& log_;
+    std::deque<Uint32> waiting_;
+    std::int64_t logged_ = 0;
+};
+
+// One run of the game in the window: its events and its frame loop.
+class DesktopRun {
+public:
+    DesktopRun(Window& window, Drawing& drawing, Runtime& rt, ClipboardShareSheet& share, const DesktopOptions& options,
+               Log& log)
+        : window_(window), drawing_(drawing), rt_(rt), options_(options), log_(log), step_(rt, settings::kFrameRate),
+          latency_(options.trace_latency, log) {
+        step_.over = [&share](Canvas& c, const View& v) { share.draw_notice(c, v); };
+    }
+
+    // Plays until the window closes or the frame count of the options is reached.
+    void loop(SdlAudio& audio) {
+        const auto launched = std::chrono::steady_clock::now();
+        while (running_) {
+            if (suspended()) {
+                wait_while_suspended();
+                continue;
+            }
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) handle(e);
+            if (!running_) break;
+            if (drawing_.art.busy()) step_.shown().invalidate();  // pictures still arriving: draw it whole
+            bool presented = false;
+            frames_ += step_.step(now_ms(), [&](const PresentedFrames& shown) {
+                drawing_.picture.present(shown.presented(), changed_region(shown, options_.sprites));
+                ++drawn_;
+                presented = true;
+            });
+            latency_.stepped(step_.presses(), presented);
+            if (frames_ > 0 && !first_shown_) {
+                first_shown_ = true;
+                log_.write("desktop: first frame after " + std::to_string(static_cast<int>(elapsed_ms(launched))) +
+                           " ms (" + renderer_name() + " renderer, " + std::to_string(window_.output().x) + "x" +
+                           std::to_string(window_.output().y) + " pixels)");
+                audio.open();
+                set_window_icon(window_.window.get(), options_.sprites);
+            }
+            if (options_.frames > 0 && frames_ >= options_.frames) break;
+            // Until the next frame is due; input that comes meanwhile is read (and so
+            // stamped) as it comes, and handed to that frame.
+            for (double wait = step_.clock().wait(now_ms()); running_ && wait > 0; wait = step_.clock().wait(now_ms()))
+                if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait)))) handle(e);
+        }
+        if (!running_) quit();
+        log_.write("desktop: " + std::to_string(frames_) + " frames run, " + std::to_string(drawn_) + " drawn");
+    }
+
+private:
     // A phone suspends a game it no longer shows: no frames run while the window is
     // minimised or has lost the focus, so a timer game never runs down behind another window.
-    bool running = true, minimised = false, unfocused = false, first = true;
-    int frames = 0, drawn = 0;
-    // Frames run at the game's rate, since its rules count them, but one is drawn only
-    // when its picture differs from the one on the display, or the window lost it.
-    PresentedFrames shown;
+    bool suspended() const { return minimised_ || unfocused_; }
+
+    // Waits for the next event, and shows the last picture again if the window lost it
+    // meanwhile. On waking, the time away is not caught up.
+    void wait_while_suspended() {
+        SDL_Event e;
+        if (SDL_WaitEvent(&e)) handle(e);
+        if (!minimised_ && frames_ > 0 && step_.shown().take_lost())
+            drawing_.picture.present(step_.shown().presented(), ChangedRegion{});
+        if (!suspended()) step_.clock().restart(now_ms());
+    }
 
     // The player quits: the window closed (SDL turns SIGTERM and SIGINT into the same
     // event), or a phone sends the app to the background. The game's quit hook runs once
     // for each, before the run ends or the app goes away.
-    bool quit_done = false;
-    auto quit = [&] {
-        if (!quit_done && rt.game().quit) rt.game().quit(rt);
-        quit_done = true;
-    };
-    auto handle = [&](const SDL_Event& e) {
-        if (e.type == SDL_QUIT) running = false;
+    void quit() {
+        if (!quit_done_ && rt_.game().quit) rt_.game().quit(rt_);
+        quit_done_ = true;
+    }
+
+    void handle(const SDL_Event& e) {
+        if (e.type == SDL_QUIT) running_ = false;
         if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_TERMINATING) quit();
-        if (e.type == SDL_APP_DIDENTERFOREGROUND) quit_done = false;
-        if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) shown.invalidate();
-        if (e.type == SDL_WINDOWEVENT) {
-            const auto what = e.window.event;
-            if (what == SDL_WINDOWEVENT_MINIMIZED || what == SDL_WINDOWEVENT_HIDDEN) minimised = true;
-            if (what == SDL_WINDOWEVENT_DISPLAY_CHANGED) art.set_scale_cap(display_scale_cap(window.get(), renderer.get()));
-            if (what == SDL_WINDOWEVENT_SIZE_CHANGED) rt.display_changed();  // the screen refits at once
-            if (what == SDL_WINDOWEVENT_FOCUS_LOST) unfocused = true;
-            if (what == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                if (unfocused) next_frame = SDL_GetPerformanceCounter();
-                unfocused = false;
-            }
-            if (what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN || what == SDL_WINDOWEVENT_EXPOSED ||
-                what == SDL_WINDOWEVENT_MAXIMIZED) {
-                if (minimised) next_frame = SDL_GetPerformanceCounter();
-                minimised = false;
-            }
-            if (what == SDL_WINDOWEVENT_EXPOSED || what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_SHOWN ||
-                what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_MAXIMIZED)
-                shown.invalidate();  // the window lost its picture or changed its size: draw it again
-            return;
-        }
+        if (e.type == SDL_APP_DIDENTERFOREGROUND) quit_done_ = false;
+        if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) step_.shown().invalidate();
+        if (e.type == SDL_WINDOWEVENT) return handle_window(e.window.event);
         switch (InputMapper::window_command(e)) {
             case InputMapper::WindowCommand::toggle_fullscreen:
-                fullscreen.toggle(window.get());
+                fullscreen_.toggle(window_.window.get());
                 return;
             case InputMapper::WindowCommand::quit: {  // the same way out as closing the window
                 SDL_Event close{};
@@ -241,61 +360,78 @@ int run_desktop(Game game, const DesktopOptions& options) {
             }
             case InputMapper::WindowCommand::none: break;
         }
-        const SDL_Point out = SdlCanvas::output_size(renderer.get());
-        int window_w = 0, window_h = 0;
-        SDL_GetWindowSize(window.get(), &window_w, &window_h);
-        const double ratio = window_w > 0 ? static_cast<double>(out.x) / window_w : 1.0;
-        mapper.translate(e, PortMap::fit(rt.screen().view, out.x, out.y), ratio, inputs);
-    };
-
-    while (running) {
-        SDL_Event e;
-        if (minimised || unfocused) {
-            // Suspended: wait for the next event, and show the last picture again if
-            // the window lost it meanwhile.
-            if (SDL_WaitEvent(&e)) handle(e);
-            if (!minimised && frames > 0 && shown.take_lost()) {
-                replay(shown.presented(), canvas);
-                SDL_RenderPresent(renderer.get());
-            }
-            continue;
-        }
-        while (SDL_PollEvent(&e)) handle(e);
-        if (!running) break;
-        for (InputEvent& i : inputs) rt.input(std::move(i));
-        inputs.clear();
-
-        rt.frame(shown.next());
-        share.draw_notice(shown.next(), rt.screen().safe_view());  // over the game, in the same picture
-        if (shown.changed() || art.busy()) {
-            replay(shown.presented(), canvas);
-            SDL_RenderPresent(renderer.get());
-            ++drawn;
-        }
-        ++frames;
-        if (first) {
-            first = false;
-            SDL_RendererInfo info{};
-            SDL_GetRendererInfo(renderer.get(), &info);
-            const SDL_Point out = SdlCanvas::output_size(renderer.get());
-            log.write("desktop: first frame after " + std::to_string(static_cast<int>(elapsed_ms(launched))) + " ms (" +
-                      (info.name ? info.name : "?") + " renderer, " + std::to_string(out.x) + "x" +
-                      std::to_string(out.y) + " pixels)");
-            audio.open();
-            set_window_icon(window.get(), options.sprites);
-        }
-        if (options.frames > 0 && frames >= options.frames) break;
-
-        next_frame += period;
-        const Uint64 now = SDL_GetPerformanceCounter();
-        if (now > next_frame + 2 * period) {
-            next_frame = now;  // far behind (a stall, a debugger): start counting afresh
-        } else if (next_frame > now) {
-            SDL_Delay(static_cast<Uint32>((next_frame - now) * 1000 / ticks_per_second));
+        const SDL_Point out = window_.output();
+        scratch_.clear();
+        mapper_.translate(e, PortMap::fit(rt_.screen().view, out.x, out.y), window_.pixel_ratio(), scratch_);
+        for (InputEvent& i : scratch_) {
+            if (std::holds_alternative<TouchBegan>(i)) latency_.pressed(e.common.timestamp);
+            step_.inputs.push_back(std::move(i));
         }
     }
-    if (!running) quit();
-    log.write("desktop: " + std::to_string(frames) + " frames run, " + std::to_string(drawn) + " drawn");
+
+    void handle_window(Uint8 what) {
+        if (what == SDL_WINDOWEVENT_MINIMIZED || what == SDL_WINDOWEVENT_HIDDEN) minimised_ = true;
+        if (what == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+            drawing_.art.set_scale_cap(display_scale_cap(window_.window.get(), window_.renderer.get()));
+        if (what == SDL_WINDOWEVENT_SIZE_CHANGED) rt_.display_changed();  // the screen refits at once
+        if (what == SDL_WINDOWEVENT_FOCUS_LOST) unfocused_ = true;
+        if (what == SDL_WINDOWEVENT_FOCUS_GAINED) unfocused_ = false;
+        if (what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN || what == SDL_WINDOWEVENT_EXPOSED ||
+            what == SDL_WINDOWEVENT_MAXIMIZED)
+            minimised_ = false;
+        if (what == SDL_WINDOWEVENT_EXPOSED || what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_SHOWN ||
+            what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_MAXIMIZED)
+            step_.shown().invalidate();  // the window lost its picture or changed its size: draw it again
+    }
+
+    std::string renderer_name() const {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(window_.renderer.get(), &info);
+        return info.name ? info.name : "?";
+    }
+
+    Window& window_;
+    Drawing& drawing_;
+    Runtime& rt_;
+    const DesktopOptions& options_;
+    Log& log_;
+    FrameStep step_;
+    InputMapper mapper_;
+    FullscreenToggle fullscreen_;
+    std::vector<InputEvent> scratch_;
+    LatencyTrace latency_;
+    bool running_ = true, minimised_ = false, unfocused_ = false, quit_done_ = false, first_shown_ = false;
+    int frames_ = 0, drawn_ = 0;
+};
+
+}  // namespace
+
+int run_desktop(Game game, const DesktopOptions& options) {
+    if (!can_start(game, options.start)) {
+        std::fprintf(stderr, "stackwell: no screen named %s (try --help)\n", options.start.screen.c_str());
+        return 2;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return cannot_open_window();
+    SdlSession session;
+    // Game controllers are welcome but not needed: without the subsystem none is opened.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    Window window;
+    if (!window.open()) return cannot_open_window();
+
+    Log log;
+    log.echo = true;
+    Drawing drawing(window, options.sprites, log);
+    FileStorage storage(options.data_dir, log);
+    SdlAudio audio(options.sounds, log);
+    SdlDevice device(window.window.get());
+    Services services(options, device, log);
+    Runtime rt(services.platform(audio, storage, device, log), std::move(game), options.seed);
+    open_start(rt, options.start);
+    // A window opened on a screen directly has skipped the sign-in of start-up; without it
+    // no achievement or score of the session would be kept.
+    if (!options.start.screen.empty()) services.services.sign_in();
+
+    DesktopRun(window, drawing, rt, services.share, options, log).loop(audio);
     return 0;
 }
 
@@ -324,4 +460,8 @@ std::string default_data_dir() {
     std::string dir = path ? path : "./stackwell-data/";
     SDL_free(path);
     return dir;
+}
+
+void show_error_box(const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Stackwell", text.c_str(), nullptr);
 }

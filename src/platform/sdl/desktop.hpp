@@ -26,6 +26,7 @@ struct DesktopOptions {
     std::vector<AchievementName> achievements;  // what the achievements view lists
     std::vector<AchievementName> leaderboards;  // what the best-scores view calls each board
     std::optional<nlohmann::json> push;         // a push event that launched the game
+    bool trace_latency = false;                 // log each press's time to its first present
 };
 
 // Opens the window and plays until the player closes it. Returns the exit status; a
@@ -35,6 +36,10 @@ int run_desktop(Game game, const DesktopOptions& options);
 
 // Writes a PNG of a recorded frame, the size of its view, with the game's art and font.
 HeadlessRunner::ShotWriter software_shot_writer(SpriteCatalogue sprites);
+
+// A message box titled "Stackwell" with `text` and an OK button, shown before any window
+// opens; it returns once the player closes it. Without a display it shows nothing.
+void show_error_box(const std::string& text);
 
 // The platform's data folder for the save files (SDL_GetPrefPath).
 std::string default_data_dir();

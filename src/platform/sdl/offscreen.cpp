@@ -1,10 +1,11 @@
 #include "platform/sdl/offscreen.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include <cairo.h>
 
-OffscreenRenderer::OffscreenRenderer(const SpriteCatalogue& catalogue, Log& log, int workers) {
+OffscreenRenderer::OffscreenRenderer(const SpriteCatalogue& catalogue, Log& log, int workers) : catalogue_(catalogue) {
     // The renderer draws into target textures; this surface only gives it a home.
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
@@ -35,6 +36,7 @@ SdlCanvas& OffscreenRenderer::canvas(int w, int h) {
         target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         width_ = w;
         height_ = h;
+        new_image_ = true;
     }
     SDL_SetRenderTarget(renderer_, target_);
     pixels_fresh_ = false;
@@ -42,8 +44,12 @@ SdlCanvas& OffscreenRenderer::canvas(int w, int h) {
 }
 
 void OffscreenRenderer::draw(const DisplayList& frame) {
+    draw(frame, ChangedRegion{});
+}
+
+void OffscreenRenderer::draw(const DisplayList& frame, const ChangedRegion& region) {
     SdlCanvas& c = canvas(static_cast<int>(std::lround(frame.view.w)), static_cast<int>(std::lround(frame.view.h)));
-    replay(frame, c);
+    replay(frame, std::exchange(new_image_, false) ? ChangedRegion{} : region, catalogue_, c);
 }
 
 const std::vector<std::uint32_t>& OffscreenRenderer::pixels() {

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include "platform/changed_region.hpp"
 #include "platform/headless/display_list.hpp"
 #include "platform/log.hpp"
 #include "platform/sdl/art_textures.hpp"
@@ -33,6 +34,12 @@ public:
     SdlCanvas& canvas(int w, int h);
     // Replays a recorded frame onto an image the size of its view in design units.
     void draw(const DisplayList& frame);
+    // The same, redrawing only `region` of the image the last draw left (all of it when
+    // the image is new), as a window's kept picture is.
+    void draw(const DisplayList& frame, const ChangedRegion& region);
+
+    // Carries out the drawing queued so far, without reading the image back (for timing).
+    void flush() { SDL_RenderFlush(renderer_); }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -46,6 +53,7 @@ public:
     TextCache& texts() { return *texts_; }
 
 private:
+    SpriteCatalogue catalogue_;
     std::string error_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -56,4 +64,5 @@ private:
     std::unique_ptr<SdlCanvas> canvas_;
     std::vector<std::uint32_t> pixels_;
     bool pixels_fresh_ = false;
+    bool new_image_ = false;  // made since the last draw: nothing on it to keep
 };

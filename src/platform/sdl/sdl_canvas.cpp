@@ -23,14 +23,28 @@ SDL_Point SdlCanvas::output_size(SDL_Renderer* renderer) {
     return size;
 }
 
-void SdlCanvas::begin(const View& view, Rgb background, Rgb window) {
+namespace {
+
+SDL_Rect pixels(const Box& b) {
+    return {static_cast<int>(b.left), static_cast<int>(b.top), static_cast<int>(b.right - b.left),
+            static_cast<int>(b.bottom - b.top)};
+}
+
+}  // namespace
+
+SDL_Rect SdlCanvas::fit(const View& view) {
     const SDL_Point out = output_size(renderer_);
     port_ = PortMap::fit(view, out.x, out.y);
     art_.follow(port_.scale);
     art_.upload_ready();
-
+    clipped_out_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    return pixels(port_.view_pixels());
+}
+
+void SdlCanvas::begin(const View& view, Rgb background, Rgb window) {
+    const SDL_Rect area = fit(view);
     if (port_.fills_output()) {
         SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
         SDL_RenderClear(renderer_);
@@ -38,15 +52,33 @@ void SdlCanvas::begin(const View& view, Rgb background, Rgb window) {
     }
     SDL_SetRenderDrawColor(renderer_, window.r, window.g, window.b, 255);
     SDL_RenderClear(renderer_);
-    const SDL_Rect area{static_cast<int>(std::lround(port_.left)), static_cast<int>(std::lround(port_.top)),
-                        static_cast<int>(std::lround(view.w * port_.scale)),
-                        static_cast<int>(std::lround(view.h * port_.scale))};
     SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
     SDL_RenderFillRect(renderer_, &area);
     SDL_RenderSetClipRect(renderer_, &area);
 }
 
+SDL_Rect SdlCanvas::region_pixels(const Box& region) const {
+    // Around the view only the window colour shows, and it stays.
+    const SDL_Rect area = pixels(port_.view_pixels()), wanted = pixels(port_.to_output_pixels(region));
+    SDL_Rect clip{};
+    return SDL_IntersectRect(&wanted, &area, &clip) ? clip : SDL_Rect{};
+}
+
+void SdlCanvas::begin_within(const View& view, Rgb background, Rgb, const Box& region) {
+    fit(view);
+    const SDL_Rect clip = region_pixels(region);
+    // An empty clip rectangle would turn clipping off, so nothing is drawn instead.
+    if (clip.w <= 0 || clip.h <= 0) {
+        clipped_out_ = true;
+        return;
+    }
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+    SDL_RenderFillRect(renderer_, &clip);
+}
+
 void SdlCanvas::sprite(std::string_view name, int frame, double x, double y, const SpriteDraw& how) {
+    if (clipped_out_) return;
     if (how.alpha <= 0 || how.xscale == 0 || how.yscale == 0) return;
     const ArtTextures::Frame f = art_.get(name, frame, how.white);
     if (!f.texture) return;
@@ -72,6 +104,7 @@ void SdlCanvas::sprite(std::string_view name, int frame, double x, double y, con
 }
 
 void SdlCanvas::rect(const Box& box, Rgb colour, double alpha) {
+    if (clipped_out_) return;
     if (alpha <= 0 || box.empty()) return;
     const Vec2 a = port_.to_output({box.left, box.top});
     const Vec2 b = port_.to_output({box.right, box.bottom});
@@ -83,6 +116,7 @@ void SdlCanvas::rect(const Box& box, Rgb colour, double alpha) {
 }
 
 void SdlCanvas::gradient(const Box& box, Rgb top, Rgb bottom, double alpha) {
+    if (clipped_out_) return;
     if (alpha <= 0 || box.empty()) return;
     const Vec2 a = port_.to_output({box.left, box.top});
     const Vec2 b = port_.to_output({box.right, box.bottom});
@@ -96,6 +130,7 @@ void SdlCanvas::gradient(const Box& box, Rgb top, Rgb bottom, double alpha) {
 }
 
 void SdlCanvas::text(std::string_view text, double x, double y, double size, Rgb colour, double alpha, Align align) {
+    if (clipped_out_) return;
     if (alpha <= 0 || size <= 0) return;
     const TextCache::Line* line = texts_.get(text, static_cast<int>(std::lround(size * port_.scale)));
     if (!line) return;

@@ -1,7 +1,8 @@
 // The local analytics provider: every event is appended as one line of JSON, with the
 // time it was sent, to a file in the data folder. When the file grows past its cap it
 // becomes "<name>.1" (replacing the older one) and a new file begins, so the folder
-// never holds more than two caps' worth.
+// never holds more than two caps' worth. The file is opened as the saves are: a regular
+// file only, through a link to its target, and never waiting on a named pipe.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,7 @@ public:
 
 private:
     void append(nlohmann::json line);
+    int open_file(std::string& why);
 
     std::filesystem::path file_;
     Log& log_;
@@ -39,6 +41,7 @@ private:
     bool dry_run_ = false;
     bool told_dropped_ = false;
     bool told_failed_ = false;
+    bool left_alone_ = false;  // the file is not a regular one: nothing is written this run
 };
 
 // The time now as the lines carry it: UTC, "2026-12-23T14:43:12Z".

@@ -1,52 +1,77 @@
 #include "platform/services/json_notifications.hpp"
 
+#include <algorithm>
 #include <ctime>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <limits>
 
+#include "platform/json_text.hpp"
 #include "platform/runtime.hpp"
 
 namespace {
 
-// Past this a file is not ours: no reminder list grows so long.
-constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+// Ids are handed out one after another; past this (never reached by counting) they start
+// again from 1.
+constexpr std::int64_t kLastId = std::numeric_limits<std::int64_t>::max() / 2;
 
-std::string text_of(const nlohmann::json& j, const char* key) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-std::int64_t number_of(const nlohmann::json& j, const char* key) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
+// A scheduled notification as the file holds it, or nothing for an entry that is not one.
+std::optional<ScheduledNotification> entry_of(const nlohmann::json& n) {
+    if (!n.is_object()) return std::nullopt;
+    auto number = [&](const char* key) { return n.contains(key) && n[key].is_number_integer(); };
+    auto text = [&](const char* key) { return n.contains(key) && n[key].is_string(); };
+    if (!number("id") || !number("fire_at") || !text("title") || !text("text") || !text("data")) return std::nullopt;
+    return ScheduledNotification{n["id"].get<std::int64_t>(), n["title"], n["text"], n["data"],
+                                 n["fire_at"].get<std::int64_t>()};
 }
 
 }  // namespace
 
+JsonFileNotifications::JsonFileNotifications(const std::filesystem::path& file, Log& log)
+    : name_(file.filename().string()), log_(log), files_(file.parent_path(), log) {}
+
 JsonFileNotifications::Contents JsonFileNotifications::read() {
     Contents c;
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return c;
-    if (std::filesystem::file_size(file_, ec) > kMaxFileBytes || ec) {
-        log_.write("notifications: " + file_.filename().string() + " is not ours; starting afresh");
+    const std::optional<std::string> text = files_.read_text(name_);
+    if (!text) return c;  // missing, or a file that cannot be read (and is never written)
+    std::string why;
+    const std::optional<nlohmann::json> j = parse_json(*text, why);
+    if (!j || !j->is_object() || !j->contains("scheduled") || !(*j)["scheduled"].is_array()) {
+        tell("notifications: " + name_ + " is not read (" + (j ? "not a list of notifications" : why) +
+             "); starting afresh, and the file is kept as " + name_ + ".bak");
+        c.whole = false;
         return c;
     }
-    std::ifstream in(file_);
-    const nlohmann::json j = nlohmann::json::parse(std::istreambuf_iterator<char>(in), {}, nullptr, false);
-    if (!j.is_object() || !j.contains("scheduled") || !j["scheduled"].is_array()) {
-        log_.write("notifications: cannot read " + file_.filename().string() + "; starting afresh");
-        return c;
+    const auto next = j->find("next_id");
+    if (next != j->end() && next->is_number_integer()) c.next_id = std::max<std::int64_t>(1, next->get<std::int64_t>());
+    else c.whole = false;
+    int dropped = 0;
+    for (const nlohmann::json& n : (*j)["scheduled"]) {
+        std::optional<ScheduledNotification> s = entry_of(n);
+        if (!s) {
+            ++dropped;
+            continue;
+        }
+        c.scheduled.push_back(std::move(*s));
     }
-    c.next_id = std::max<std::int64_t>(1, number_of(j, "next_id"));
-    for (const nlohmann::json& n : j["scheduled"]) {
-        if (!n.is_object()) continue;
-        ScheduledNotification s{number_of(n, "id"), text_of(n, "title"), text_of(n, "text"), text_of(n, "data"),
-                                number_of(n, "fire_at")};
-        c.next_id = std::max(c.next_id, s.id + 1);
-        c.scheduled.push_back(std::move(s));
+    if (dropped > 0) {
+        tell("notifications: " + std::to_string(dropped) + " entries of " + name_ +
+             " are not notifications; dropped, and the file is kept as " + name_ + ".bak");
+        c.whole = false;
+    }
+    bool ran_out = c.next_id > kLastId;
+    for (const ScheduledNotification& s : c.scheduled) {
+        ran_out = ran_out || s.id >= kLastId;
+        if (!ran_out) c.next_id = std::max(c.next_id, s.id + 1);
+    }
+    if (ran_out) {
+        tell("notifications: the ids in " + name_ + " ran out; they are given again from 1");
+        c.next_id = 1;
+        for (ScheduledNotification& s : c.scheduled) s.id = c.next_id++;
     }
     return c;
+}
+
+void JsonFileNotifications::tell(const std::string& line) {
+    if (told_.insert(line).second) log_.write(line);
 }
 
 void JsonFileNotifications::write(const Contents& c) {
@@ -54,23 +79,8 @@ void JsonFileNotifications::write(const Contents& c) {
     for (const ScheduledNotification& n : c.scheduled)
         list.push_back({{"id", n.id}, {"title", n.title}, {"text", n.text}, {"data", n.data}, {"fire_at", n.fire_at}});
     const nlohmann::json j = {{"next_id", c.next_id}, {"scheduled", list}};
-    // Written beside the file and renamed over it, so a crash leaves the old list or the new.
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
-    std::filesystem::path temp = file_;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-        out.flush();
-        if (!out) {
-            log_.write("notifications: cannot write " + temp.string());
-            std::filesystem::remove(temp, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(temp, file_, ec);
-    if (ec) log_.write("notifications: cannot replace " + file_.string() + ": " + ec.message());
+    if (!c.whole && !files_.back_up(name_)) return;  // the file stays as it is; the storage said why
+    files_.write_text(name_, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
 }
 
 std::vector<ScheduledNotification> JsonFileNotifications::scheduled() { return read().scheduled; }

@@ -9,6 +9,8 @@ extern "C" {
 int sw_canvas_width();
 int sw_canvas_height();
 void sw_begin(int window_rgb, int background_rgb, double left, double top, double width, double height, int fills);
+// Lays the background again in one rectangle of the kept picture and clips to it.
+void sw_begin_within(int background_rgb, double x, double y, double w, double h);
 void sw_end();
 void sw_rect(double x, double y, double w, double h, int rgb, double alpha);
 void sw_gradient(double x, double y, double w, double h, int top_rgb, int bottom_rgb, double alpha);
@@ -28,8 +30,15 @@ void sw_audio_clip(int clip, const std::int16_t* samples, int count, int rate);
 void sw_audio_play(int clip, double volume, int voice);
 void sw_audio_fade(int voice, double seconds);
 // Storage: a value is malloc'd (the caller frees it), or null when missing.
-char* sw_storage_get(const char* key);
+// The value of `key` as UTF-8 (malloc'ed; null for none) and its length in `bytes`, NUL
+// bytes included. A value that UTF-8 cannot hold as it is (a lone surrogate) ends in an
+// extra NUL, so that every reader takes it for damaged and keeps it aside.
+char* sw_storage_get(const char* key, int* bytes);
 int sw_storage_set(const char* key, const char* value);
+// Copies the value of `from` to `to` as the browser holds it (a value that is not valid
+// UTF-8 text, or holds a NUL, would not survive a trip through C strings): 1 when copied
+// or there is nothing to copy, 0 when the browser refused it.
+int sw_storage_copy(const char* from, const char* to);
 // Device.
 double sw_display_width();
 double sw_display_height();

@@ -186,6 +186,19 @@ var StackwellPage = {
       x.clip();
     }
   },
+  sw_begin_within: function (background_rgb, left, top, width, height) {
+    // The rest of the canvas keeps its picture; a picture still missing stays missing.
+    var x = SW.ctx;
+    if (window.stackwell) window.stackwell.draws = (window.stackwell.draws || 0) + 1;
+    x.setTransform(1, 0, 0, 1, 0, 0);
+    x.globalAlpha = 1;
+    x.save();
+    x.beginPath();
+    x.rect(left, top, width, height);
+    x.clip();
+    x.fillStyle = SW.colour(background_rgb);
+    x.fillRect(left, top, width, height);
+  },
   sw_end: function () { SW.ctx.restore(); },
 
   sw_rect: function (x, y, w, h, rgb, alpha) {
@@ -322,18 +335,31 @@ var StackwellPage = {
       }
     }
   },
-  sw_storage_get: function (key) {
+  sw_storage_get: function (key, length) {
     var value = null;
     try { value = window.localStorage.getItem(UTF8ToString(key)); } catch (err) {}
     if (value === null) return 0;
-    var bytes = lengthBytesUTF8(value) + 1, p = _malloc(bytes);
-    stringToUTF8(value, p, bytes);
+    var whole = typeof value.isWellFormed === 'function' ? value.isWellFormed() : !/[\ud800-\udfff]/.test(value);
+    if (!whole) value = value.replace(/[\ud800-\udfff]/g, '\ufffd') + '\u0000';
+    var bytes = lengthBytesUTF8(value), p = _malloc(bytes + 1);
+    stringToUTF8(value, p, bytes + 1);
+    HEAP32[length >> 2] = bytes;
     return p;
   },
   sw_storage_set: function (key, value) {
     // setItem replaces the value whole or throws (a full quota): never half a save.
     try {
       window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+      return 1;
+    } catch (err) {
+      return 0;
+    }
+  },
+
+  sw_storage_copy: function (from, to) {
+    try {
+      var value = window.localStorage.getItem(UTF8ToString(from));
+      if (value !== null) window.localStorage.setItem(UTF8ToString(to), value);
       return 1;
     } catch (err) {
       return 0;

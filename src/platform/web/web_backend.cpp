@@ -49,19 +49,36 @@ void WebCanvas::hand_over(int n) {
 
 bool WebCanvas::frame_complete() const { return sw_frame_complete() != 0; }
 
-void WebCanvas::begin(const View& view, Rgb background, Rgb window) {
+void WebCanvas::fit(const View& view) {
     port_ = PortMap::fit(view, sw_canvas_width(), sw_canvas_height());
     if (port_.scale != scale_) {
         scale_ = port_.scale;
         sw_art_scale(scale_);
     }
+    clipped_out_ = false;
+}
+
+void WebCanvas::begin(const View& view, Rgb background, Rgb window) {
+    fit(view);
     sw_begin(rgb(window), rgb(background), port_.left, port_.top, view.w * port_.scale, view.h * port_.scale,
              port_.fills_output() ? 1 : 0);
 }
 
-void WebCanvas::end() { sw_end(); }
+void WebCanvas::begin_within(const View& view, Rgb background, Rgb, const Box& region) {
+    fit(view);
+    const Box area = port_.view_pixels(), wanted = port_.to_output_pixels(region);
+    const Box clip{std::max(area.left, wanted.left), std::max(area.top, wanted.top), std::min(area.right, wanted.right),
+                   std::min(area.bottom, wanted.bottom)};
+    clipped_out_ = clip.empty();
+    if (!clipped_out_) sw_begin_within(rgb(background), clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
+}
+
+void WebCanvas::end() {
+    if (!clipped_out_) sw_end();
+}
 
 void WebCanvas::sprite(std::string_view name, int frame, double x, double y, const SpriteDraw& how) {
+    if (clipped_out_) return;
     if (how.alpha <= 0 || how.xscale == 0 || how.yscale == 0) return;
     auto it = first_job_.find(name);
     const Sprite* s = it == first_job_.end() ? nullptr : sprites_.find(name);
@@ -82,6 +99,7 @@ void WebCanvas::sprite(std::string_view name, int frame, double x, double y, con
 }
 
 void WebCanvas::rect(const Box& box, Rgb colour, double alpha) {
+    if (clipped_out_) return;
     if (alpha <= 0 || box.empty()) return;
     const Vec2 a = port_.to_output({box.left, box.top});
     const Vec2 b = port_.to_output({box.right, box.bottom});
@@ -89,6 +107,7 @@ void WebCanvas::rect(const Box& box, Rgb colour, double alpha) {
 }
 
 void WebCanvas::gradient(const Box& box, Rgb top, Rgb bottom, double alpha) {
+    if (clipped_out_) return;
     if (alpha <= 0 || box.empty()) return;
     const Vec2 a = port_.to_output({box.left, box.top});
     const Vec2 b = port_.to_output({box.right, box.bottom});
@@ -96,6 +115,7 @@ void WebCanvas::gradient(const Box& box, Rgb top, Rgb bottom, double alpha) {
 }
 
 void WebCanvas::text(std::string_view text, double x, double y, double size, Rgb colour, double alpha, Align align) {
+    if (clipped_out_) return;
     if (alpha <= 0 || size <= 0) return;
     const Vec2 at = port_.to_output({x, y});
     const int a = align == Align::Left ? 0 : align == Align::Right ? 2 : 1;
@@ -134,9 +154,10 @@ std::string key_of(const std::string& name) { return "stackwell/" + name; }
 
 // The stored text of `name`, or nothing when there is none.
 std::optional<std::string> stored(const std::string& name) {
-    char* value = sw_storage_get(key_of(name).c_str());
+    int bytes = 0;
+    char* value = sw_storage_get(key_of(name).c_str(), &bytes);
     if (!value) return std::nullopt;
-    std::string text = value;
+    std::string text(value, static_cast<std::size_t>(std::max(bytes, 0)));
     std::free(value);
     return text;
 }
@@ -151,13 +172,15 @@ IniDoc WebStorage::read(const std::string& name) {
 bool WebStorage::write(const std::string& name, const IniDoc& doc) { return put(name, doc.to_bytes()); }
 
 bool WebStorage::back_up(const std::string& name) {
-    const std::optional<std::string> text = stored(name);
-    return !text || put(name + ".bak", *text);
+    // Copied by the browser, so that the copy holds the value exactly as it was.
+    if (sw_storage_copy(key_of(name).c_str(), key_of(name + ".bak").c_str())) return true;
+    log_.write("storage: cannot keep a copy of " + name + ": the browser refused it (storage full or turned off)");
+    return false;
 }
 
 std::optional<std::string> WebStorage::read_text(const std::string& name) {
     std::optional<std::string> text = stored(name);
-    if (text && text->size() > kMaxTextBytes) return std::nullopt;
+    if (text && text->size() > kMaxTextBytes) text->resize(kMaxTextBytes + 1);
     return text;
 }
 

@@ -39,6 +39,8 @@ public:
     void hand_over(int n);
 
     void begin(const View& view, Rgb background, Rgb window) override;
+    // The canvas keeps its picture: only `region` is laid again and drawn, clipped.
+    void begin_within(const View& view, Rgb background, Rgb window, const Box& region) override;
     void sprite(std::string_view name, int frame, double x, double y, const SpriteDraw& how = {}) override;
     void rect(const Box& box, Rgb colour, double alpha = 1) override;
     void gradient(const Box& box, Rgb top, Rgb bottom, double alpha = 1) override;
@@ -61,8 +63,10 @@ private:
     std::vector<Job> jobs_;
     std::size_t next_unhanded_ = 0;
     std::vector<std::string> unknown_names_;
+    void fit(const View& view);
     PortMap port_;
     double scale_ = 0;
+    bool clipped_out_ = false;  // the region lies off the canvas: nothing is drawn
 };
 
 // WebAudio from the synthesised clips. Browsers start sound only after a touch, so the

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "build_settings.hpp"
+#include "platform/changed_region.hpp"
+#include "platform/frame_step.hpp"
 #include "platform/headless/describe_run.hpp"
 #include "platform/headless/display_list.hpp"
 #include "platform/headless/headless_platform.hpp"
@@ -28,7 +30,7 @@ bool game_key(std::string_view name) {
 }
 
 struct Page {
-    explicit Page(WebOptions& o) : canvas(std::move(o.sprites), log), audio(std::move(o.sounds)), storage(log) {}
+    explicit Page(WebOptions& o) : canvas(o.sprites, log), audio(std::move(o.sounds)), storage(log), sprites(o.sprites) {}
 
     Log log;
     WebCanvas canvas;
@@ -44,16 +46,16 @@ struct Page {
     HouseVideoAds videos{device, overlays};
     HouseInterstitials interstitials{device, overlays};
     WebShareSheet share;
+    SpriteCatalogue sprites;
     std::unique_ptr<Runtime> runtime;
+    // The game frames the wall clock asks for at each animation frame; the canvas keeps
+    // its picture and redraws only what changed, so an untouched board costs the
+    // frame's rules alone.
+    std::unique_ptr<FrameStep> step;
     StartChoice start;
     bool started = false;
     bool drawn = false;
-    double next_frame = 0;
-    std::deque<InputEvent> inputs;  // handed to the game frame by frame
     std::string dump;
-    // The game runs every frame into `shown.next()`; the canvas is drawn only when the
-    // picture changed, so an untouched board costs the frame's rules alone.
-    PresentedFrames shown;
     int canvas_w = 0, canvas_h = 0;
     // The display the current screen was fitted to, and whether the page has kept the
     // game since it was last hidden.
@@ -64,7 +66,6 @@ struct Page {
 
 Page* page = nullptr;
 
-constexpr double kPeriod = 1000.0 / settings::kFrameRate;
 constexpr int kArtPerFrame = 4;
 
 void loop() {
@@ -72,20 +73,6 @@ void loop() {
     if (!p.started) {
         p.started = true;
         open_start(*p.runtime, p.start);
-        p.next_frame = emscripten_get_now();
-    }
-    // The browser calls at its display's rate; the game moves at its own 60 a second.
-    const double now = emscripten_get_now();
-    if (now + 1 < p.next_frame) return;
-    p.next_frame += kPeriod;
-    if (now > p.next_frame + 2 * kPeriod) p.next_frame = now + kPeriod;  // far behind: a hidden tab
-    // A press and its release reach the game in different frames, however quick the
-    // click, as a finger's would.
-    for (bool pressed = false; !p.inputs.empty(); p.inputs.pop_front()) {
-        const InputEvent& e = p.inputs.front();
-        if (pressed && std::holds_alternative<TouchEnded>(e)) break;
-        pressed = pressed || std::holds_alternative<TouchBegan>(e);
-        p.runtime->input(e);
     }
     // A phone turned, a window resized: the screen is fitted again before the frame.
     const Vec2 display = p.device.display_size();
@@ -97,17 +84,17 @@ void loop() {
         p.insets = insets;
     }
     sw_poll_pads();  // a game controller's buttons come in as keys (sw_pad)
-    p.runtime->frame(p.shown.next());
-    p.share.draw_notice(p.shown.next(), p.runtime->screen().safe_view());
-    // Drawn again whatever the picture: a canvas of a new size, or a last drawing that
+    // Drawn whole whatever the picture: a canvas of a new size, or a last drawing that
     // still waited for pictures being decoded.
     const int w = sw_canvas_width(), h = sw_canvas_height();
     if (w != p.canvas_w || h != p.canvas_h || !p.canvas.frame_complete()) {
         p.canvas_w = w;
         p.canvas_h = h;
-        p.shown.invalidate();
+        p.step->shown().invalidate();
     }
-    if (p.shown.changed()) replay(p.shown.presented(), p.canvas);
+    p.step->step(emscripten_get_now(), [&](const PresentedFrames& shown) {
+        replay(shown.presented(), changed_region(shown, p.sprites), p.sprites, p.canvas);
+    });
     // The loading indicator stays until a frame shows every picture it draws; then the
     // pictures no screen has drawn yet follow, a few a frame.
     if (!p.drawn && p.canvas.frame_complete()) {
@@ -124,19 +111,21 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void sw_pointer(int kind, double x, double y) {
     if (!page || !page->started) return;
     const Vec2 at = page->canvas.port().to_design({x, y});
-    if (kind == 0) page->inputs.push_back(TouchBegan{at});
-    if (kind == 1) page->inputs.push_back(TouchMoved{at});
-    if (kind == 2) page->inputs.push_back(TouchEnded{at});
+    std::deque<InputEvent>& inputs = page->step->inputs;
+    if (kind == 0) inputs.push_back(TouchBegan{at});
+    if (kind == 1) inputs.push_back(TouchMoved{at});
+    if (kind == 2) inputs.push_back(TouchEnded{at});
 }
 
 EMSCRIPTEN_KEEPALIVE void sw_key(const char* name) {
     if (!page || !page->started) return;
-    if (game_key(name)) page->inputs.push_back(KeyPressed{name});
+    if (game_key(name)) page->step->inputs.push_back(KeyPressed{name});
 }
 
 EMSCRIPTEN_KEEPALIVE void sw_pad(const char* button) {
     if (!page || !page->started) return;
-    if (const std::string_view key = pad_key(button); !key.empty()) page->inputs.push_back(KeyPressed{std::string(key)});
+    if (const std::string_view key = pad_key(button); !key.empty())
+        page->step->inputs.push_back(KeyPressed{std::string(key)});
 }
 
 // The page is hidden (another app, a locked phone) or going away: the game is kept as
@@ -149,6 +138,12 @@ EMSCRIPTEN_KEEPALIVE void sw_hidden() {
 
 EMSCRIPTEN_KEEPALIVE void sw_shown() {
     if (page) page->kept = false;
+}
+
+// For the browser tests: the picture on display drawn again whole, as after a resize,
+// so that a test can compare it with what the partial redraws left on the canvas.
+EMSCRIPTEN_KEEPALIVE void sw_redraw_whole() {
+    if (page && page->started) replay(page->step->shown().presented(), page->canvas);
 }
 
 EMSCRIPTEN_KEEPALIVE void sw_audio_started(int sample_rate) {
@@ -184,6 +179,9 @@ int run_web(Game game, WebOptions options) {
                  &page->interstitials, &page->share, &page->videos, nullptr, nullptr, &page->overlays,
                  {&page->videos, &page->interstitials}},
         std::move(game), options.seed);
+    Page& p = *page;
+    p.step = std::make_unique<FrameStep>(*p.runtime, settings::kFrameRate);
+    p.step->over = [&p](Canvas& c, const View& v) { p.share.draw_notice(c, v); };
     emscripten_set_main_loop(loop, 0, false);
     return 0;
 }

@@ -47,6 +47,23 @@ TEST(PresentedFrames, DrawsOnlyWhatChangedOrWhatTheDisplayLost) {
     }
 }
 
+// The lists reuse their entries; what a sprite left in one must not make a later
+// rectangle in it differ from the same rectangle recorded afresh.
+TEST(PresentedFrames, EqualFramesAreEqualWhateverTheirEntriesHeldBefore) {
+    DisplayList used, fresh;
+    used.begin(View{}, {255, 255, 255}, {0, 0, 0});
+    used.sprite("spr_chip_set0", 3, 40, 912, {.xscale = 2, .angle = 30, .alpha = 0.5});
+    used.text("2048", 180, 110, 40, {255, 255, 255}, 1, Align::Left);
+    used.end();
+    for (DisplayList* list : {&used, &fresh}) {
+        list->begin(View{}, {255, 255, 255}, {0, 0, 0});
+        list->rect({0, 0, 640, 1136}, {0, 0, 0}, 0.5);
+        list->gradient({0, 0, 640, 100}, {1, 2, 3}, {4, 5, 6}, 1);
+        list->end();
+    }
+    EXPECT_TRUE(used == fresh);
+}
+
 class IdleBoardTest : public GameFixture {};
 
 // Frames keep running, since the rules count them; but between two clock ticks nothing

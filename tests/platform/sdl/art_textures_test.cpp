@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include <cmath>
@@ -90,6 +92,24 @@ TEST(ArtTextures, ANewScaleIsPaintedOnceTheOutputHasSettledOnIt) {
     const ArtTextures::Frame after = art.get("spr_clock", 0);
     EXPECT_DOUBLE_EQ(after.scale, 0.8);
     EXPECT_EQ(after.w, static_cast<int>(std::ceil(art::find("spr_clock")->w * 0.8)));
+}
+
+// The board looks and the full-screen pictures are not painted ahead but when first
+// drawn; at a new scale, one drawn again is painted at it, not stretched from the old.
+TEST(ArtTextures, LargePicturesArePaintedWhenDrawnAndAgainAtANewScale) {
+    Log log;
+    OffscreenRenderer screen(art::catalogue(), log, 2);
+    ArtTextures& art = screen.art();
+    EXPECT_DOUBLE_EQ(art.get("spr_boards", 3).scale, 1);
+    art.rasterise(0.5);
+    for (int i = 0; i < 60'000 && !art.complete(); ++i) {
+        art.upload_ready();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(art.complete()) << "the background painting ends without the large pictures";
+    const ArtTextures::Frame look = art.get("spr_boards", 3);
+    EXPECT_DOUBLE_EQ(look.scale, 0.5);
+    EXPECT_EQ(look.w, static_cast<int>(std::ceil(art::find("spr_boards")->w * 0.5)));
 }
 
 TEST(ArtTextures, NeverPaintsPastWhatTheDisplayCanShow) {

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Inputs that must neither crash nor hold up a start: push events nested deep or grown
+# huge, from --push and from a script's `event push`, and named pipes or links where the
+# services' files belong. Each run ends cleanly within seconds.
+set -euo pipefail
+game="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+run() {  # STATUS_WANTED, then the game's arguments; the output in out.txt and err.txt
+  local want="$1"; shift
+  set +e
+  timeout 20 "$game" --headless "$@" > "$work/out.txt" 2> "$work/err.txt"
+  local status=$?
+  set -e
+  [ "$status" -eq "$want" ] || fail "$*: status $status: $(head -c 300 "$work/err.txt")"
+}
+log_has() { python3 -c "import json,sys; l=json.load(open(sys.argv[1]))['log']; assert any(sys.argv[2] in x for x in l), l" "$work/out.txt" "$1"; }
+printf 'frames 5\ndump\n' > "$work/s.txt"
+printf 'frames 200\ndump\n' > "$work/started.txt"  # the push handler listens once start-up is done
+
+deep=$(python3 -c "print('[' * 100000 + ']' * 100000)")
+printf '{"type":"notification","status":1,"data":"x","more":%s}' "$deep" > "$work/deep_event.json"
+python3 -c "import json; print(json.dumps({'type':'notification','status':1,'data':'{\"aps\":' + '['*100000 + ']'*100000 + '}'}))" > "$work/deep_data.json"
+python3 -c "import sys; sys.stdout.write('{\"type\":\"x\",\"data\":\"' + 'x' * (50 << 20) + '\"}')" > "$work/huge.json"
+mkfifo "$work/pipe.json"
+
+# --push: a deep or huge event is refused in one line; a deep payload is logged and ignored.
+run 2 --script "$work/s.txt" --data-dir "$work/d1" --push "$work/deep_event.json"
+grep -q 'nested deeper than 64 levels' "$work/err.txt" || fail "deep --push: $(cat "$work/err.txt")"
+[ "$(wc -l < "$work/err.txt")" -eq 1 ] || fail "deep --push: $(cat "$work/err.txt")"
+run 2 --script "$work/s.txt" --data-dir "$work/d1" --push "$work/huge.json"
+grep -q 'larger than' "$work/err.txt" || fail "huge --push: $(cat "$work/err.txt")"
+run 2 --script "$work/s.txt" --data-dir "$work/d1" --push "$work/pipe.json"
+grep -q 'not a regular file' "$work/err.txt" || fail "--push of a pipe: $(cat "$work/err.txt")"
+run 0 --script "$work/started.txt" --data-dir "$work/d1" --push "$work/deep_data.json"
+log_has "PN: the notification's data is not read (nested deeper than 64 levels)"
+
+# `event push`: the same two.
+{ printf 'event push %s\n' "$(cat "$work/deep_event.json")"; } > "$work/deep_event.txt"
+run 2 --script "$work/deep_event.txt" --data-dir "$work/d1"
+grep -q 'nested deeper than 64 levels' "$work/err.txt" || fail "deep event push: $(cat "$work/err.txt")"
+{ printf 'frames 200\nevent push %s\nframes 2\ndump\n' "$(cat "$work/deep_data.json")"; } > "$work/deep_data.txt"
+run 0 --script "$work/deep_data.txt" --data-dir "$work/d1"
+log_has "PN: the notification's data is not read (nested deeper than 64 levels)"
+
+# Named pipes where the services' files belong: the start goes on, and the pipes stay.
+for name in analytics.jsonl notifications.json; do
+  rm -rf "$work/d2" && mkdir -p "$work/d2"
+  mkfifo "$work/d2/$name"
+  run 0 --script "$work/started.txt" --data-dir "$work/d2"
+  [ -p "$work/d2/$name" ] || fail "$name: the pipe was replaced"
+  log_has "$name"
+done
+
+# Links: what the game writes lands in their targets, and the links stay links.
+rm -rf "$work/d3" && mkdir -p "$work/d3" "$work/elsewhere"
+for name in analytics.jsonl notifications.json; do ln -s "$work/elsewhere/$name" "$work/d3/$name"; done
+run 0 --script "$work/started.txt" --data-dir "$work/d3"
+run 0 --script "$work/started.txt" --data-dir "$work/d3"
+for name in analytics.jsonl notifications.json; do
+  [ -L "$work/d3/$name" ] || fail "$name: the link was replaced"
+  [ -s "$work/elsewhere/$name" ] || fail "$name: nothing reached the link's target"
+done
+python3 -c "import json,sys; assert len(json.load(open(sys.argv[1]))['scheduled']) == 1" "$work/elsewhere/notifications.json"
+echo "hostile inputs script test passed"
