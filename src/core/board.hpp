@@ -24,11 +24,15 @@ public:
     int now = 0;       // timer game: 1 once a lift reached the lift row, a refill owed when it ends
     ObjectId prev = ObjectId::none();  // the chip lifted last: no refill falls into its column
     ObjectId i{};      // the top chip of the column being dropped into (none: an empty column)
+    // The column of a drop tapped while the lifted chip still rose, -1 none. It is carried
+    // out once the chip is up; a rising chip itself is never dropped.
+    int queued = -1;
     // The score achievements this board has posted (10k, 50k ... 750k points): 1 once posted.
     int a_10k = 0, a_50k = 0, a_100k = 0, a_150k = 0, a_300k = 0, a_750k = 0;
 
     void on_create() override;
     void on_resume() override;
+    void on_begin_frame() override;
     void on_screen_press(Vec2 at) override;
     void on_key(std::string_view name) override;
     void on_alarm(int index) override;
@@ -47,6 +51,7 @@ private:
     void post_score_achievements();
     void refill_trigger();
     void lift_machine();
+    void drop_into(Chip& chip, int column);
     void fall(Chip& chip);
     void merge(Chip& s, Chip& t);
     void classic_end();

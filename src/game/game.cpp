@@ -13,7 +13,6 @@
 #include "kit/display_scaler.hpp"
 #include "kit/focus_ring.hpp"
 #include "kit/game_state.hpp"
-#include "kit/restart_key.hpp"
 #include "kit/save_files.hpp"
 #include "kit/screen_names.hpp"
 #include "kit/theme.hpp"
@@ -83,14 +82,6 @@ bool set_field(GameState& state, std::string_view name, double value) {
     return found;
 }
 
-// Screens still to come: a way back and the restart key for now.
-void bare_screen(Screen& s) {
-    s.create<DisplayScaler>(0, 0);
-    apply_theme(s);
-    s.create<BackButton>(0, 0);
-    s.create<RestartKey>(0, 0);
-}
-
 std::function<void(Screen&)> with_focus_ring(std::function<void(Screen&)> build, bool sideways) {
     return [build = std::move(build), sideways](Screen& s) {
         build(s);
@@ -104,6 +95,7 @@ void fill_hooks() {
     board.start_hint = start_hint_finder;
     board.restart_hint = restart_hint_finder;
     board.deal_tutorial_board = [](Screen& s) { s.create<TutorialBuilder>(0, 0); };
+    title_hooks().saved_game_waits = saved_game_waits;
     offer_hooks().remove_game_over_offer = [](Screen& s) { s.remove_all<GameOverOfferButton>(); };
 }
 
@@ -124,7 +116,7 @@ Game make_game() {
         forget_saved_game(s.runtime(), s.runtime().state().timermode);  // that game is over
         build_game_over_screen(s);
     });
-    // Free coins come from a rewarded video; until a video network is wired in, none is available.
+    // Free coins come from a rewarded video of the first ad network.
     g.screens.emplace(screens::kShop, shop_screen(std::make_shared<RewardedVideoOffer>()));
     g.screens.emplace(screens::kTutorialDone, build_tutorial_done_screen);
     // Every screen but the game's is played by keys through a focus ring over its buttons;

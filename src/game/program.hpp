@@ -33,3 +33,5 @@ int run_command_line(int argc, char** argv, const Backends& backends);
 std::optional<nlohmann::json> read_push(const std::string& path, std::string& error);
 // What the achievements view lists.
 std::vector<AchievementName> achievement_names();
+// What the best-scores view calls each leaderboard.
+std::vector<AchievementName> leaderboard_names();

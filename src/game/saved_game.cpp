@@ -273,11 +273,21 @@ SavedGamesFile saved_games_from_json(std::string_view text) {
     return file;
 }
 
+namespace {
+// A new game asked for from the options, or the tutorial, never continues a saved one.
+bool may_continue(const GameState& s) { return s.new_game == 0 && s.tut >= 1; }
+}  // namespace
+
+bool saved_game_waits(Runtime& rt, int mode) {
+    if (!may_continue(rt.state())) return false;
+    return read_games(rt).games[mode == 1 ? 1 : 0].has_value();
+}
+
 void open_game_screen(Screen& screen) {
     build_game_screen(screen);
     Runtime& rt = screen.runtime();
     GameState& s = rt.state();
-    const bool wanted = std::exchange(s.resume, 0) == 1 && s.new_game == 0 && s.tut >= 1;
+    const bool wanted = std::exchange(s.resume, 0) == 1 && may_continue(s);
     const int mode = s.timermode == 1 ? 1 : 0;
     const SavedGamesFile file = read_games(rt);
     if (wanted && file.games[mode]) lay(screen, *file.games[mode]);

@@ -97,13 +97,27 @@ void VideoOfferPopup::to_offers_tab() {
     if (offers_tab_) offers_tab_(screen());
 }
 
-void VideoOfferPopup::on_press(Vec2) {
+Box VideoOfferPopup::close_box() const {
+    // The cross's square in the picture (480 by 440, origin 240, 213), made generous for
+    // a finger, as the popup is drawn now.
+    constexpr Box kInPicture{390, 10, 466, 86};
+    constexpr double kOx = 240, kOy = 213;
+    return {x + (kInPicture.left - kOx) * xscale, y + (kInPicture.top - kOy) * yscale,
+            x + (kInPicture.right - kOx) * xscale, y + (kInPicture.bottom - kOy) * yscale};
+}
+
+void VideoOfferPopup::on_press(Vec2 at) {
     if (show == 1 || popup_state == closing) return;
+    if (close_box().contains(at)) return dismiss();
     popup_state = pressed;
 }
 
 void VideoOfferPopup::on_screen_press(Vec2 at) {
     if (show == 1 || popup_state == closing || bbox().contains(at)) return;
+    dismiss();
+}
+
+void VideoOfferPopup::dismiss() {
     popup_state = closing;
     to_offers_tab();
 }
@@ -142,6 +156,8 @@ void VideoOfferPopup::describe(nlohmann::json& out) const {
     VeiledPopup::describe(out);
     out["state"] = kStates[popup_state];
     out["show"] = show;
+    const Box c = close_box();
+    out["close"] = {c.left, c.top, c.right, c.bottom};
 }
 
 // Outcomes ----------------------------------------------------------------------------

@@ -37,7 +37,8 @@ protected:
 };
 
 // The shop's popup: opened when the player has no coins or too few, it offers a video
-// for coins. A press on it asks for the video; a press elsewhere dismisses it.
+// for coins. A press on it asks for the video; a press on its close button, or anywhere
+// else, dismisses it.
 class VideoOfferPopup : public VeiledPopup {
 public:
     enum State { normal, pressed, closing };
@@ -58,8 +59,11 @@ public:
     void on_frame() override;
     void on_draw(Canvas& canvas) override;
     void describe(nlohmann::json& out) const override;
+    // The close button in the popup's top right corner, where it is drawn now.
+    Box close_box() const;
 
 private:
+    void dismiss();
     void to_offers_tab();
     std::function<void(Screen&)> offers_tab_;
 };

@@ -27,9 +27,11 @@ struct LocalServices {
     std::filesystem::path dir;
     // With `visible`, the house ad network answers the game's ads (its events come by
     // themselves, and scripts may still send more) and the game-services views open as
-    // overlays; `achievements` names what the achievements view lists.
+    // overlays; `achievements` names what the achievements view lists, `leaderboards`
+    // what the best-scores view calls each board.
     bool visible = false;
     std::vector<AchievementName> achievements;
+    std::vector<AchievementName> leaderboards;
 };
 
 class HeadlessRunner {
