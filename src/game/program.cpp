@@ -60,6 +60,27 @@ std::vector<AchievementName> leaderboard_names() {
     return names;
 }
 
+// The game, the screen it opens on and the push it is handed, as the command line asks;
+// a bad choice leaves its usage message in `error`, before anything runs.
+struct Launch {
+    Game game;
+    StartChoice start;
+    std::optional<nlohmann::json> push;
+};
+
+static std::optional<Launch> prepare_launch(Options& o, std::string& error) {
+    Launch launch{make_game(), {}, std::nullopt};
+    open_through_title(launch.game, o);
+    launch.start = start_choice(o);
+    if (!can_start(launch.game, launch.start)) {
+        error = "no screen named " + o.start;
+        return std::nullopt;
+    }
+    launch.push = read_push(o.push, error);
+    if (!error.empty()) return std::nullopt;
+    return launch;
+}
+
 static int run_headless(Options o, const Backends& backends) {
     std::string text;
     if (o.script == "-") {
@@ -75,22 +96,18 @@ static int run_headless(Options o, const Backends& backends) {
     }
     const std::string data_dir = o.data_dir.value_or(backends.default_data_dir);
     auto storage = [&](Log& log) { return std::make_unique<FileStorage>(data_dir, log); };
-    Game game = make_game();
-    open_through_title(game, o);
-    const StartChoice start = start_choice(o);
-    if (!can_start(game, start)) return bad_usage("no screen named " + o.start);
-    std::string push_error;
-    const std::optional<nlohmann::json> push = read_push(o.push, push_error);
-    if (!push_error.empty()) return bad_usage(push_error);
-    HeadlessRunner runner(std::move(game), storage, o.seed.value_or(clock_seed()), backends.shots,
+    std::string error;
+    std::optional<Launch> launch = prepare_launch(o, error);
+    if (!launch) return bad_usage(error);
+    HeadlessRunner runner(std::move(launch->game), storage, o.seed.value_or(clock_seed()), backends.shots,
                           LocalServices{data_dir, o.local_services, achievement_names(), leaderboard_names()});
-    if (push) runner.notification_file()->deliver(*push);
+    if (launch->push) runner.notification_file()->deliver(*launch->push);
     auto parsed = parse_script(text, runner.checks());
-    if (auto* error = std::get_if<ScriptError>(&parsed)) {
-        std::fprintf(stderr, "%s\n", error->text().c_str());
+    if (auto* bad_line = std::get_if<ScriptError>(&parsed)) {
+        std::fprintf(stderr, "%s\n", bad_line->text().c_str());
         return 2;
     }
-    open_start(runner.runtime(), start);
+    open_start(runner.runtime(), launch->start);
     return runner.run(std::get<std::vector<ScriptCommand>>(parsed), std::cout, std::cerr);
 }
 
@@ -122,12 +139,8 @@ int run_command_line(int argc, char** argv, const Backends& backends) {
     if (!lock.held()) std::fprintf(stderr, "stackwell: playing without the folder lock: %s\n", printable(lock.error()).c_str());
     if (o.headless) return run_headless(o, backends);
     if (!backends.window) return bad_usage("this build plays --headless only");
-    Game game = make_game();
-    open_through_title(game, o);
-    const StartChoice start = start_choice(o);
-    if (!can_start(game, start)) return bad_usage("no screen named " + o.start);
-    std::string push_error;
-    const std::optional<nlohmann::json> push = read_push(o.push, push_error);
-    if (!push_error.empty()) return bad_usage(push_error);
-    return backends.window(std::move(game), o, start, push);
+    std::string error;
+    std::optional<Launch> launch = prepare_launch(o, error);
+    if (!launch) return bad_usage(error);
+    return backends.window(std::move(launch->game), o, launch->start, launch->push);
 }
