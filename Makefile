@@ -7,9 +7,12 @@ JOBS ?= $(shell nproc)
 # What a build folder is configured with. It is written beside the cache, and a folder
 # configured otherwise (say build-sanitize/ once configured without sanitizers) is
 # configured afresh, so a build always has the options it was asked for.
-CONFIG := -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_EXTRA)
+# WERROR=1 (as CI runs) stops both builds at any warning in our own code.
+WERROR ?= 0
+WERROR_FLAG := $(if $(filter 1,$(WERROR)),-DSTACKWELL_WERROR=ON)
+CONFIG := -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(WERROR_FLAG) $(CMAKE_EXTRA)
 CONFIG_STAMP := $(BUILD)/configured-with
-WEB_CONFIG := -DCMAKE_BUILD_TYPE=MinSizeRel
+WEB_CONFIG := $(strip -DCMAKE_BUILD_TYPE=MinSizeRel $(WERROR_FLAG))
 # Debian's emscripten finds its node modules here.
 export NODE_PATH := /usr/share/nodejs
 

@@ -10,6 +10,7 @@
 #include "core/slots.hpp"
 #include "game/game.hpp"
 #include "kit/game_state.hpp"
+#include "kit/save_files.hpp"
 #include "platform/headless/runner.hpp"
 #include "screens/game/game_screen.hpp"
 

@@ -13,8 +13,9 @@
 #include "bench_support.hpp"
 #include "game/game.hpp"
 #include "kit/game_state.hpp"
+#include "kit/save_files.hpp"
 #include "platform/file_storage.hpp"
-#include "platform/headless/headless_platform.hpp"
+#include "platform/recorders.hpp"
 #include "platform/sdl/offscreen.hpp"
 
 namespace {
@@ -29,7 +30,7 @@ struct Desk {
     Log log;
     ServiceRecord record;
     RecordingAudio audio;
-    HeadlessDevice device{record};
+    RecordingDevice device{record};
     ScriptedGameServices services{record};
     RecordingAnalytics analytics{record};
     std::unique_ptr<FileStorage> storage;

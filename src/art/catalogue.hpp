@@ -42,6 +42,13 @@ Rgb hud_bar_colour(int frame);
 // of its width.
 constexpr int kFreezeBarFrames = 20;
 
+// The offers card (spr_shop_offers_tip, 520 by 560 with its origin in the middle) shows
+// a coin for the chip sets, the boards and the backgrounds; the shop writes each price
+// just right of it. The coins' middles, from the card's top left corner:
+inline constexpr double kOffersPriceX[3] = {98, 238, 378};
+inline constexpr double kOffersPriceY = 500;
+inline constexpr double kOffersCoinR = 16;
+
 // The colour of multiplier badge `frame` (the multiplier - 1): each hotter than the last.
 Rgb multiplier_colour(int frame);
 

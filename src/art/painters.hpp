@@ -63,6 +63,8 @@ std::string splash_mark(int frame);
 std::string title_logo();
 std::string play_button(int frame);
 std::string round_button(int frame);
+std::string title_tag(int frame);
+std::string slide_backdrop();
 std::string back_button();
 std::string sound_toggle(int frame);
 std::string option_button(int frame);

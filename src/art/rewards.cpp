@@ -49,7 +49,12 @@ std::string video_offer() {
     d.put(rect(6, 14, kW - 12, kH - 20, 36, "#000000", "opacity='0.18'"));
     d.put(rect(6, 6, kW - 12, kH - 20, 36, "#ffffff"));
     d.put(path(cat("M6 96V42Q6 6 42 6H", kW - 42, "Q", kW - 6, " 6 ", kW - 6, " 42V96Z"), css(kIndigo)));
-    d.put(text(kW / 2, 52, 40, "#ffffff", "OUT OF COINS?"));
+    // The heading stands left of the close button, as on the house ads' cards: a cross
+    // on a light square.
+    d.put(text(kW / 2 - 30, 52, 38, "#ffffff", "OUT OF COINS?"));
+    d.put(rect(kW - 78, 22, 52, 52, 14, "#ffffff", "opacity='0.18'"));
+    d.put(path(cat("M", kW - 66, " 34L", kW - 38, " 62M", kW - 38, " 34L", kW - 66, " 62"), "none",
+               "stroke='#ffffff' stroke-width='6' stroke-linecap='round'"));
     play_mark(d, kW / 2, 200, 70, kGreen);
     d.put(text(kW / 2, 310, 36, css(kInk), "Watch a video"));
     coin(d, kW / 2 - 70, 372, 26);

@@ -54,6 +54,27 @@ std::string splash_mark(int frame) {
     return d.finish();
 }
 
+// What slides past between the title and a game: chips tumbling down a well, faint, so
+// that the slide reads as one fall on any background. It tiles vertically and sideways.
+std::string slide_backdrop() {
+    Doc d(640, 1136);
+    struct Tumble { double x, y, size, angle; int face; const char* label; };
+    static constexpr Tumble kChips[] = {
+        {70, 60, 96, -12, 0, "4"},    {420, 150, 80, 9, 3, "32"},  {250, 330, 110, 4, 1, "8"},
+        {520, 440, 90, -8, 4, "64"},  {40, 560, 84, 14, 2, "16"},  {330, 650, 96, -5, 0, "2"},
+        {170, 830, 88, 10, 3, "128"}, {480, 900, 104, -14, 1, "8"}, {300, 1010, 80, 6, 2, "16"},
+    };
+    d.put("<g opacity='0.3'>");
+    for (const Tumble& c : kChips) {
+        d.put(cat("<g transform='rotate(", c.angle, " ", c.x + c.size / 2, " ", c.y + c.size / 2, ")'>"));
+        tile(d, c.x, c.y, c.size, c.size * 1.1, rgb(kTileFaces[c.face]), c.label, c.size * 0.42,
+             c.face < 4 ? kChipInk : kWhite);
+        d.put("</g>");
+    }
+    d.put("</g>");
+    return d.finish();
+}
+
 std::string title_logo() {
     Doc d(580, 300);
     // STACK on five chip tiles, each a little higher than the last, over a big WELL.
@@ -88,6 +109,20 @@ std::string play_button(int frame) {
         d.put(rect(66, cy - 36, 24, 13, 4, "#ffffff", "opacity='0.7'"));
     }
     d.put(text(270, cy, 58, "#ffffff", timer ? "TIMER" : "CLASSIC", "letter-spacing='2'"));
+    return d.finish();
+}
+
+// The title's small tags: 0 and 1 "CONTINUE" on the classic and the timer button of a
+// mode whose game waits, 2 "CLASSIC" and 3 "TIMER" over the best score of that mode.
+std::string title_tag(int frame) {
+    constexpr double kW = 150, kH = 40;
+    Doc d(kW, kH);
+    const Rgb mode = frame % 2 == 1 ? kCoral : kIndigo;
+    const bool on_button = frame < 2;
+    d.put(rect(1, 3, kW - 2, kH - 4, (kH - 4) / 2, css(darken(mode, 0.3))));
+    d.put(rect(1, 1, kW - 2, kH - 4, (kH - 4) / 2, on_button ? "#ffffff" : css(mode)));
+    d.put(text(kW / 2, kH / 2 - 1, 19, on_button ? css(mode) : "#ffffff",
+               on_button ? "CONTINUE" : frame == 2 ? "CLASSIC" : "TIMER", "letter-spacing='1.5'"));
     return d.finish();
 }
 

@@ -159,8 +159,8 @@ std::string shop_background(int bg) {
     d.put("<g clip-path='", screen, "'>", look);
     d.put(embed(hud_bar(0), 6, 6, kScale, "h"));
     // The board smaller than in play, so the background shows all round it.
-    constexpr double kBoardScale = 0.27;
-    board_with_chips(d, 0, (kPhoneW - 600 * kBoardScale) / 2, 132, kBoardScale, "q");
+    constexpr double kSmallBoardScale = 0.27;
+    board_with_chips(d, 0, (kPhoneW - 600 * kSmallBoardScale) / 2, 132, kSmallBoardScale, "q");
     d.put("</g>");
     d.put(rect(6, 6, kPhoneW - 12, kPhoneH - 12, kPhoneR - 6, "none", "stroke='#000000' stroke-opacity='0.35' stroke-width='1.5'"));
     d.put(rect(2.75, 2.75, kPhoneW - 5.5, kPhoneH - 5.5, kPhoneR - 0.75, "none",
@@ -354,10 +354,11 @@ std::string shop_power_up_caption(int which) {
 
 std::string shop_board8_caption() { return caption("GOLD BOARD", "every coin star pays 2 coins instead of 1", kGoldDeep); }
 
-// The offers tab's card: how coins are won in play.
+// The offers tab's card: how coins are won in play, and what they buy (the shop writes
+// each price beside its coin, at kOffersPriceY).
 std::string shop_offers_tip() {
-    Doc d(520, 300);
-    card(d, 10, 6, 500, 282, 34, kIndigo);
+    Doc d(520, 560);
+    card(d, 10, 6, 500, 542, 34, kIndigo);
     d.put(text(260, 46, 30, css(kIndigo), "WIN COINS AS YOU PLAY", "letter-spacing='2'"));
     d.put(rect(40, 74, 440, 2, 1, css(kIndigo), "opacity='0.15'"));
     // A 2048 chip turning into a coin star.
@@ -372,6 +373,14 @@ std::string shop_offers_tip() {
     d.put(text(156, 222, 28, css(kGoldDeep), "x2"));
     d.put(text(340, 208, 22, css(kInk), "On the gold board every"));
     d.put(text(340, 238, 22, css(kInk), "coin star pays two coins."));
+    // What they buy: the chip sets, the boards and the backgrounds, by their tabs' faces.
+    d.put(rect(40, 290, 440, 2, 1, css(kIndigo), "opacity='0.15'"));
+    d.put(text(260, 330, 30, css(kIndigo), "SPEND THEM HERE", "letter-spacing='2'"));
+    for (int k = 0; k < 3; ++k) {
+        const double cx = kOffersPriceX[k] + 22;  // the coin and its price, centred as a pair
+        d.put(embed(shop_tab(2 + k), cx - 54 * 0.8, 376, 0.8, cat("p", k)));
+        coin(d, kOffersPriceX[k], kOffersPriceY, kOffersCoinR);
+    }
     return d.finish();
 }
 

@@ -165,6 +165,10 @@ void start_hint_finder(Screen& screen) {
     screen.create<HintFinder>(0, 0);
 }
 
+void restart_hint_finder(Screen& screen) {
+    if (screen.exists<HintFinder>()) start_hint_finder(screen);
+}
+
 void Sparkle::on_create() {
     sprite = "spr_sparkle";
     depth = kSparkleDepth;

@@ -44,6 +44,8 @@ private:
 
 // Starts the one finder of the screen, replacing any that runs.
 void start_hint_finder(Screen& screen);
+// The board was touched: a finder that runs starts its wait over.
+void restart_hint_finder(Screen& screen);
 
 // The spinning mark of a hint: it turns 2 degrees and fades by 1/120 a frame, and goes
 // once faded out (about two seconds). Beside it bobs an arrow that tells the two beats

@@ -1,6 +1,7 @@
 #include "assist/shop_redirect.hpp"
 
 #include "kit/game_state.hpp"
+#include "kit/screen_names.hpp"
 #include "platform/runtime.hpp"
 
 namespace {
@@ -15,8 +16,8 @@ Object* shop_power_ups_tab(const Screen& screen) {
 
 void ShopRedirect::on_create() {
     persistent = true;
-    state().room_prev = "GameScreen";
-    runtime().goto_screen("ShopScreen", true);
+    state().room_prev = screens::kGame;
+    runtime().goto_screen(screens::kShop, true);
     alarm[kOpenTabAlarm] = kFramesBeforeTab;
 }
 

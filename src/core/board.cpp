@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "art/catalogue.hpp"
-#include "assist/hint_finder.hpp"
 #include "build_settings.hpp"
 #include "core/board_builder.hpp"
 #include "core/board_clearer.hpp"
 #include "core/board_geometry.hpp"
+#include "core/board_hooks.hpp"
 #include "core/chip.hpp"
 #include "core/indicators.hpp"
 #include "core/score_achievements.hpp"
@@ -22,6 +23,7 @@
 #include "kit/feel.hpp"
 #include "kit/game_state.hpp"
 #include "kit/save_files.hpp"
+#include "kit/screen_names.hpp"
 #include "kit/theme.hpp"
 #include "platform/json_ref.hpp"
 #include "platform/runtime.hpp"
@@ -82,7 +84,7 @@ void Board::on_screen_press(Vec2 at) {
         return;
     }
     if (at.y < geo::kBoardTop) return;
-    if (sc.exists<HintFinder>()) start_hint_finder(sc);  // the hint's wait starts over
+    if (board_hooks().restart_hint) board_hooks().restart_hint(sc);
     if (sc.exists<Star>() || sc.exists<TimerRefill>() || sc.exists<BoardClearer>() || sc.exists<RefusalBanner>() ||
         canpress == 0 || sc.exists<BoardBuilder>())
         return;
@@ -100,14 +102,19 @@ void Board::on_screen_press(Vec2 at) {
         runtime().audio().play("lift");
         return;
     }
-    if (drop == kWaiting && column >= 0) {
-        if (Chip* chip = sc.get<Chip>(select)) {
-            chip->x = geo::kColumnLeft[column];
-            drop = kFalling;
-            runtime().audio().play("drop");
-            s.moves2 += 1;
-        }
+    if (column < 0) return;
+    if (drop == kWaiting) {
+        if (Chip* chip = sc.get<Chip>(select)) drop_into(*chip, column);
+    } else if (drop == kIdleOrRising) {
+        queued = column;  // still rising: dropped the moment it is up; the latest tap counts
     }
+}
+
+void Board::drop_into(Chip& chip, int column) {
+    chip.x = geo::kColumnLeft[column];
+    drop = kFalling;
+    runtime().audio().play("drop");
+    state().moves2 += 1;
 }
 
 void Board::on_end_frame() {
@@ -147,6 +154,7 @@ void Board::lift_machine() {
         refresh_slots(sc);
         select = ObjectId{};
         drop = kIdleOrRising;
+        queued = -1;
         state().multi = 1;
         runtime().audio().play("tap");
         return;
@@ -161,9 +169,12 @@ void Board::lift_machine() {
                 drop = kWaiting;
             }
         }
-    } else if (drop == kFalling) {
-        fall(*chip);
+        return;
     }
+    // A drop tapped during the rise goes now, in the first frame the chip waits, just as
+    // a tap in this frame would: the refill trigger has seen the chip up.
+    if (drop == kWaiting && queued >= 0) drop_into(*chip, std::exchange(queued, -1));
+    if (drop == kFalling) fall(*chip);
 }
 
 void Board::fall(Chip& chip) {
@@ -253,7 +264,7 @@ void Board::classic_end() {
 
 void Board::leave_screen() { x = -5 * screen().width; }
 
-void Board::on_outside() { runtime().goto_screen("GameOverScreen"); }
+void Board::on_outside() { runtime().goto_screen(screens::kGameOver); }
 
 void Board::on_alarm(int index) {
     if (index == kClockAlarm) tick();
@@ -269,7 +280,7 @@ void Board::tick() {
     s.time -= 1;
     if (s.time < 0) {
         s.dead = 1;
-        runtime().goto_screen("GameOverScreen");
+        runtime().goto_screen(screens::kGameOver);
     }
 }
 
@@ -298,6 +309,12 @@ void Board::on_draw(Canvas& canvas) {
     const double beat = hurry && since_tick >= 0 && since_tick < kBeatFrames ? 1 - since_tick / kBeatFrames : 0;
     canvas.text(std::to_string(s.time), geo::kSecondsX, geo::kSecondsY + hud, geo::kHudTextSize * (1 + kBeatSwell * beat),
                 s.freeze > 0 ? kFrozenText : hurry ? kHurryText : clock_text, alpha);
+}
+
+// The Freezer runs down with the frames the game runs, not with the frames drawn, so it
+// waits with the clock under an overlay.
+void Board::on_begin_frame() {
+    GameState& s = state();
     if (s.freeze > 0) s.freeze -= 1;
 }
 
@@ -308,6 +325,7 @@ void Board::describe(nlohmann::json& out) const {
     out["canpress"] = canpress;
     out["wait"] = wait;
     out["now"] = now;
+    out["queued"] = queued;
     out["prev"] = json_ref(sc, prev);
     out["i"] = json_ref(sc, i);
     out["clock"] = alarm[kClockAlarm];

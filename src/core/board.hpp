@@ -16,17 +16,23 @@ public:
     static constexpr int kIdleOrRising = 0, kWaiting = 1, kFalling = 2, kLanded = -4;
     static constexpr int kClockAlarm = 0;
 
+    // The dump shows these under their own short names.
     ObjectId select{};  // the lifted chip, or 0
-    int drop = kIdleOrRising;
-    int canpress = 1;
-    int wait = 0;
-    int now = 0;
-    ObjectId prev = ObjectId::none();
-    ObjectId i{};
+    int drop = kIdleOrRising;  // the phase of the lift: idle or rising, waiting, falling, landed
+    int canpress = 1;  // 1 while play goes on; 0 once a classic game is won
+    int wait = 0;      // frames counted towards the end of a game; the clock stands still above 0
+    int now = 0;       // timer game: 1 once a lift reached the lift row, a refill owed when it ends
+    ObjectId prev = ObjectId::none();  // the chip lifted last: no refill falls into its column
+    ObjectId i{};      // the top chip of the column being dropped into (none: an empty column)
+    // The column of a drop tapped while the lifted chip still rose, -1 none. It is carried
+    // out once the chip is up; a rising chip itself is never dropped.
+    int queued = -1;
+    // The score achievements this board has posted (10k, 50k ... 750k points): 1 once posted.
     int a_10k = 0, a_50k = 0, a_100k = 0, a_150k = 0, a_300k = 0, a_750k = 0;
 
     void on_create() override;
     void on_resume() override;
+    void on_begin_frame() override;
     void on_screen_press(Vec2 at) override;
     void on_key(std::string_view name) override;
     void on_alarm(int index) override;
@@ -45,6 +51,7 @@ private:
     void post_score_achievements();
     void refill_trigger();
     void lift_machine();
+    void drop_into(Chip& chip, int column);
     void fall(Chip& chip);
     void merge(Chip& s, Chip& t);
     void classic_end();

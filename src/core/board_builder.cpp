@@ -4,17 +4,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "assist/hint_finder.hpp"
 #include "build_settings.hpp"
 #include "core/board.hpp"
 #include "core/board_geometry.hpp"
+#include "core/board_hooks.hpp"
 #include "core/chip.hpp"
 #include "core/length_timers.hpp"
 #include "core/slots.hpp"
 #include "kit/game_state.hpp"
 #include "platform/json_ref.hpp"
 #include "platform/runtime.hpp"
-#include "tutorial/tutorial_builder.hpp"
 
 namespace presets {
 //                                                 2  4  8 16 32 64 128 256 512 1024
@@ -55,9 +54,9 @@ bool BoardBuilder::still_falling(ObjectId chip) const {
 void BoardBuilder::on_create() {
     Screen& s = screen();
     // Until the tutorial is done, the first board of a game is the tutorial's.
-    if (state().tut == 0) {
+    if (state().tut == 0 && board_hooks().deal_tutorial_board) {
         handed_over_ = true;
-        s.create<TutorialBuilder>(0, 0);
+        board_hooks().deal_tutorial_board(s);
         return remove();
     }
     if (!s.exists<GameLengthTimer>()) s.create<GameLengthTimer>(0, 0);
@@ -182,7 +181,7 @@ void BoardBuilder::opening_drop() {
 
 void BoardBuilder::finish() {
     ids.clear();
-    start_hint_finder(screen());
+    if (board_hooks().start_hint) board_hooks().start_hint(screen());
     refresh_slots(screen());
     on_dealt();
     remove();

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kit/game_state.hpp"
+#include "kit/screen_names.hpp"
 #include "platform/runtime.hpp"
 
 void CoinCounter::on_create() {
@@ -24,7 +25,7 @@ void CoinCounter::on_release(Vec2) {
     if (draw != 1) return;
     draw = 0;
     state().room_prev = screen().kind();
-    runtime().goto_screen("ShopScreen", true);
+    runtime().goto_screen(screens::kShop, true);
 }
 
 void CoinCounter::on_draw(Canvas& canvas) {

@@ -23,7 +23,6 @@ Box art_mask(std::string_view name) {
                 static_cast<double>(s->h - s->oy)};
     return {};
 }
-constexpr int kHudDepth = -10;
 // Behind the Board, which draws the score and the moves over it.
 constexpr int kHudBarDepth = 110;
 // Behind the Board too, which draws the seconds on the clock's plate.

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "kit/game_state.hpp"
+#include "kit/screen_names.hpp"
 #include "platform/headless/script.hpp"
 #include "screens/title/title_screen.hpp"
 
@@ -69,10 +70,10 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
 // The title of a later restart is the ordinary one.
 void open_through_title(Game& game, Options& o) {
     if (o.mode < 0 || !o.start.empty()) return;
-    o.start = "TitleScreen";
-    auto build = game.screens.at("TitleScreen");
+    o.start = screens::kTitle;
+    std::function<void(Screen&)>& title = game.screens.at(std::string(screens::kTitle));
     auto first = std::make_shared<bool>(true);
-    game.screens["TitleScreen"] = [build, first, mode = o.mode](Screen& s) {
+    title = [build = title, first, mode = o.mode](Screen& s) {
         build(s);
         if (std::exchange(*first, false)) start_play_scroll(s, mode);
     };

@@ -5,23 +5,29 @@
 #include <limits>
 #include <type_traits>
 
+#include "assist/hint_finder.hpp"
 #include "core/board_builder.hpp"
+#include "core/board_hooks.hpp"
 #include "game/saved_game.hpp"
+#include "kit/corner_buttons.hpp"
 #include "kit/display_scaler.hpp"
 #include "kit/focus_ring.hpp"
 #include "kit/game_state.hpp"
-#include "kit/restart_key.hpp"
 #include "kit/save_files.hpp"
+#include "kit/screen_names.hpp"
 #include "kit/theme.hpp"
 #include "platform/json_ref.hpp"
 #include "screens/game/game_screen.hpp"
+#include "screens/gameover/game_over_buttons.hpp"
 #include "screens/gameover/game_over_screen.hpp"
 #include "screens/options/options.hpp"
+#include "screens/shop/rewarded_video_offer.hpp"
 #include "screens/shop/shop_screen.hpp"
 #include "screens/startup/startup.hpp"
 #include "screens/title/title_screen.hpp"
+#include "services/offers.hpp"
 #include "services/service_objects.hpp"
-#include "services/video_offer.hpp"
+#include "tutorial/tutorial_builder.hpp"
 #include "tutorial/tutorial_done.hpp"
 
 namespace {
@@ -76,14 +82,6 @@ bool set_field(GameState& state, std::string_view name, double value) {
     return found;
 }
 
-// Screens still to come: a way back and the restart key for now.
-void bare_screen(Screen& s) {
-    s.create<DisplayScaler>(0, 0);
-    apply_theme(s);
-    s.create<BackButton>(0, 0);
-    s.create<RestartKey>(0, 0);
-}
-
 std::function<void(Screen&)> with_focus_ring(std::function<void(Screen&)> build, bool sideways) {
     return [build = std::move(build), sideways](Screen& s) {
         build(s);
@@ -91,43 +89,45 @@ std::function<void(Screen&)> with_focus_ring(std::function<void(Screen&)> build,
     };
 }
 
-}  // namespace
-
-void load_saves(Runtime& rt) {
-    GameState& s = rt.state();
-    SaveFiles saves(rt.storage());
-    saves.load_unlocks(s);
-    s.TD = s.moves2 = s.dead = s.new_game = s.freeze = s.pop = s.timermode = s.twozerofoureight = 0;
-    s.slot.fill(ObjectId{});
-    saves.load_progress(s);
-    s.moves = 0;
-    s.multi = 1;
-    rt.audio().set_master_volume(s.sound);
+// The hand-overs of the floors below to the ones above them.
+void fill_hooks() {
+    BoardHooks& board = board_hooks();
+    board.start_hint = start_hint_finder;
+    board.restart_hint = restart_hint_finder;
+    board.deal_tutorial_board = [](Screen& s) { s.create<TutorialBuilder>(0, 0); };
+    title_hooks().saved_game_waits = saved_game_waits;
+    offer_hooks().remove_game_over_offer = [](Screen& s) { s.remove_all<GameOverOfferButton>(); };
 }
 
+}  // namespace
+
 Game make_game() {
+    fill_hooks();
     Game g;
     g.make_state = [] { return std::make_shared<GameState>(); };
-    g.screens["SplashScreen"] = build_splash_screen;
-    g.screens["LoginScreen"] = build_login_screen;
-    g.screens["InitScreen"] = build_init_screen;
-    g.screens["TitleScreen"] = build_title_screen;
-    g.screens["OptionsScreen"] = build_options_screen;
-    g.screens["TitleOptionsScreen"] = build_title_options_screen;
-    g.screens["GameScreen"] = open_game_screen;
-    g.screens["GameOverScreen"] = [](Screen& s) {
+    g.screens.emplace(screens::kSplash, build_splash_screen);
+    g.screens.emplace(screens::kLogin, build_login_screen);
+    g.screens.emplace(screens::kInit, build_init_screen);
+    g.screens.emplace(screens::kTitle, build_title_screen);
+    g.screens.emplace(screens::kOptions, build_options_screen);
+    g.screens.emplace(screens::kTitleOptions, build_title_options_screen);
+    g.screens.emplace(screens::kGame, open_game_screen);
+    g.screens.emplace(screens::kGameOver, [](Screen& s) {
         forget_saved_game(s.runtime(), s.runtime().state().timermode);  // that game is over
         build_game_over_screen(s);
-    };
-    // Free coins come from a rewarded video; until a video network is wired in, none is available.
-    g.screens["ShopScreen"] = shop_screen(std::make_shared<RewardedVideoOffer>());
-    g.screens["TutorialDoneScreen"] = build_tutorial_done_screen;
+    });
+    // Free coins come from a rewarded video of the first ad network.
+    g.screens.emplace(screens::kShop, shop_screen(std::make_shared<RewardedVideoOffer>()));
+    g.screens.emplace(screens::kTutorialDone, build_tutorial_done_screen);
     // Every screen but the game's is played by keys through a focus ring over its buttons;
     // the shop keeps Left and Right for its carousel.
-    for (const char* kind : {"TitleScreen", "OptionsScreen", "TitleOptionsScreen", "GameOverScreen", "ShopScreen",
-                             "TutorialDoneScreen", "SplashScreen", "LoginScreen", "InitScreen"})
-        g.screens[kind] = with_focus_ring(std::move(g.screens[kind]), std::string_view(kind) != "ShopScreen");
-    g.first_screen = "SplashScreen";
+    for (std::string_view kind : {screens::kTitle, screens::kOptions, screens::kTitleOptions, screens::kGameOver,
+                                  screens::kShop, screens::kTutorialDone, screens::kSplash, screens::kLogin,
+                                  screens::kInit}) {
+        std::function<void(Screen&)>& build = g.screens.find(kind)->second;
+        build = with_focus_ring(std::move(build), kind != screens::kShop);
+    }
+    g.first_screen = screens::kSplash;
     g.describe_state = describe_state;
     g.set_field = set_field;
     g.place = [](Runtime& rt, int column, const std::vector<int>& levels) {

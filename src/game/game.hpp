@@ -5,8 +5,3 @@
 #include "platform/runtime.hpp"
 
 Game make_game();
-
-// Start-up's loading step: reads both save files, resets the values of a run and sets
-// the master volume. The loading screen runs it, and so does the runner before it opens
-// a screen directly.
-void load_saves(Runtime& runtime);

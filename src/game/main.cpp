@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
         d.sprites = art::catalogue();
         d.sounds = art::sound_catalogue();
         d.achievements = achievement_names();
+        d.leaderboards = leaderboard_names();
         d.push = std::move(push);
         d.trace_latency = o.trace_latency;
         return run_desktop(std::move(game), d);

@@ -54,6 +54,12 @@ std::vector<AchievementName> achievement_names() {
     return names;
 }
 
+std::vector<AchievementName> leaderboard_names() {
+    std::vector<AchievementName> names;
+    for (const auto& b : achievements::leaderboards()) names.push_back({b.id, b.name});
+    return names;
+}
+
 static int run_headless(Options o, const Backends& backends) {
     std::string text;
     if (o.script == "-") {
@@ -77,7 +83,7 @@ static int run_headless(Options o, const Backends& backends) {
     const std::optional<nlohmann::json> push = read_push(o.push, push_error);
     if (!push_error.empty()) return bad_usage(push_error);
     HeadlessRunner runner(std::move(game), storage, o.seed.value_or(clock_seed()), backends.shots,
-                          LocalServices{data_dir, o.local_services, achievement_names()});
+                          LocalServices{data_dir, o.local_services, achievement_names(), leaderboard_names()});
     if (push) runner.notification_file()->deliver(*push);
     auto parsed = parse_script(text, runner.checks());
     if (auto* error = std::get_if<ScriptError>(&parsed)) {

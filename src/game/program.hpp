@@ -15,7 +15,7 @@
 
 // What a build brings to the command line.
 struct Backends {
-    HeadlessRunner::ShotWriter shots;  // the runner's screenshots; null: none in this build
+    ShotWriter shots;  // the runner's screenshots; null: none in this build
     std::string default_data_dir;      // the saves' folder without --data-dir
     std::string help;                  // printed by --help after the usage
     // Plays in a window; null in a build that only runs headless.
@@ -33,3 +33,5 @@ int run_command_line(int argc, char** argv, const Backends& backends);
 std::optional<nlohmann::json> read_push(const std::string& path, std::string& error);
 // What the achievements view lists.
 std::vector<AchievementName> achievement_names();
+// What the best-scores view calls each leaderboard.
+std::vector<AchievementName> leaderboard_names();

@@ -13,7 +13,8 @@
 #include "core/chip.hpp"
 #include "core/star.hpp"
 #include "kit/game_state.hpp"
-#include "platform/headless/display_list.hpp"
+#include "kit/screen_names.hpp"
+#include "platform/display_list.hpp"
 #include "platform/json_text.hpp"
 #include "screens/game/game_screen.hpp"
 
@@ -272,13 +273,21 @@ SavedGamesFile saved_games_from_json(std::string_view text) {
     return file;
 }
 
-void ask_to_continue(Runtime& rt) { rt.state().resume = 1; }
+namespace {
+// A new game asked for from the options, or the tutorial, never continues a saved one.
+bool may_continue(const GameState& s) { return s.new_game == 0 && s.tut >= 1; }
+}  // namespace
+
+bool saved_game_waits(Runtime& rt, int mode) {
+    if (!may_continue(rt.state())) return false;
+    return read_games(rt).games[mode == 1 ? 1 : 0].has_value();
+}
 
 void open_game_screen(Screen& screen) {
     build_game_screen(screen);
     Runtime& rt = screen.runtime();
     GameState& s = rt.state();
-    const bool wanted = std::exchange(s.resume, 0) == 1 && s.new_game == 0 && s.tut >= 1;
+    const bool wanted = std::exchange(s.resume, 0) == 1 && may_continue(s);
     const int mode = s.timermode == 1 ? 1 : 0;
     const SavedGamesFile file = read_games(rt);
     if (wanted && file.games[mode]) lay(screen, *file.games[mode]);
@@ -290,16 +299,16 @@ void forget_saved_game(Runtime& rt, int mode) { drop(rt, mode == 1 ? 1 : 0); }
 void save_game_on_quit(Runtime& rt) {
     GameState& s = rt.state();
     if (s.tut < 1 || s.new_game == 1) return;  // a tutorial game, or one the player gave up
-    if (rt.screen().kind() != "GameScreen") {
+    if (rt.screen().kind() != screens::kGame) {
         const auto kept = rt.kept_kinds();
-        if (std::find(kept.begin(), kept.end(), "GameScreen") == kept.end()) return;
-        rt.goto_screen("GameScreen");  // the kept game comes back, to be written down
+        if (std::find(kept.begin(), kept.end(), screens::kGame) == kept.end()) return;
+        rt.goto_screen(screens::kGame);  // the kept game comes back, to be written down
     }
     DisplayList unseen;
-    if (rt.screen().kind() != "GameScreen") rt.frame(unseen);
+    if (rt.screen().kind() != screens::kGame) rt.frame(unseen);
     Screen& screen = rt.screen();
     Board* board = screen.first<Board>();
-    if (screen.kind() != "GameScreen" || !board) return;
+    if (screen.kind() != screens::kGame || !board) return;
 
     // A move under way plays out, unheard, while the clock stands still; the freeze the
     // player had left is what is written, whatever those frames drew off it.
@@ -307,10 +316,10 @@ void save_game_on_quit(Runtime& rt) {
     const int freeze = s.freeze;
     board->alarm[Board::kClockAlarm] = -1;
     rt.audio().set_master_volume(0);
-    for (int n = 0; n < kSettleFrames && !at_rest(rt.screen()) && rt.screen().kind() == "GameScreen"; ++n)
+    for (int n = 0; n < kSettleFrames && !at_rest(rt.screen()) && rt.screen().kind() == screens::kGame; ++n)
         rt.frame(unseen);
     rt.audio().set_master_volume(s.sound);
-    if (rt.screen().kind() != "GameScreen" || !at_rest(rt.screen())) return;  // the game ended meanwhile
+    if (rt.screen().kind() != screens::kGame || !at_rest(rt.screen())) return;  // the game ended meanwhile
     board = rt.screen().first<Board>();
     if (board->alarm[Board::kClockAlarm] == -1) board->alarm[Board::kClockAlarm] = clock;
     s.freeze = freeze;

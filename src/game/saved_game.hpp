@@ -42,9 +42,8 @@ struct SavedGamesFile {
 std::string saved_games_to_json(const SavedGames& games);
 SavedGamesFile saved_games_from_json(std::string_view text);
 
-// The title's play button: the game screen it opens continues the saved game of its mode,
-// when there is a sound one, instead of dealing.
-void ask_to_continue(Runtime& rt);
+// Whether the play button of `mode` would continue a saved game now.
+bool saved_game_waits(Runtime& rt, int mode);
 // Opens the game screen: a new deal, or the saved game of the mode when the play button
 // asked for it. Either way the saved game of that mode is dropped (resumed or replaced).
 void open_game_screen(Screen& screen);

@@ -37,8 +37,8 @@ std::vector<Button*> FocusRing::order() const {
     // tolerance of that row's first; then each row reads left to right.
     std::vector<std::pair<double, Button*>> rows;
     for (Button* b : buttons) {
-        const double y = b->centre().y;
-        rows.emplace_back(!rows.empty() && y - rows.back().first < kRowTolerance ? rows.back().first : y, b);
+        const double centre_y = b->centre().y;
+        rows.emplace_back(!rows.empty() && centre_y - rows.back().first < kRowTolerance ? rows.back().first : centre_y, b);
     }
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
         if (a.first != b.first) return a.first < b.first;

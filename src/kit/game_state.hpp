@@ -22,52 +22,58 @@ T add_count(T count, std::int64_t amount) {
     return static_cast<T>(std::clamp<std::int64_t>(c + a, 0, kMaxCount));
 }
 
+// The fields keep the short names that the dump, the runner's `set` and the save files
+// know them by; each says what it holds.
 struct GameState {
     // Play of the current game.
     std::int64_t score = 0;
-    int moves = 0;
+    int moves = 0;   // chips put down in another column than they were lifted from
     int moves2 = 0;  // drop taps since the game screen started or since the last 2048
-    int multi = 1;
+    int multi = 1;   // the multiplier of the next merge: 1 again when a lift ends
     std::array<ObjectId, 6> slot{};  // slot1..slot6: column tops; 0 until the first build
-    int timermode = 0;
-    int time = 15;
-    int freeze = 0;
+    int timermode = 0;  // 0 classic game, 1 timer game
+    int time = 15;      // seconds left on the timer game's clock
+    int freeze = 0;     // frames of clock freeze left (the Freezer)
     int pop = 0;  // Popper: 0 idle, 1 armed, 2 a chip was just popped
-    ObjectId pid = ObjectId::none();
-    double pid2 = 0, pid3 = 0;
-    int dead = 0;
-    int twozerofoureight = 0;
-    int scroll = 0;
-    int gametime = 0;
-    int cointime = 0;
-    int almostdead = 0;
-    std::vector<ObjectId> clearlist;
+    ObjectId pid = ObjectId::none();  // the chip popped last
+    double pid2 = 0, pid3 = 0;        // its x and y before it was popped
+    int dead = 0;  // why the last game ended: 0 the board ended, 1 the time ran out
+    int twozerofoureight = 0;  // 2048s made in this game
+    int scroll = 0;    // 0: the game screen opens with its scroll-in; 1: the board is in view
+    int gametime = 0;  // frames on the game screen in this game
+    int cointime = 0;  // frames on the game screen since this board was dealt
+    int almostdead = 0;  // chips in the top row at the hint's last search
+    std::vector<ObjectId> clearlist;  // the chips the board clearer still pops after a 2048
 
     // Progress (tallyscore.ini).
-    std::int64_t stars = 9;
-    int sound = 1;
-    std::int64_t bestscore = 0;
-    std::int64_t bestscore2 = 0;
+    std::int64_t stars = 9;  // the coin balance
+    int sound = 1;           // 1 sound on, 0 muted
+    std::int64_t bestscore = 0;   // best classic result
+    std::int64_t bestscore2 = 0;  // best timer result; in play it follows a score that passed it
     double tut = 0;  // 0 pending, 0.5 board done and shop tour pending, 1 done
 
     // Navigation.
     int new_game = 0;  // "new": a new game was asked for from the options
     int resume = 0;    // 1: the next game screen continues the saved game of its mode
-    std::string room_prev;
+    std::string room_prev;  // the screen that back from the shop or the options returns to
 
     // Unlock record (cu.ini).
-    int board_in_use = 0, chips_in_use = 0, bg_in_use = 0;
-    int pu_freezer = 0, pu_popper = 0, pu_booster = 0;
-    std::array<int, 10> u_b{};   // u_b0..u_b9
-    std::array<int, 10> u_c{};   // u_c0..u_c9
-    std::array<int, 9> u_bg{};   // u_bg0..u_bg8
-    int u_UE = 0;
+    int board_in_use = 0, chips_in_use = 0, bg_in_use = 0;  // the equipped board, chip set, background
+    int pu_freezer = 0, pu_popper = 0, pu_booster = 0;      // the power-ups in stock
+    std::array<int, 10> u_b{};   // u_b0..u_b9: 1 where the board is owned
+    std::array<int, 10> u_c{};   // u_c0..u_c9: 1 where the chip set is owned
+    std::array<int, 9> u_bg{};   // u_bg0..u_bg8: 1 where the background is owned
+    int u_UE = 0;  // the "UE" item, owned by every player, which unlocks board 9 and chip set 9
 
     // Services and display.
-    int TD = 0;
-    int TYPE = 0, tapped = 0, goad = 0, goadc = 0;
+    int TD = 0;      // 1 once the title's interstitial was asked for in this run
+    int TYPE = 0;    // the ad last asked of the video network: 1 none yet, 2 a rewarded video
+    int tapped = 0;  // the offer that started the video: 0 free-coins button, 1 shop popup, 2 game over
+    int goad = 0;    // game overs to pass (3 or 6) before the game over offers a video again
+    int goadc = 0;   // game overs counted towards `goad`
+    // The display's size and aspect, and the screen's in design units (the display scaler).
     double device_w = 0, device_h = 0, device_aspect = 0, game_w = 0, game_h = 0, game_aspect = 0;
-    std::vector<int> shopstars;
+    std::vector<int> shopstars;  // the order the gold board's preview twinkles its stars in
 
     // Calls f(name, field) for every field under the name the dump and the runner's
     // `set` use. Arrays are listed element by element (slot1, u_b0, ...).

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base64.hpp"
+#include "platform/runtime.hpp"
 
 namespace {
 
@@ -285,4 +286,16 @@ bool SaveFiles::write_tutorial_done() {
 
 bool SaveFiles::write_sound(const GameState& state) {
     return update(storage_, kProgressFile, [&](IniDoc& doc) { doc.set_number("mute", "off", state.sound); });
+}
+
+void load_saves(Runtime& rt) {
+    GameState& s = rt.state();
+    SaveFiles saves(rt.storage());
+    saves.load_unlocks(s);
+    s.TD = s.moves2 = s.dead = s.new_game = s.freeze = s.pop = s.timermode = s.twozerofoureight = 0;
+    s.slot.fill(ObjectId{});
+    saves.load_progress(s);
+    s.moves = 0;
+    s.multi = 1;
+    rt.audio().set_master_volume(s.sound);
 }

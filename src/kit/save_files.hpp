@@ -15,6 +15,13 @@
 inline constexpr const char* kUnlockFile = "cu.ini";
 inline constexpr const char* kProgressFile = "tallyscore.ini";
 
+class Runtime;
+
+// Start-up's loading step: reads both save files, resets the values of a run and sets
+// the master volume. The loading screen runs it, and so does the runner before it opens
+// a screen directly.
+void load_saves(Runtime& runtime);
+
 class SaveFiles {
 public:
     enum class PowerUp { freezer, popper, booster };

@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "platform/display_list.hpp"
 #include "platform/geometry.hpp"
-#include "platform/headless/display_list.hpp"
 #include "platform/sprites.hpp"
 
 struct ChangedRegion {

@@ -6,7 +6,7 @@
 #include <deque>
 #include <functional>
 
-#include "platform/headless/display_list.hpp"
+#include "platform/display_list.hpp"
 #include "platform/input.hpp"
 #include "platform/runtime.hpp"
 

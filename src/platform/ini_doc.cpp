@@ -100,6 +100,8 @@ IniDoc IniDoc::parse(std::string_view bytes) {
 std::string IniDoc::to_bytes() const {
     std::string out;
     impl_->ini.Save(out);
+    // SimpleIni puts two blank lines between sections; one is the usual look.
+    for (std::size_t at = out.find("\n\n\n"); at != std::string::npos; at = out.find("\n\n\n", at)) out.erase(at, 1);
     // A key above every header whose name begins with a UTF-8 byte-order mark would lose
     // the mark when read back from the top of the file; a line break in front keeps it.
     if (out.starts_with(SI_UTF8_SIGNATURE)) return "\n" + out;

@@ -1,7 +1,8 @@
 // Overlays: views a service puts over the current screen (a house video, the list of
-// achievements). While one is open it takes every touch and key, so the screen below
-// sees none; the screen keeps running and is drawn beneath it. Each view has one way
-// out, its close button: a touch on it, or Return, Space or Escape.
+// achievements). While one is open it takes every touch and key, and the screen below
+// waits: it is drawn as it stands, and nothing of it but the services' answers runs
+// until the overlay closes. Each view has one way out, its close button: a touch on it,
+// or Return, Space or Escape.
 #pragma once
 
 #include <memory>

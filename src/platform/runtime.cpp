@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 Runtime::Runtime(Platform platform, Game game, std::uint64_t seed)
-    : platform_(platform), game_(std::move(game)), state_(game_.make_state()), rng_(seed), seed_(seed) {}
+    : platform_(platform), game_(std::move(game)), state_(game_.make_state()), rng_(seed) {}
 
 Runtime::~Runtime() = default;
 
@@ -137,10 +137,16 @@ void Runtime::frame(Canvas& canvas) {
     if (platform_.overlays) platform_.overlays->frame();
     Screen& s = *current_;
     auto& objects = s.objects_;
+    auto covered = [&] { return platform_.overlays && platform_.overlays->any(); };
+    // Under an overlay the screen waits, as a phone's game waits behind another app: its
+    // handlers and alarms stand still, so no clock runs down beneath an ad. Only the
+    // services' answers are still heard.
+    const bool waiting = covered();
 
     // Every phase visits the objects that existed when it began, in creation order,
     // skipping any that a handler removed meanwhile.
     auto phase = [&](auto&& handler) {
+        if (waiting) return;
         const std::size_t n = objects.size();
         for (std::size_t i = 0; i < n; ++i)
             if (!objects[i]->removed_) handler(*objects[i]);
@@ -164,7 +170,8 @@ void Runtime::frame(Canvas& canvas) {
     for (std::size_t e = 0; e < pending_events; ++e) {
         const auto event = std::move(events_.front());
         events_.pop_front();
-        phase([&](Object& o) { o.on_event(event.first, event.second); });
+        for (std::size_t i = 0, n = objects.size(); i < n; ++i)
+            if (!objects[i]->removed_) objects[i]->on_event(event.first, event.second);
     }
     const std::size_t pending_inputs = inputs_.size();
     for (std::size_t k = 0; k < pending_inputs; ++k) {
@@ -172,7 +179,8 @@ void Runtime::frame(Canvas& canvas) {
         inputs_.pop_front();
         if (std::holds_alternative<KeyPressed>(event)) keys_in_use_ = true;
         if (auto* press = std::get_if<TouchBegan>(&event); press && !press->by_key) keys_in_use_ = false;
-        if (platform_.overlays && platform_.overlays->any())
+        // An overlay, even one this frame's input opened, takes the rest of the input.
+        if (covered())
             platform_.overlays->input(event);
         else
             handle_input(s, event);
@@ -191,6 +199,13 @@ void Runtime::frame(Canvas& canvas) {
     });
     phase([](Object& o) { o.on_end_frame(); });
 
+    draw(s, canvas);
+    s.free_removed();
+    if (change_) change_screen();
+}
+
+void Runtime::draw(Screen& s, Canvas& canvas) {
+    auto& objects = s.objects_;
     // Drawing: highest depth first, creation order among equals.
     draw_order_.clear();
     for (auto& o : objects)
@@ -216,7 +231,4 @@ void Runtime::frame(Canvas& canvas) {
         if (!o->removed_) o->on_draw(canvas);
     if (platform_.overlays) platform_.overlays->draw(canvas, s.safe_view(), keys_in_use_);
     canvas.end();
-
-    s.free_removed();
-    if (change_) change_screen();
 }

@@ -136,15 +136,18 @@ public:
     bool testing_keys() const { return platform_.testing_keys; }
 
     // One frame: the providers' poll and the overlays' frame; then begin-of-frame, alarms,
-    // asynchronous events, keys and touches (own
-    // presses before screen-wide presses; an open overlay takes them all instead),
+    // asynchronous events, keys and touches (own presses before screen-wide presses),
     // ordinary frame, motion, outside-the-screen, end-of-frame, drawing (the overlays
-    // last); then removed objects are freed and a screen change is made.
+    // last); then removed objects are freed and a screen change is made. While an
+    // overlay is open it takes every input and the screen waits: only the asynchronous
+    // events are delivered, every other phase stands still, and the screen is drawn as
+    // it stands.
     void frame(Canvas& canvas);
     std::int64_t frames() const { return frames_; }
     ObjectId next_id() { return ObjectId{++last_id_}; }
 
 private:
+    void draw(Screen& s, Canvas& canvas);
     void handle_input(Screen& s, const InputEvent& event);
     void change_screen();
     std::unique_ptr<Screen> build(std::string_view kind);
@@ -167,7 +170,6 @@ private:
     Game game_;
     std::shared_ptr<GameState> state_;
     Rng rng_;
-    std::uint64_t seed_;
     std::unique_ptr<Screen> current_;
     std::vector<std::unique_ptr<Screen>> kept_;
     struct Change {

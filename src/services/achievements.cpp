@@ -22,4 +22,12 @@ const std::array<Entry, 12>& all() {
     return kAll;
 }
 
+const std::array<Entry, 2>& leaderboards() {
+    static const std::array<Entry, 2> kBoards{{
+        {settings::kLeaderboardClassic, "Classic"},
+        {settings::kLeaderboard, "Timer"},
+    }};
+    return kBoards;
+}
+
 }  // namespace achievements

@@ -16,5 +16,7 @@ struct Entry {
 // Six score milestones, a coin star, the three collections, a shared best score and a
 // power-up used.
 const std::array<Entry, 12>& all();
+// The two leaderboards, classic first, with the names the best-scores view shows.
+const std::array<Entry, 2>& leaderboards();
 
 }  // namespace achievements

@@ -8,6 +8,7 @@
 #include "kit/feel.hpp"
 #include "kit/game_state.hpp"
 #include "kit/save_files.hpp"
+#include "kit/screen_names.hpp"
 #include "platform/runtime.hpp"
 #include "services/offers.hpp"
 
@@ -110,7 +111,7 @@ void AdEventHandler::on_event(std::string_view source, const nlohmann::json& dat
     if (source != "ads") return;
     const std::string type = type_of(data);
     Log& log = runtime().log();
-    const bool in_shop = screen().kind() == "ShopScreen";
+    const bool in_shop = screen().kind() == screens::kShop;
     if (type == "onFailedToShow") {
         log.write("Ad failed to show");
         if (in_shop) video_refused_in_shop(screen());

@@ -9,7 +9,6 @@
 #include "kit/game_state.hpp"
 #include "kit/save_files.hpp"
 #include "platform/runtime.hpp"
-#include "screens/gameover/game_over_buttons.hpp"
 
 namespace {
 
@@ -98,13 +97,27 @@ void VideoOfferPopup::to_offers_tab() {
     if (offers_tab_) offers_tab_(screen());
 }
 
-void VideoOfferPopup::on_press(Vec2) {
+Box VideoOfferPopup::close_box() const {
+    // The cross's square in the picture (480 by 440, origin 240, 213), made generous for
+    // a finger, as the popup is drawn now.
+    constexpr Box kInPicture{390, 10, 466, 86};
+    constexpr double kOx = 240, kOy = 213;
+    return {x + (kInPicture.left - kOx) * xscale, y + (kInPicture.top - kOy) * yscale,
+            x + (kInPicture.right - kOx) * xscale, y + (kInPicture.bottom - kOy) * yscale};
+}
+
+void VideoOfferPopup::on_press(Vec2 at) {
     if (show == 1 || popup_state == closing) return;
+    if (close_box().contains(at)) return dismiss();
     popup_state = pressed;
 }
 
 void VideoOfferPopup::on_screen_press(Vec2 at) {
     if (show == 1 || popup_state == closing || bbox().contains(at)) return;
+    dismiss();
+}
+
+void VideoOfferPopup::dismiss() {
     popup_state = closing;
     to_offers_tab();
 }
@@ -143,6 +156,8 @@ void VideoOfferPopup::describe(nlohmann::json& out) const {
     VeiledPopup::describe(out);
     out["state"] = kStates[popup_state];
     out["show"] = show;
+    const Box c = close_box();
+    out["close"] = {c.left, c.top, c.right, c.bottom};
 }
 
 // Outcomes ----------------------------------------------------------------------------
@@ -157,5 +172,10 @@ void video_refused_in_shop(Screen& shop) {
 
 void remove_video_offers(Screen& screen) {
     screen.remove_all<VideoOfferPopup>();
-    screen.remove_all<GameOverOfferButton>();
+    if (offer_hooks().remove_game_over_offer) offer_hooks().remove_game_over_offer(screen);
+}
+
+OfferHooks& offer_hooks() {
+    static OfferHooks hooks;
+    return hooks;
 }

@@ -37,7 +37,8 @@ protected:
 };
 
 // The shop's popup: opened when the player has no coins or too few, it offers a video
-// for coins. A press on it asks for the video; a press elsewhere dismisses it.
+// for coins. A press on it asks for the video; a press on its close button, or anywhere
+// else, dismisses it.
 class VideoOfferPopup : public VeiledPopup {
 public:
     enum State { normal, pressed, closing };
@@ -58,8 +59,11 @@ public:
     void on_frame() override;
     void on_draw(Canvas& canvas) override;
     void describe(nlohmann::json& out) const override;
+    // The close button in the popup's top right corner, where it is drawn now.
+    Box close_box() const;
 
 private:
+    void dismiss();
     void to_offers_tab();
     std::function<void(Screen&)> offers_tab_;
 };
@@ -69,3 +73,12 @@ private:
 void video_refused_in_shop(Screen& shop);
 // A video paid: the offers that asked for it have done their work.
 void remove_video_offers(Screen& screen);
+
+// What the offers hand over to the screens above them. The game fills it in when it is
+// made (game/game.cpp); a hook left empty does nothing.
+struct OfferHooks {
+    // Takes away the game over's offer button, which asks for videos too.
+    std::function<void(Screen&)> remove_game_over_offer;
+};
+
+OfferHooks& offer_hooks();

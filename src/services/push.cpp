@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "build_settings.hpp"
+#include "kit/screen_names.hpp"
 #include "platform/json_text.hpp"
 #include "platform/runtime.hpp"
 
@@ -149,7 +150,7 @@ void PushHandler::notification(const nlohmann::json& event) {
     const std::string url = text_entry(payload, "url");
     log.write("URL: " + url);
     log.write("ALERT: " + text_entry(*aps, "alert"));
-    if (screen().kind() != "InitScreen") return;
+    if (screen().kind() != screens::kInit) return;
     auto given = payload.find("url");
     auto link = given != payload.end() && given->is_string() ? push::notification_link(url) : std::nullopt;
     if (!link) {

@@ -9,6 +9,7 @@
 #include "core/chip.hpp"
 #include "core/star.hpp"
 #include "kit/game_state.hpp"
+#include "kit/screen_names.hpp"
 #include "platform/runtime.hpp"
 
 using namespace prompts;
@@ -97,7 +98,7 @@ void WhiteOut::on_frame() {
     if (screen().exists<Chip>()) return;
     if (alpha > 0.99) return;
     alpha += kStep;
-    if (alpha > 0.99) runtime().goto_screen("TutorialDoneScreen");
+    if (alpha > 0.99) runtime().goto_screen(screens::kTutorialDone);
 }
 
 void WhiteOut::on_draw(Canvas& canvas) {

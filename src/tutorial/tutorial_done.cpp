@@ -10,6 +10,7 @@
 #include "kit/game_state.hpp"
 #include "kit/restart_key.hpp"
 #include "kit/save_files.hpp"
+#include "kit/screen_names.hpp"
 #include "kit/theme.hpp"
 #include "platform/runtime.hpp"
 
@@ -83,7 +84,7 @@ void TutorialShopButton::on_click() {
     s.tut = 0.5;
     saves.write_tutorial_done();
     saves.write_stars(s);
-    runtime().goto_screen("ShopScreen");
+    runtime().goto_screen(screens::kShop);
 }
 
 void build_tutorial_done_screen(Screen& screen) {

@@ -240,6 +240,62 @@ TEST_F(BoardTest, PressesWhileTheBoardIsBusyLiftNothingButRestartTheHintsWait) {
     }
 }
 
+// A quick lift and drop: the drop tapped while the chip still rises is kept and carried
+// out once the chip is up (never mid-rise); of several, the latest counts.
+TEST_F(BoardTest, ADropTappedDuringTheRiseLandsOnceTheChipIsUp) {
+    struct Tap { int frames_after_lift; int column; };
+    struct Case {
+        const char* what;
+        std::vector<Tap> taps;
+        int lands_in;
+    };
+    const Case cases[] = {
+        {"1 frame after the lift", {{1, 2}}, 2},
+        {"3 frames after", {{3, 2}}, 2},
+        {"6 frames after", {{6, 2}}, 2},
+        {"two taps: the latest counts", {{2, 3}, {5, 2}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start_game(0);
+        lay({{1}, {}, {}});  // a 4 on the floor: 14 frames to rise
+        auto touch = [&](int column) {  // pressed and lifted within one frame
+            const Vec2 at{geo::kColumnLeft[column - 1] + 40, 700};
+            rt().input(TouchBegan{at});
+            rt().input(TouchEnded{at});
+        };
+        touch(1);
+        frames(1);
+        ASSERT_FALSE(board().select.is_zero());
+        const ObjectId lifted = board().select;
+        bool was_up = false, fell_mid_rise = false;
+        auto watch = [&] {
+            const Chip* chip = screen().get<Chip>(lifted);
+            was_up = was_up || board().drop == Board::kWaiting;
+            fell_mid_rise = fell_mid_rise || (board().drop == Board::kFalling && !was_up);
+            return chip && board().select.is_zero();
+        };
+        int frame = 0;
+        for (const Tap& t : c.taps) {
+            for (; frame < t.frames_after_lift - 1; ++frame) {
+                frames(1);
+                watch();
+            }
+            touch(t.column);
+            frames(1);
+            ++frame;
+            watch();
+        }
+        ASSERT_LT(frames_until(watch, 200), 200) << "the lift ends";
+        EXPECT_TRUE(was_up);
+        EXPECT_FALSE(fell_mid_rise);
+        EXPECT_EQ(column_levels(c.lands_in), std::vector<int>{1});
+        EXPECT_TRUE(column_levels(1).empty());
+        EXPECT_EQ(st().moves, 1);
+        EXPECT_EQ(st().moves2, 1) << "one drop, however many taps";
+    }
+}
+
 TEST_F(BoardTest, UpArrowSetsTheTwoThousandFortyEightCount) {
     rt().input(KeyPressed{"Up"});
     frames(1);

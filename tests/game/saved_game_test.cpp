@@ -5,6 +5,7 @@
 
 #include "core/indicators.hpp"
 #include "game/saved_game.hpp"
+#include "kit/corner_buttons.hpp"
 #include "screens/options/options.hpp"
 #include "screens/title/title_screen.hpp"
 #include "support/screen_helpers.hpp"

@@ -4,8 +4,8 @@
 
 #include "kit/display_scaler.hpp"
 #include "kit/game_state.hpp"
-#include "platform/headless/headless_platform.hpp"
 #include "platform/log.hpp"
+#include "platform/recorders.hpp"
 #include "platform/runtime.hpp"
 
 namespace {

@@ -92,17 +92,15 @@ TEST(IniDoc, RewriteKeepsUnknownKeysCommentsAndOrder) {
     doc.set_string("u", "b0", "MQ==");
     doc.set_string("u", "b1", "MA==");
     doc.set_number("best", "score", 3);
+    // One blank line between sections, however often the file is rewritten.
     EXPECT_EQ(doc.to_bytes(),
               "; written by hand\n"
-              "\n"
               "\n"
               "[stars]\n"
               "ammount=OQ==\n"
               "\n"
-              "\n"
               "[rate]\n"
               "game=1\n"
-              "\n"
               "\n"
               "[u]\n"
               "\n"
@@ -110,7 +108,6 @@ TEST(IniDoc, RewriteKeepsUnknownKeysCommentsAndOrder) {
               "zz=keep me\n"
               "b0=MQ==\n"
               "b1=MA==\n"
-              "\n"
               "\n"
               "[best]\n"
               "score=3\n");

@@ -101,8 +101,9 @@ TEST(GameJsonFuzz, DamagedFilesReadAsNothingOrAsAGameWithinTheRules) {
         const std::string text = mutate(file, rng);
         const SavedGamesFile read = saved_games_from_json(text);
         // Nothing dropped: the games written back say all that the file said.
-        if (read.dropped.empty())
+        if (read.dropped.empty()) {
             EXPECT_EQ(nlohmann::json::parse(saved_games_to_json(read.games)), nlohmann::json::parse(text)) << text;
+        }
         if (!read.games[0] && !read.games[1]) continue;
         ++read_as_games;
         for (int mode = 0; mode < 2; ++mode)

@@ -36,7 +36,7 @@ frames 2100
 # the offer's video face, the house video watched to the end and closed
 tap 470 1056
 frames 310
-tap 600 60
+tap 528 320
 frames 5
 SCRIPT
 run "$work/timer.txt" --start GameScreen --mode timer
@@ -50,7 +50,7 @@ cat > "$work/shop.txt" <<SCRIPT
 frames 5
 tap 320 568
 frames 310
-tap 600 60
+tap 528 320
 frames 200
 set stars 1000
 tap 320 289
@@ -72,7 +72,7 @@ tap 320 992
 SCRIPT
 run "$work/shop.txt" --start ShopScreen
 
-printf 'frames 5\ntap 320 385\nframes 310\ntap 600 60\nframes 5\n' > "$work/free.txt"
+printf 'frames 5\ntap 320 385\nframes 310\ntap 528 320\nframes 5\n' > "$work/free.txt"
 run "$work/free.txt" --start ShopScreen
 
 python3 - "$data/analytics.jsonl" <<'PY'

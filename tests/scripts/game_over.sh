@@ -75,7 +75,7 @@ s = shared["state"]
 total = s["score"] + 2048 * s["twozerofoureight"]
 assert box(shared)["temp"] == total and box(shared)["done"] == 8, box(shared)
 texts = [e["text"] for e in shared["services"]["share"]]
-assert texts and texts[0].startswith(f"My best score on Stackwell is {s['bestscore2']}. Do you think you can beat it? "), texts
+assert texts and texts[0].startswith(f"My best score on Stackwell is {s['bestscore2']}. Do you think you can beat it?"), texts
 assert "Share completed successfully with Messages." in shared["log"], shared["log"]
 assert len(shared["services"]["achievements"]) == 1, shared["services"]["achievements"]
 timer = saved(sys.argv[4])

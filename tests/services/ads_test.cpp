@@ -1,6 +1,10 @@
 // The rewarded video: the coin award of each offer, the cool-down and its label, the
 // shop's popup, the outcomes that pay nothing, the fetch retry, the interstitial's log
 // and the house network seen through the game.
+#include "kit/corner_buttons.hpp"
+#include "screens/options/options.hpp"
+#include "screens/title/title_screen.hpp"
+#include "assist/hint_finder.hpp"
 #include "services/offers.hpp"
 #include "support/services_fixture.hpp"
 
@@ -61,7 +65,9 @@ TEST_F(AdsTest, AWatchedVideoPaysTenCoinsSavedUnderItsOffersLabelAndRestsTheOffe
         EXPECT_EQ(ad_calls(s, "video"), std::vector<std::string>{"fetch"}) << "the next video is fetched";
         EXPECT_EQ(ad_timer().can_show, 0);
         EXPECT_EQ(ad_timer().cooldown_left(), kCooldownFrames);
-        if (button) EXPECT_EQ(button->show, 0);
+        if (button) {
+            EXPECT_EQ(button->show, 0);
+        }
         EXPECT_FALSE(screen().exists<VideoOfferPopup>());
         EXPECT_TRUE(screen().exists<CoinsAwardPopup>());
 
@@ -180,6 +186,16 @@ TEST_F(AdsTest, ShopPopupOpensOnlyWhenAVideoCanBeWatched) {
     frames(2);
     EXPECT_FALSE(screen().exists<VideoOfferPopup>()) << "gone once its veil fades below 0, 20 steps from 0.8";
     EXPECT_TRUE(ad_calls(services(), "video").empty());
+
+    // Its close button dismisses it the same way, and asks for no video.
+    VideoOfferPopup& again = open_popup();
+    frames(1);
+    const Box close = again.close_box();
+    EXPECT_TRUE(again.bbox().contains({close.left, close.top})) << "on the popup, in its corner";
+    tap((close.left + close.right) / 2, (close.top + close.bottom) / 2);
+    EXPECT_EQ(again.popup_state, VideoOfferPopup::closing);
+    EXPECT_EQ(offers_tab_calls, 3);
+    EXPECT_TRUE(ad_calls(services(), "video").empty());
 }
 
 TEST_F(AdsTest, AVideoThatFailsOrIsClosedEarlyPaysNothingAndFreesTheShopsOffers) {
@@ -260,8 +276,7 @@ TEST_F(AdsTest, WatchingTheHouseVideoToTheEndPaysClosingItEarlyDoesNot) {
     nlohmann::json overlays = runner->dump()["overlays"];
     ASSERT_EQ(overlays.size(), 1u);
     EXPECT_EQ(overlays[0]["kind"], "HouseVideo");
-    // The close button sits in the view's top right corner.
-    tap(600, 60);
+    close_house_ad();
     frames(2);
     EXPECT_EQ(st().stars, 0) << "closed after two frames: not watched";
     EXPECT_FALSE(screen().exists<VideoOfferPopup>());
@@ -272,12 +287,51 @@ TEST_F(AdsTest, WatchingTheHouseVideoToTheEndPaysClosingItEarlyDoesNot) {
     EXPECT_EQ(runner->dump()["overlays"].size(), 1u);
     tap(button.x, button.y);  // the overlay takes the touches: nothing reaches the shop
     frames(HouseVideoAds::kVideoSeconds * settings::kFrameRate);
-    tap(600, 60);
+    close_house_ad();
     frames(2);
     EXPECT_EQ(st().stars, 10);
     EXPECT_EQ(saved_stars(), 10);
     EXPECT_TRUE(screen().exists<CoinsAwardPopup>());
     EXPECT_TRUE(runner->dump()["overlays"].empty());
+}
+
+// No ad costs a game: the title's interstitial stays away once a play scroll has begun
+// (as `--mode timer` starts one at once), and under any overlay the game waits, its
+// clock and its hint with it.
+TEST_F(AdsTest, NoOverlayCostsAGame) {
+    auto interstitials_shown = [&] {
+        int n = 0;
+        for (const std::string& call : ad_calls(services(), "interstitial")) n += call == "show";
+        return n;
+    };
+    start_on("TitleScreen", true);
+    frames(title::kBannerDelay + 2);
+    ASSERT_EQ(interstitials_shown(), 1) << "a title left alone shows its ad";
+    const nlohmann::json close = runner->dump()["overlays"][0]["close"];
+    const Box cog = screen().first<OptionsButton>()->bbox();
+    const Box close_box{close[0].get<double>(), close[1].get<double>(), close[2].get<double>(), close[3].get<double>()};
+    EXPECT_FALSE(cog.overlaps(close_box)) << "the ad's close is not on the cog";
+
+    start_on("TitleScreen", true);
+    start_play_scroll(screen(), 1);
+    frames_until([&] { return screen().kind() == "GameScreen" && st().scroll == 1 && !screen().exists<BoardBuilder>(); });
+    EXPECT_EQ(interstitials_shown(), 0);
+    EXPECT_TRUE(runner->dump()["overlays"].empty());
+
+    frames(30);
+    const int time = st().time, clock = board().alarm[Board::kClockAlarm];
+    const int hint = screen().first<HintFinder>()->alarm[HintFinder::kBeatAlarm];
+    rt().rewarded().show();
+    frames(1);
+    ASSERT_EQ(runner->dump()["overlays"].size(), 1u);
+    frames(3 * settings::kFrameRate);
+    EXPECT_EQ(st().time, time);
+    EXPECT_EQ(board().alarm[Board::kClockAlarm], clock);
+    EXPECT_EQ(screen().first<HintFinder>()->alarm[HintFinder::kBeatAlarm], hint);
+    rt().input(KeyPressed{"Escape"});
+    frames(2 * settings::kFrameRate);
+    EXPECT_TRUE(runner->dump()["overlays"].empty());
+    EXPECT_LT(st().time, time) << "the clock runs again once the overlay is gone";
 }
 
 TEST_F(AdsTest, CoinsAwardPopupClosesAfterTwoSecondsOrOnARelease) {

@@ -133,13 +133,13 @@ TEST_F(OffersTest, APlayerWithNoCoinsWatchesTheHouseVideoInTheShopAndHasTenMore)
     st().stars = 0;
     SaveFiles(rt().storage()).write_stars(st());
     frames(5);
-    if (runner->dump()["overlays"].size() == 1) tap(600, 60);  // the title's interstitial
+    if (runner->dump()["overlays"].size() == 1) close_house_ad();  // the title's interstitial
     tap_on<TitleShopButton>();
     VideoOfferPopup& popup = *screen().first<VideoOfferPopup>();
     frames(1);
     tap(popup.x, popup.y);
     frames(HouseVideoAds::kVideoSeconds * settings::kFrameRate);
-    tap(600, 60);
+    close_house_ad();
     frames(2);
     EXPECT_EQ(st().stars, 10);
     EXPECT_EQ(saved_stars(), 10);

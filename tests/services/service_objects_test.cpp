@@ -5,6 +5,7 @@
 #include "support/services_fixture.hpp"
 
 #include "build_settings.hpp"
+#include "kit/save_files.hpp"
 
 namespace {
 

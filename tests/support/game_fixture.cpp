@@ -1,6 +1,7 @@
 #include "support/game_fixture.hpp"
 
 #include "core/slots.hpp"
+#include "kit/save_files.hpp"
 
 #include "support/temp_dir.hpp"
 

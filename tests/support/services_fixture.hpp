@@ -53,6 +53,11 @@ protected:
         SaveFiles(storage).load_progress(loaded);
         return loaded.stars;
     }
+    // Taps the close button of the topmost house ad, where the player sees it.
+    void close_house_ad() {
+        const nlohmann::json box = runner->dump()["overlays"].back()["close"];
+        tap((box[0].get<double>() + box[2].get<double>()) / 2, (box[1].get<double>() + box[3].get<double>()) / 2);
+    }
     AdTimer& ad_timer() { return *screen().first<AdTimer>(); }
     std::vector<std::string> log_lines() { return runner->log().take(); }
     static bool has(const std::vector<std::string>& lines, const std::string& line) {

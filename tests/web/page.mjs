@@ -74,10 +74,13 @@ export async function tapObject(page, kind) {
   await tap(page, (l + r) / 2, (t + b) / 2);
 }
 
-// A house ad over the screen closes by its button in the view's top right corner.
+// A house ad over the screen closes by its button, whose box the dump gives; a view of
+// the game services by a tap anywhere.
 export async function closeAds(page) {
   for (let d = await dump(page); d.overlays && d.overlays.length; d = await dump(page)) {
-    await tap(page, d.view.x + d.view.w - 24 - 40, d.view.y + 24 + 40);
+    const { view } = d;
+    const [l, t, r, b] = d.overlays[d.overlays.length - 1].close ?? [view.x, view.y, view.x + view.w, view.y + view.h];
+    await tap(page, (l + r) / 2, (t + b) / 2);
     await page.waitForTimeout(100);
   }
 }

@@ -99,7 +99,10 @@ async function playClassic(page) {
   await until(page, 'the title', (d) => d.objects.some((o) => o.kind === 'PlayButton'));
   for (let tries = 0; tries < 10 && (await dump(page)).screen !== 'GameScreen'; tries++) {
     const d = await dump(page);
-    if (d.overlays.length) await touch(page, d.view.x + d.view.w - 64, d.view.y + 64);
+    if (d.overlays.length) {
+      const [l, t, r, b] = d.overlays[d.overlays.length - 1].close;  // the house ad's close button
+      await touch(page, (l + r) / 2, (t + b) / 2);
+    }
     else await touchObject(page, 'PlayButton');
     await page.waitForTimeout(1500);
   }

@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/headless/describe_run.hpp"
-#include "platform/headless/display_list.hpp"
-#include "platform/headless/headless_platform.hpp"
+#include "platform/describe_run.hpp"
+#include "platform/display_list.hpp"
 #include "platform/headless/script.hpp"
+#include "platform/recorders.hpp"
 #include "platform/runtime.hpp"
 #include "platform/services/house_ads.hpp"
 #include "platform/services/json_lines_analytics.hpp"
@@ -27,16 +27,15 @@ struct LocalServices {
     std::filesystem::path dir;
     // With `visible`, the house ad network answers the game's ads (its events come by
     // themselves, and scripts may still send more) and the game-services views open as
-    // overlays; `achievements` names what the achievements view lists.
+    // overlays; `achievements` names what the achievements view lists, `leaderboards`
+    // what the best-scores view calls each board.
     bool visible = false;
     std::vector<AchievementName> achievements;
+    std::vector<AchievementName> leaderboards;
 };
 
 class HeadlessRunner {
 public:
-    // Writes a PNG of a recorded frame; null when this build has no renderer.
-    using ShotWriter = std::function<bool(const DisplayList&, const std::string& path, std::string& error)>;
-
     // Makes the storage the game saves through, logging into the runner's log; null
     // for a run that never saves.
     using StorageFactory = std::function<std::unique_ptr<Storage>(Log&)>;
@@ -47,7 +46,7 @@ public:
 
     Runtime& runtime() { return *runtime_; }
     RecordingAudio& audio() { return audio_; }
-    HeadlessDevice& device() { return device_; }
+    RecordingDevice& device() { return device_; }
     ScriptedGameServices& game_services() { return services_; }
     // The local providers behind the recorders; null without a services folder.
     JsonFileNotifications* notification_file() { return notification_file_.get(); }
@@ -71,7 +70,7 @@ private:
     ServiceRecord record_;
     Overlays overlays_;
     RecordingAudio audio_;
-    HeadlessDevice device_{record_};
+    RecordingDevice device_{record_};
     std::unique_ptr<JsonLinesAnalytics> analytics_file_;
     std::unique_ptr<JsonFileNotifications> notification_file_;
     std::unique_ptr<LocalGameServices> store_;

@@ -134,6 +134,46 @@ double elapsed_ms(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
 
+// F11: the window fills its display, and back. A window manager does this best (SDL's
+// desktop fullscreen). Without one (a bare X server, a kiosk) nobody resizes the window,
+// yet SDL reports the display's size, so the picture came out cropped and stayed so; the
+// window is then made borderless and moved over the display itself, and put back after.
+// A window manager shows itself by the frame it puts round the window.
+class FullscreenToggle {
+public:
+    void toggle(SDL_Window* window) {
+        if (covering_) {
+            SDL_SetWindowBordered(window, SDL_TRUE);
+            SDL_SetWindowSize(window, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
+            covering_ = false;
+            return;
+        }
+        if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) {
+            SDL_SetWindowFullscreen(window, 0);
+            return;
+        }
+        int top = 0, left = 0, bottom = 0, right = 0;
+        const bool managed = SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
+                             (top > 0 || left > 0 || bottom > 0 || right > 0);
+        SDL_Rect display{};
+        if (managed || SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display) != 0) {
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            return;
+        }
+        SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window, &windowed_.w, &windowed_.h);
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, display.x, display.y);
+        SDL_SetWindowSize(window, display.w, display.h);
+        covering_ = true;
+    }
+
+private:
+    bool covering_ = false;  // borderless over the display, with no window manager
+    SDL_Rect windowed_{};
+};
+
 double now_ms() {
     return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
 }
@@ -185,7 +225,7 @@ struct Services {
         : data(options.data_dir),
           videos(device, overlays),
           interstitials(device, overlays),
-          services(data / kGameServicesFile, options.achievements, &overlays, log),
+          services(data / kGameServicesFile, options.achievements, &overlays, log, options.leaderboards),
           analytics(data / kAnalyticsFile, log),
           notifications(data / kNotificationsFile, log),
           http(log),
@@ -309,11 +349,9 @@ private:
         if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) step_.shown().invalidate();
         if (e.type == SDL_WINDOWEVENT) return handle_window(e.window.event);
         switch (InputMapper::window_command(e)) {
-            case InputMapper::WindowCommand::toggle_fullscreen: {
-                const bool full = SDL_GetWindowFlags(window_.window.get()) & SDL_WINDOW_FULLSCREEN;
-                SDL_SetWindowFullscreen(window_.window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            case InputMapper::WindowCommand::toggle_fullscreen:
+                fullscreen_.toggle(window_.window.get());
                 return;
-            }
             case InputMapper::WindowCommand::quit: {  // the same way out as closing the window
                 SDL_Event close{};
                 close.type = SDL_QUIT;
@@ -359,6 +397,7 @@ private:
     Log& log_;
     FrameStep step_;
     InputMapper mapper_;
+    FullscreenToggle fullscreen_;
     std::vector<InputEvent> scratch_;
     LatencyTrace latency_;
     bool running_ = true, minimised_ = false, unfocused_ = false, quit_done_ = false, first_shown_ = false;
@@ -396,7 +435,7 @@ int run_desktop(Game game, const DesktopOptions& options) {
     return 0;
 }
 
-HeadlessRunner::ShotWriter software_shot_writer(SpriteCatalogue sprites) {
+ShotWriter software_shot_writer(SpriteCatalogue sprites) {
     struct Shots {
         SpriteCatalogue sprites;
         Log log;

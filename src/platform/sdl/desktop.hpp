@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio.hpp"
-#include "platform/headless/runner.hpp"
+#include "platform/display_list.hpp"
 #include "platform/runtime.hpp"
 #include "platform/services/local_game_services.hpp"
 #include "platform/sprites.hpp"
@@ -24,6 +24,7 @@ struct DesktopOptions {
     SoundCatalogue sounds;    // the clips to play
     int frames = 0;           // 0: until the player closes the window; else stop after so many
     std::vector<AchievementName> achievements;  // what the achievements view lists
+    std::vector<AchievementName> leaderboards;  // what the best-scores view calls each board
     std::optional<nlohmann::json> push;         // a push event that launched the game
     bool trace_latency = false;                 // log each press's time to its first present
 };
@@ -34,7 +35,7 @@ struct DesktopOptions {
 int run_desktop(Game game, const DesktopOptions& options);
 
 // Writes a PNG of a recorded frame, the size of its view, with the game's art and font.
-HeadlessRunner::ShotWriter software_shot_writer(SpriteCatalogue sprites);
+ShotWriter software_shot_writer(SpriteCatalogue sprites);
 
 // A message box titled "Stackwell" with `text` and an OK button, shown before any window
 // opens; it returns once the player closes it. Without a display it shows nothing.

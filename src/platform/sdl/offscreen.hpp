@@ -11,7 +11,7 @@
 #include <SDL.h>
 
 #include "platform/changed_region.hpp"
-#include "platform/headless/display_list.hpp"
+#include "platform/display_list.hpp"
 #include "platform/log.hpp"
 #include "platform/sdl/art_textures.hpp"
 #include "platform/sdl/sdl_canvas.hpp"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/changed_region.hpp"
-#include "platform/headless/display_list.hpp"
+#include "platform/display_list.hpp"
 #include "platform/sdl/sdl_canvas.hpp"
 #include "platform/sprites.hpp"
 

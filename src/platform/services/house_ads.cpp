@@ -12,8 +12,17 @@ constexpr Rgb kInk{255, 255, 255}, kVeil{12, 16, 36}, kCardTop{40, 92, 220}, kCa
 constexpr Rgb kGold{255, 196, 40};
 constexpr double kClose = 80;  // the close button's side: a fingertip on the narrowest phone
 
-// The close button in the view's top right corner.
-Box close_box(const View& v) { return {v.x + v.w - kClose - 24, v.y + 24, v.x + v.w - 24, v.y + 24 + kClose}; }
+Box card_box(const View& v) {
+    const double cx = v.x + v.w / 2, cy = v.y + v.h / 2;
+    return {cx - 260, cy - 300, cx + 260, cy + 300};
+}
+
+// The close button in the card's own top right corner, clear of the screens' corner
+// buttons (the cog, the coin counter) that show through the veil.
+Box close_box(const View& v) {
+    const Box card = card_box(v);
+    return {card.right - kClose - 16, card.top + 16, card.right - 16, card.top + 16 + kClose};
+}
 
 void draw_close(Canvas& c, const View& v, bool focused) {
     const Box b = close_box(v);
@@ -22,19 +31,15 @@ void draw_close(Canvas& c, const View& v, bool focused) {
     if (focused) outline(c, {b.left - 8, b.top - 8, b.right + 8, b.bottom + 8}, 5, kGold);
 }
 
-Box card_box(const View& v) {
-    const double cx = v.x + v.w / 2, cy = v.y + v.h / 2;
-    return {cx - 260, cy - 300, cx + 260, cy + 300};
-}
-
 // Whether a touch ended on the close button.
 bool touches_close(const InputEvent& e, const View& v) {
     const auto* up = std::get_if<TouchEnded>(&e);
     return up && close_box(v).contains(up->position);
 }
 
-// A house card over a dark veil, with a close button in the view's top right corner. It keeps the last view it was drawn in, so a touch is tested where the player saw
-// the button.
+// A house card over a dark veil, with a close button in its top right corner. It keeps
+// the last view it was drawn in, so a touch is tested where the player saw the button;
+// the dump names the button's box as "close".
 class HouseCard : public Overlay {
 public:
     void input(const InputEvent& e) override {
@@ -49,6 +54,10 @@ public:
         c.gradient(card, kCardTop, kCardBottom);
         draw_card(c, card, (card.left + card.right) / 2);
         draw_close(c, v, keys_in_use());
+    }
+    void describe(nlohmann::json& out) const override {
+        const Box b = close_box(view_);
+        out["close"] = {b.left, b.top, b.right, b.bottom};
     }
 
 protected:
@@ -67,7 +76,10 @@ public:
     void frame() override {
         if (left_ > 0) --left_;
     }
-    void describe(nlohmann::json& out) const override { out["frames_left"] = left_; }
+    void describe(nlohmann::json& out) const override {
+        HouseCard::describe(out);
+        out["frames_left"] = left_;
+    }
 
 private:
     void closed_by_player() override { done_(left_ == 0); }

@@ -14,7 +14,7 @@ constexpr Rgb kPanelTop{44, 60, 130}, kPanelBottom{24, 30, 70};
 
 const char* kSchema =
     "CREATE TABLE IF NOT EXISTS achievements (id TEXT PRIMARY KEY, percent REAL NOT NULL, first_earned TEXT NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS scores (leaderboard TEXT NOT NULL, score INTEGER NOT NULL, posted TEXT NOT NULL);";
+    "CREATE TABLE IF NOT EXISTS bests (leaderboard TEXT PRIMARY KEY, score INTEGER NOT NULL, set_on TEXT NOT NULL);";
 
 // A prepared statement that finalises itself.
 struct Statement {
@@ -78,9 +78,13 @@ private:
 }  // namespace
 
 LocalGameServices::LocalGameServices(std::filesystem::path database, std::vector<AchievementName> achievements,
-                                     Overlays* overlays, Log& log)
-    : path_(std::move(database)), names_(std::move(achievements)), overlays_(overlays), log_(log) {
-    if (open()) return;
+                                     Overlays* overlays, Log& log, std::vector<AchievementName> leaderboards)
+    : path_(std::move(database)), names_(std::move(achievements)), boards_(std::move(leaderboards)), overlays_(overlays),
+      log_(log) {
+    if (open()) {
+        keep_only_bests();
+        return;
+    }
     // Not a database of ours (or not a database at all): keep it aside and begin again.
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
@@ -111,6 +115,24 @@ bool LocalGameServices::open() {
     // committed, a power cut at most the last posts.
     return exec("PRAGMA schema_version;") && exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;") &&
            exec(kSchema);
+}
+
+void LocalGameServices::keep_only_bests() const {
+    {
+        Statement old(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'scores';");
+        if (!old || sqlite3_step(old.s) != SQLITE_ROW) return;
+    }
+    // The best of each board, on the first day it was reached. Should it fail, the old
+    // posts stay as they were, to be tried again at the next start.
+    const bool kept = exec(
+        "BEGIN;"
+        "INSERT OR IGNORE INTO bests (leaderboard, score, set_on)"
+        "  SELECT s.leaderboard, s.score, min(s.posted) FROM scores s"
+        "  WHERE s.score > 0 AND s.score = (SELECT max(score) FROM scores WHERE leaderboard = s.leaderboard)"
+        "  GROUP BY s.leaderboard;"
+        "DROP TABLE scores;"
+        "COMMIT;");
+    if (!kept) exec("ROLLBACK;");
 }
 
 bool LocalGameServices::exec(const char* sql) const {
@@ -146,8 +168,12 @@ void LocalGameServices::post_achievement(std::string_view id, double percent) {
 }
 
 void LocalGameServices::post_score(std::string_view leaderboard, long long score) {
-    if (!db_) return;
-    Statement st(db_, "INSERT INTO scores (leaderboard, score, posted) VALUES (?1, ?2, date('now'));");
+    if (!db_ || score <= 0) return;
+    // A new best replaces the old one with today's date; anything less leaves it.
+    Statement st(db_,
+                 "INSERT INTO bests (leaderboard, score, set_on) VALUES (?1, ?2, date('now')) "
+                 "ON CONFLICT(leaderboard) DO UPDATE SET score = excluded.score, set_on = excluded.set_on "
+                 "WHERE excluded.score > bests.score;");
     if (!st) return;
     st.text(1, leaderboard);
     sqlite3_bind_int64(st.s, 2, score);
@@ -162,15 +188,19 @@ std::vector<LocalGameServices::Earned> LocalGameServices::earned() const {
     return out;
 }
 
-std::vector<LocalGameServices::Score> LocalGameServices::best_scores(std::string_view leaderboard, int count) const {
-    std::vector<Score> out;
+std::vector<LocalGameServices::Best> LocalGameServices::bests() const {
+    std::vector<Best> out;
     if (!db_) return out;
-    Statement st(db_, "SELECT score, posted FROM scores WHERE leaderboard = ?1 ORDER BY score DESC, posted LIMIT ?2;");
-    if (!st) return out;
-    st.text(1, leaderboard);
-    sqlite3_bind_int(st.s, 2, count);
-    while (sqlite3_step(st.s) == SQLITE_ROW) out.push_back({sqlite3_column_int64(st.s, 0), st.column(1)});
+    Statement st(db_, "SELECT leaderboard, score, set_on FROM bests ORDER BY leaderboard;");
+    while (st && sqlite3_step(st.s) == SQLITE_ROW) out.push_back({st.column(0), sqlite3_column_int64(st.s, 1), st.column(2)});
+    std::stable_sort(out.begin(), out.end(),
+                     [&](const Best& a, const Best& b) { return board_rank(a.leaderboard) < board_rank(b.leaderboard); });
     return out;
+}
+
+std::size_t LocalGameServices::board_rank(std::string_view leaderboard) const {
+    return std::find_if(boards_.begin(), boards_.end(), [&](const AchievementName& n) { return n.id == leaderboard; }) -
+           boards_.begin();
 }
 
 void LocalGameServices::show_achievements() {
@@ -189,9 +219,17 @@ void LocalGameServices::show_achievements() {
 
 void LocalGameServices::show_leaderboards() {
     if (!overlays_) return;
+    // Every named board, the ones still without a score too, then any other that has one.
+    const std::vector<Best> got = bests();
+    auto row = [](const std::string& name, const Best& b) {
+        return ListOverlay::Row{name + "  " + std::to_string(b.score), "set " + b.date, true};
+    };
     std::vector<ListOverlay::Row> rows;
-    int place = 0;
-    for (const Score& s : best_scores(settings::kLeaderboard, 10))
-        rows.push_back({std::to_string(++place) + ".  " + std::to_string(s.score), s.date, true});
+    for (const AchievementName& board : boards_) {
+        auto best = std::find_if(got.begin(), got.end(), [&](const Best& b) { return b.leaderboard == board.id; });
+        rows.push_back(best != got.end() ? row(board.name, *best) : ListOverlay::Row{board.name, "no score yet", false});
+    }
+    for (const Best& b : got)
+        if (board_rank(b.leaderboard) >= boards_.size()) rows.push_back(row(b.leaderboard, b));
     overlays_->open(std::make_unique<ListOverlay>("LeaderboardsView", "Best scores", std::move(rows), "No scores yet"));
 }

@@ -1,9 +1,10 @@
 // The local game-services provider: achievements and leaderboard scores are kept in an
 // SQLite database in the data folder, an achievement with the time it was first earned,
-// every score with its date. Sign-in completes a moment after it is asked for, and posts
-// are taken from then on. The leaderboards and achievements views are overlays over the
-// current screen that close on a tap or Esc. A database that cannot be read is put aside
-// as "<name>.unreadable" and a new one begun.
+// and, as real game services keep, the player's best on each leaderboard with the date it
+// was set (a score of 0 is no result and is not kept). Sign-in completes a moment after
+// it is asked for, and posts are taken from then on. The leaderboards and achievements
+// views are overlays over the current screen that close on a tap or Esc. A database that
+// cannot be read is put aside as "<name>.unreadable" and a new one begun.
 #pragma once
 
 #include <filesystem>
@@ -16,7 +17,7 @@
 
 struct sqlite3;
 
-// An achievement as the views name it.
+// An achievement, or a leaderboard, as the views name it.
 struct AchievementName {
     std::string id;
     std::string name;
@@ -28,9 +29,11 @@ class LocalGameServices : public GameServices, public Polled {
 public:
     static constexpr double kSignInSeconds = 1;
 
-    // `achievements`: every achievement the game has, in the order the view lists them.
+    // `achievements`: every achievement the game has, in the order the view lists them;
+    // `leaderboards`: the names of the boards, in the order the best-scores view lists
+    // them (a board without a name is listed by its id, after them).
     LocalGameServices(std::filesystem::path database, std::vector<AchievementName> achievements, Overlays* overlays,
-                      Log& log);
+                      Log& log, std::vector<AchievementName> leaderboards = {});
     ~LocalGameServices() override;
     LocalGameServices(const LocalGameServices&) = delete;
     LocalGameServices& operator=(const LocalGameServices&) = delete;
@@ -49,20 +52,27 @@ public:
         std::string id;
         std::string first_earned;  // "2026-12-23 14:43:12", UTC
     };
-    struct Score {
+    struct Best {
+        std::string leaderboard;
         long long score = 0;
-        std::string date;  // "2026-12-23"
+        std::string date;  // "2026-12-23", the day it was set
     };
     std::vector<Earned> earned() const;
-    // The best scores of a leaderboard, best first.
-    std::vector<Score> best_scores(std::string_view leaderboard, int count) const;
+    // The player's best on every leaderboard that has one, named boards first in the
+    // order of their names.
+    std::vector<Best> bests() const;
 
 private:
     bool open();
     bool exec(const char* sql) const;
+    // A database of an earlier version kept every post: each board keeps its best.
+    void keep_only_bests() const;
+    // Where a board stands among the named ones; past them when it has no name.
+    std::size_t board_rank(std::string_view leaderboard) const;
 
     std::filesystem::path path_;
     std::vector<AchievementName> names_;
+    std::vector<AchievementName> boards_;
     Overlays* overlays_;
     Log& log_;
     sqlite3* db_ = nullptr;

@@ -14,11 +14,11 @@
 #include "platform/mixing.hpp"
 #include "platform/canvas.hpp"
 #include "platform/device.hpp"
-#include "platform/headless/headless_platform.hpp"
 #include "platform/services/clipboard_share.hpp"
 #include "platform/share_sheet.hpp"
 #include "platform/log.hpp"
 #include "platform/port_map.hpp"
+#include "platform/recorders.hpp"
 #include "platform/sprites.hpp"
 #include "platform/storage.hpp"
 

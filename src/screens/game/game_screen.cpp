@@ -9,11 +9,12 @@
 #include "core/column_cursor.hpp"
 #include "core/indicators.hpp"
 #include "core/slots.hpp"
+#include "kit/corner_buttons.hpp"
 #include "kit/display_scaler.hpp"
 #include "kit/game_state.hpp"
+#include "kit/slide_backdrop.hpp"
 #include "kit/theme.hpp"
 #include "platform/runtime.hpp"
-#include "screens/options/options.hpp"
 #include "services/ads.hpp"
 
 Floor::Floor() {
@@ -27,8 +28,12 @@ void build_game_screen(Screen& screen) {
     screen.window = {0, 0, 0};
     s.moves2 = 0;
     apply_theme(screen);
-    // The board builder scrolls the view down from one screen height above.
-    if (s.scroll == 0) screen.view.y = screen.rest_y - screen.height;
+    // The board builder scrolls the view down from one screen height above, where the
+    // slide from the title goes on falling past.
+    if (s.scroll == 0) {
+        screen.view.y = screen.rest_y - screen.height;
+        if (screen.view.y < 0) screen.create<SlideBackdrop>(0, 0, screen.view.y, -screen.view.y);
+    }
     s.score = 0;
     s.pop = 0;
 

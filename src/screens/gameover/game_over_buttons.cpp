@@ -8,11 +8,12 @@
 #include "build_settings.hpp"
 #include "kit/feel.hpp"
 #include "kit/game_state.hpp"
+#include "kit/screen_names.hpp"
 #include "platform/runtime.hpp"
 #include "screens/gameover/game_over_screen.hpp"
-#include "screens/gameover/services_buttons.hpp"
 #include "screens/gameover/share.hpp"
 #include "services/ads.hpp"
+#include "services/services_buttons.hpp"
 
 namespace {
 
@@ -68,7 +69,7 @@ void NewGameButton::on_frame() {
     if (s.view.y > s.height) {
         scrolling = 2;
         state().scroll = 0;  // the game slides in from above, in the mode just played
-        runtime().goto_screen("GameScreen");
+        runtime().goto_screen(screens::kGame);
     }
 }
 
@@ -88,7 +89,7 @@ void GameOverAchievementsButton::on_click() {
 }
 
 void HomeButton::take_face() { take_picture("spr_home_button", 0, kRound, kRound); }
-void HomeButton::on_click() { runtime().goto_screen("TitleScreen"); }
+void HomeButton::on_click() { runtime().goto_screen(screens::kTitle); }
 
 // ---- sharing
 
@@ -147,8 +148,8 @@ void GameOverOfferButton::take_face() {
 void GameOverOfferButton::on_click() {
     switch (face) {
         case Face::customise:
-            state().room_prev = "GameScreen";  // back from the shop is a new game
-            runtime().goto_screen("ShopScreen");
+            state().room_prev = screens::kGame;  // back from the shop is a new game
+            runtime().goto_screen(screens::kShop);
             break;
         case Face::video:
             if (runtime().device().network_available())

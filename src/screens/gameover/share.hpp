@@ -7,8 +7,9 @@
 class ShareSheet;
 
 // "My best score on Stackwell is " N ". Do you think you can beat it? " and the link:
-// the store's, or where the sheet asks for its own (a web page shares its address). N is
-// the best timer result in either mode.
+// the store's (a build setting), or where the sheet asks for its own (a web page shares
+// its address); with neither, the text ends at the question. N is the best timer result
+// in either mode.
 std::string share_text(std::int64_t bestscore2, const ShareSheet* sheet = nullptr);
 
 // The channel's name: the common ones by their fixed numbers (0 Facebook, 1 Twitter,

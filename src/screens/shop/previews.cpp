@@ -5,6 +5,7 @@
 #include "art/catalogue.hpp"
 #include "kit/feel.hpp"
 #include "platform/runtime.hpp"
+#include "screens/shop/catalogue.hpp"
 #include "screens/shop/shop_screen.hpp"
 
 namespace {
@@ -182,6 +183,17 @@ void ShopCoinCounter::on_create() {
     sprite = "spr_shop_coin_counter";
     depth = -10;
     on_begin_frame();
+}
+
+void OffersTip::on_draw(Canvas& canvas) {
+    draw_self(canvas);
+    // The card's coins stand for these families, in this order.
+    constexpr shop::Family kPriced[3] = {shop::Family::chip_sets, shop::Family::boards, shop::Family::backgrounds};
+    constexpr Rgb kPriceInk{70, 58, 140};
+    const double left = x - 260, top = y - 280;
+    for (int k = 0; k < 3; ++k)
+        canvas.text(std::to_string(shop::info(kPriced[k]).price), left + art::kOffersPriceX[k] + art::kOffersCoinR + 6,
+                    top + art::kOffersPriceY, 30, kPriceInk, alpha, Align::Left);
 }
 
 void ShopCoinCounter::on_begin_frame() {

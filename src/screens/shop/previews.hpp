@@ -149,4 +149,5 @@ class OffersTip : public Object {
 public:
     std::string_view kind() const override { return "OffersTip"; }
     void on_create() override { sprite = "spr_shop_offers_tip"; }
+    void on_draw(Canvas& canvas) override;  // the card, and the price of each family
 };

@@ -4,12 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kit/corner_buttons.hpp"
 #include "kit/display_scaler.hpp"
 #include "kit/restart_key.hpp"
 #include "kit/save_files.hpp"
 #include "kit/theme.hpp"
 #include "platform/runtime.hpp"
-#include "screens/options/options.hpp"
 #include "screens/shop/buy_button.hpp"
 #include "screens/shop/previews.hpp"
 

@@ -28,7 +28,7 @@ inline constexpr double kCentreX = 320, kCarouselY = 576, kItemSpacing = 320, kS
 inline constexpr double kSwipeTop = 350, kSwipeBottom = 900, kSwipeDistance = 50;
 // The header and the coin balance hang at the display's edges at this height.
 inline constexpr double kHeaderY = 150;
-inline constexpr double kCaptionY = 832, kBuyButtonY = 992, kFreeCoinsY = 385, kOffersTipY = 650;
+inline constexpr double kCaptionY = 832, kBuyButtonY = 992, kFreeCoinsY = 425, kOffersTipY = 790;
 // The shop's normal text size; its numbers are drawn at multiples of it.
 inline constexpr double kTextSize = 40;
 

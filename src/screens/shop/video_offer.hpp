@@ -1,8 +1,8 @@
 // The shop's way to free coins: a rewarded video, offered by a popup when the player is
 // short of coins and by the free-coins button of the offers tab. The ad services provide
-// the real offer; the shop only talks to this interface. Until a video network is wired
-// in, NoVideoOffer stands in: it never has a video, so a player short of coins is taken
-// to the offers tab instead.
+// the real offer; the shop only talks to this interface.
+// NoVideoOffer is a shop with no video to offer: a player short of coins is taken to the
+// offers tab instead.
 #pragma once
 
 #include "platform/object_id.hpp"
@@ -26,7 +26,7 @@ public:
     virtual ObjectId create_free_coins_button(Screen& shop, double x, double y) = 0;
 };
 
-// No video network: nothing to offer, and the offers tab says so.
+// Nothing to offer, and the offers tab says so.
 class NoVideoOffer : public VideoOffer {
 public:
     bool can_show(const Screen&) const override { return false; }

@@ -3,8 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "build_settings.hpp"
-#include "game/game.hpp"
 #include "kit/display_scaler.hpp"
+#include "kit/save_files.hpp"
+#include "kit/screen_names.hpp"
 #include "platform/runtime.hpp"
 #include "services/service_objects.hpp"
 
@@ -22,7 +23,7 @@ public:
     std::string_view kind() const override { return "ServicesSignIn"; }
     void on_create() override {
         runtime().game_services().sign_in();
-        runtime().goto_screen("InitScreen");
+        runtime().goto_screen(screens::kInit);
     }
 };
 
@@ -37,7 +38,7 @@ public:
     void on_create() override {
         load_saves(runtime());
         start_services(screen());
-        runtime().goto_screen("TitleScreen");
+        runtime().goto_screen(screens::kTitle);
     }
 };
 
@@ -53,11 +54,11 @@ void SplashLogo::on_create() {
 }
 
 void SplashLogo::on_alarm(int) {
-    if (screen().kind() == "SplashScreen") runtime().goto_screen("LoginScreen");
+    if (screen().kind() == screens::kSplash) runtime().goto_screen(screens::kLogin);
 }
 
 void SplashLogo::on_begin_frame() {
-    if (screen().kind() == "SplashScreen") return;
+    if (screen().kind() == screens::kSplash) return;
     alpha -= kFadeStep;
     if (alpha < 0) remove();
 }

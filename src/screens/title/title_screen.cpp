@@ -2,19 +2,25 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/saved_game.hpp"
+#include "kit/corner_buttons.hpp"
 #include "kit/display_scaler.hpp"
 #include "kit/game_state.hpp"
 #include "kit/restart_key.hpp"
+#include "kit/screen_names.hpp"
+#include "kit/slide_backdrop.hpp"
 #include "kit/theme.hpp"
 #include "platform/runtime.hpp"
-#include "screens/gameover/services_buttons.hpp"
-#include "screens/options/options.hpp"
+#include "services/services_buttons.hpp"
 
 namespace {
 
 constexpr double kPlayW = 460, kPlayH = 136, kRound = 120;
 constexpr double kBestScoreSize = 34;
+// The small tags of the title: "CONTINUE" astride a play button's top edge at the right,
+// the mode over the best score.
+constexpr int kContinueTag = 0, kTimerTag = 3;
+constexpr double kContinueTagDx = 150, kContinueTagDy = -kPlayH / 2 + 6;
+constexpr double kModeTagDy = -42;
 
 // The game's name, big and friendly, over the play buttons.
 class TitleLogo : public Object {
@@ -23,19 +29,36 @@ public:
     void on_create() override { sprite = "spr_title_logo"; }
 };
 
+bool play_scroll_started(Screen& title) {
+    bool started = false;
+    title.each<PlayButtonBase>([&](PlayButtonBase& b) { started = started || b.scrolling != 0; });
+    return started;
+}
+
 }  // namespace
+
+TitleHooks& title_hooks() {
+    static TitleHooks hooks;
+    return hooks;
+}
 
 void PlayButtonBase::on_create() {
     take_picture("spr_play_button", mode_, kPlayW, kPlayH);
     state().scroll = 0;  // the next game opens with its scroll-in
+    const auto& waits = title_hooks().saved_game_waits;
+    continues = waits && waits(runtime(), mode_) ? 1 : 0;
+}
+
+void PlayButtonBase::on_draw(Canvas& canvas) {
+    Button::on_draw(canvas);
+    if (continues == 1)
+        canvas.sprite("spr_title_tag", kContinueTag + mode_, x + kContinueTagDx, y + kContinueTagDy, {.alpha = alpha});
 }
 
 void PlayButtonBase::on_click() {
-    bool started = false;
-    screen().each<PlayButtonBase>([&](PlayButtonBase& b) { started = started || b.scrolling == 1; });
-    if (started) return;
+    if (play_scroll_started(screen())) return;
     state().timermode = mode_;
-    ask_to_continue(runtime());  // a saved game of this mode goes on where it was left
+    state().resume = 1;  // a saved game of this mode goes on where it was left
     scrolling = 1;
 }
 
@@ -45,17 +68,19 @@ void PlayButtonBase::on_frame() {
     view.y += title::kScrollStep;
     if (view.y > title::kScrollEndY) {
         scrolling = 2;  // done: the game opens at the end of this frame
-        runtime().goto_screen("GameScreen");
+        runtime().goto_screen(screens::kGame);
     }
 }
 
 void PlayButtonBase::describe(nlohmann::json& out) const {
     Button::describe(out);
     out["scrolling"] = scrolling;
+    out["continues"] = continues;
 }
 
 void TimerPlayButton::on_draw(Canvas& canvas) {
-    Button::on_draw(canvas);
+    PlayButtonBase::on_draw(canvas);
+    canvas.sprite("spr_title_tag", kTimerTag, title::kCentreX, title::kBestScoreY + kModeTagDy, {.alpha = alpha});
     const GameState& s = state();
     const Rgb colour = shows_white(ThemedText::best_score, s.bg_in_use) ? Rgb{255, 255, 255} : kThemedTextColour;
     canvas.text("best score: " + std::to_string(s.bestscore2), title::kCentreX, title::kBestScoreY, kBestScoreSize,
@@ -65,8 +90,8 @@ void TimerPlayButton::on_draw(Canvas& canvas) {
 void TitleShopButton::on_create() { take_picture("spr_round_button", 0, kRound, kRound); }
 
 void TitleShopButton::on_click() {
-    state().room_prev = "TitleScreen";
-    runtime().goto_screen("ShopScreen");
+    state().room_prev = screens::kTitle;
+    runtime().goto_screen(screens::kShop);
 }
 
 void TitleLeaderboardButton::on_create() { take_picture("spr_round_button", 1, kRound, kRound); }
@@ -82,6 +107,9 @@ void TitleAchievementsButton::on_click() {
 void TitleBanner::on_alarm(int) {
     GameState& s = state();
     if (s.TD != 0) return;
+    // A play button's scroll has started: the ad would land on the game. The title's
+    // next visit asks for it instead.
+    if (play_scroll_started(screen())) return;
     s.TD = 1;
     runtime().interstitial().show();
 }
@@ -90,6 +118,8 @@ void build_title_screen(Screen& screen) {
     using namespace title;
     screen.create<DisplayScaler>(0, 0);
     apply_theme(screen);
+    // Below the title, all the way the play scroll goes.
+    screen.create<SlideBackdrop>(0, 0, screen.height, kScrollEndY + screen.view.h - screen.height);
     screen.create<TitleLogo>(kCentreX, kLogoY);
     screen.create<PlayButton>(kCentreX, kPlayY);
     screen.create<TimerPlayButton>(kCentreX, kTimerPlayY);

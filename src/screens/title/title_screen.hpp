@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "kit/button.hpp"
 #include "platform/screen.hpp"
@@ -22,6 +23,16 @@ inline constexpr double kScrollEndY = 2372;
 inline constexpr int kBannerDelay = 10;  // frames before the interstitial is asked for
 }  // namespace title
 
+class Runtime;
+
+// What the title asks of the floor above it, filled in when the game is made
+// (game/game.cpp); left empty, no play button says it continues.
+struct TitleHooks {
+    // Whether the play button of `mode` (0 classic, 1 timer) would continue a saved game.
+    std::function<bool(Runtime&, int)> saved_game_waits;
+};
+TitleHooks& title_hooks();
+
 // What both play buttons share: the mode they start and the scroll into the game. Once a
 // scroll has started, every further release on a play button is ignored, so the title
 // never slides twice as fast or changes its mode half way.
@@ -30,8 +41,10 @@ class PlayButtonBase : public Button {
 
 public:
     int scrolling = 0;  // 1 once released: the view slides down every frame
+    int continues = 0;  // 1: a saved game of this mode waits, and the button says so
     void on_create() override;
     void on_frame() override;
+    void on_draw(Canvas& canvas) override;
     void describe(nlohmann::json& out) const override;
 
     int mode() const { return mode_; }
@@ -54,7 +67,7 @@ class TimerPlayButton : public PlayButtonBase {
 public:
     TimerPlayButton() : PlayButtonBase(1) {}
     std::string_view kind() const override { return "TimerPlayButton"; }
-    void on_draw(Canvas& canvas) override;  // also "best score: " and the best timer result
+    void on_draw(Canvas& canvas) override;  // also "best score: " and the best timer result, tagged TIMER
 };
 
 class TitleShopButton : public Button {

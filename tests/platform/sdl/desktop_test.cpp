@@ -11,12 +11,13 @@
 
 #include "art/catalogue.hpp"
 #include "art/sounds.hpp"
+#include "core/board.hpp"
 #include "game/game.hpp"
 #include "kit/game_state.hpp"
-#include "core/board.hpp"
+#include "kit/save_files.hpp"
+#include "platform/display_list.hpp"
 #include "platform/file_storage.hpp"
-#include "platform/headless/display_list.hpp"
-#include "platform/headless/headless_platform.hpp"
+#include "platform/recorders.hpp"
 #include "platform/sdl/desktop.hpp"
 #include "platform/sdl/input_mapper.hpp"
 #include "platform/sdl/sdl_device.hpp"
@@ -71,7 +72,7 @@ TEST(Desktop, AControllerPluggedInLiftsAChipWithItsAButton) {
     FileStorage storage(dir, log);
     ServiceRecord record;
     RecordingAudio audio;
-    HeadlessDevice device(record);
+    RecordingDevice device(record);
     ScriptedGameServices services(record);
     RecordingAnalytics analytics(record);
     int index = -1;

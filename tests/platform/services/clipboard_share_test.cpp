@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/display_list.hpp"
+#include "platform/display_list.hpp"
 
 namespace {
 

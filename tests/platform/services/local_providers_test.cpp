@@ -7,9 +7,10 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
-#include "platform/headless/display_list.hpp"
-#include "platform/headless/headless_platform.hpp"
+#include "platform/display_list.hpp"
+#include "platform/recorders.hpp"
 #include "platform/runtime.hpp"
 #include "platform/services/curl_http.hpp"
 #include "platform/services/house_ads.hpp"
@@ -38,13 +39,11 @@ protected:
     }
 };
 
-TEST_F(LocalProviders, GameServicesKeepAchievementsAndScoresAcrossRuns) {
+TEST_F(LocalProviders, GameServicesKeepAchievementsAcrossRuns) {
     const auto db = dir / kGameServicesFile;
     {
         LocalGameServices services(db, {}, nullptr, log);
         services.post_achievement("ach_a", 100);
-        services.post_score("board", 4096);
-        services.post_score("board", 512);
     }
     std::string first_earned;
     {
@@ -53,8 +52,6 @@ TEST_F(LocalProviders, GameServicesKeepAchievementsAndScoresAcrossRuns) {
         first_earned = services.earned()[0].first_earned;
         services.post_achievement("ach_a", 100);  // earned again: the first time stays
         services.post_achievement("ach_b", 100);
-        services.post_score("board", 9000);
-        services.post_score("other", 1);
     }
     LocalGameServices services(db, {}, nullptr, log);
     const auto earned = services.earned();
@@ -62,11 +59,51 @@ TEST_F(LocalProviders, GameServicesKeepAchievementsAndScoresAcrossRuns) {
     EXPECT_EQ(earned[0].id, "ach_a");
     EXPECT_EQ(earned[0].first_earned, first_earned);
     EXPECT_EQ(earned[1].id, "ach_b");
-    const auto best = services.best_scores("board", 10);
-    ASSERT_EQ(best.size(), 3u);
-    EXPECT_EQ(best[0].score, 9000);
-    EXPECT_EQ(best[2].score, 512);
-    EXPECT_EQ(best[0].date.size(), 10u) << "a date, 2026-12-23";
+}
+
+// As real game services keep: the player's best on each board, with its date; a zero is
+// no result. A database of every post, as an earlier version kept, keeps its bests.
+TEST_F(LocalProviders, TheLeaderboardKeepsOneBestPerBoard) {
+    const auto db = dir / kGameServicesFile;
+    {
+        sqlite3* old = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &old), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(old,
+                               "CREATE TABLE scores (leaderboard TEXT NOT NULL, score INTEGER NOT NULL, posted TEXT NOT NULL);"
+                               "INSERT INTO scores VALUES ('timer', 9368, '2026-12-20'), ('timer', 9368, '2026-12-19'),"
+                               " ('timer', 9368, '2026-12-22'), ('timer', 0, '2026-12-18'), ('timer', 512, '2026-12-21'),"
+                               " ('zeros', 0, '2026-12-20');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(old);
+    }
+    using Best = LocalGameServices::Best;
+    auto list = [](const std::vector<Best>& bests) {
+        std::vector<std::string> out;
+        for (const Best& b : bests) out.push_back(b.leaderboard + " " + std::to_string(b.score) + " " + b.date);
+        return out;
+    };
+    {
+        LocalGameServices services(db, {}, nullptr, log);
+        EXPECT_EQ(list(services.bests()), std::vector<std::string>{"timer 9368 2026-12-19"})
+            << "the best of every post, on the day first reached; zeros are no result";
+        services.post_score("timer", 9000);
+        services.post_score("classic", 0);
+        services.post_score("classic", 4096);
+        services.post_score("classic", 512);
+    }
+    Overlays overlays;
+    LocalGameServices services(db, {}, &overlays, log, {{"classic", "Classic"}, {"timer", "Timer"}});
+    const auto bests = services.bests();
+    ASSERT_EQ(bests.size(), 2u);
+    EXPECT_EQ(bests[0].leaderboard + " " + std::to_string(bests[0].score), "classic 4096") << "named boards in order";
+    EXPECT_EQ(bests[0].date.size(), 10u) << "a date, 2026-12-23";
+    EXPECT_EQ(list({bests[1]}), std::vector<std::string>{"timer 9368 2026-12-19"}) << "a lower score leaves the best";
+    services.show_leaderboards();
+    const nlohmann::json rows = overlays.describe()[0]["rows"];
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]["text"], "Classic  4096");
+    EXPECT_EQ(rows[1], nlohmann::json::parse(R"({"text":"Timer  9368","mark":"set 2026-12-19"})"));
 }
 
 TEST_F(LocalProviders, AnUnreadableDatabaseIsPutAsideAndBegunAgain) {
@@ -85,7 +122,7 @@ class WithRuntime : public LocalProviders {
 protected:
     ServiceRecord record;
     RecordingAudio audio;
-    HeadlessDevice device{record};
+    RecordingDevice device{record};
     ScriptedGameServices games{record};
     RecordingAnalytics analytics{record};
     Overlays overlays;
@@ -199,7 +236,9 @@ TEST_F(WithRuntime, HouseAdsAnswerAsARealNetworkWould) {
     rt->input(TouchEnded{{320, 568}});
     frames(HouseVideoAds::kVideoSeconds * settings::kFrameRate);
     EXPECT_TRUE(types().empty()) << "a tap beside the close button does nothing";
-    rt->input(TouchEnded{{600, 60}});
+    const nlohmann::json close = overlays.describe()[0]["close"];
+    rt->input(TouchEnded{{(close[0].get<double>() + close[2].get<double>()) / 2,
+                          (close[1].get<double>() + close[3].get<double>()) / 2}});
     frames(2);
     EXPECT_EQ(types(), (V{"onComplete", "onHide"}));
 

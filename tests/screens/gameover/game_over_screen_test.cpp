@@ -106,6 +106,13 @@ TEST_F(GameOverTest, TimerTotalGoesToTheLeaderboardThenTheBestAndCountsUpInFiveF
     EXPECT_EQ(posts[1]["score"], 3000);
     EXPECT_EQ(posts[0]["id"], settings::kLeaderboard);
     EXPECT_EQ(posts[1]["id"], settings::kLeaderboard);
+    open({.timermode = 0, .score = 899});
+    const nlohmann::json classic = services()["leaderboard"];
+    ASSERT_EQ(classic.size(), 2u);
+    EXPECT_EQ(classic[0]["score"], 899);
+    EXPECT_EQ(classic[0]["id"], settings::kLeaderboardClassic) << "classic points have a board of their own";
+    EXPECT_EQ(classic[1]["id"], settings::kLeaderboard) << "the timer best goes to the timer board";
+    open({.timermode = 1, .score = 899, .twos = 2, .best = 3000});
 
     until_counting();
     std::vector<std::int64_t> counted{box().temp};
@@ -217,7 +224,9 @@ TEST_F(GameOverTest, ButtonsDropInTurnWithATapAndTheOfferBobsOnceAllHaveLanded) 
         ASSERT_EQ(moved[k].size(), 5u) << "a view height at 280 a frame";
         EXPECT_EQ(moved[k].back() - moved[k].front(), 4) << "frame after frame";
         // Each starts in the frame in which the one before it lands.
-        if (k > 0) EXPECT_EQ(moved[k].front(), moved[k - 1].back());
+        if (k > 0) {
+            EXPECT_EQ(moved[k].front(), moved[k - 1].back());
+        }
     }
     EXPECT_EQ(box().done, 8);
     int taps = 0;

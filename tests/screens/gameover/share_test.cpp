@@ -10,7 +10,8 @@
 
 namespace {
 
-const std::string kTail = std::string(". Do you think you can beat it? ") + settings::kStoreLink;
+const std::string kLink = settings::kStoreLink;
+const std::string kTail = ". Do you think you can beat it?" + (kLink.empty() ? "" : " " + kLink);
 
 TEST(ShareText, TellsTheBestTimerResult) {
     EXPECT_EQ(share_text(0), "My best score on Stackwell is 0" + kTail);

@@ -1,6 +1,8 @@
 // The options: a game kept while the player is away and resumed exactly where it was,
 // a new game asked for from the options, the sound toggle, Esc, and the back arrow.
 #include "core/board.hpp"
+#include "kit/corner_buttons.hpp"
+#include "kit/save_files.hpp"
 #include "screens/options/options.hpp"
 #include "support/screen_helpers.hpp"
 

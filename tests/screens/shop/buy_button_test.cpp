@@ -4,8 +4,8 @@
 #include "build_settings.hpp"
 #include "core/chip.hpp"
 #include "core/coin_counter.hpp"
+#include "kit/corner_buttons.hpp"
 #include "kit/theme.hpp"
-#include "screens/options/options.hpp"
 #include "support/shop_fixture.hpp"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "assist/power_up_buttons.hpp"
 #include "core/coin_counter.hpp"
+#include "kit/corner_buttons.hpp"
 #include "kit/theme.hpp"
 #include "screens/options/options.hpp"
 #include "screens/title/title_screen.hpp"
@@ -281,7 +282,7 @@ TEST_F(ShopScreenTest, TheHeaderAndTheCoinsHangAtTheEdgesOfAWiderDisplay) {
     ASSERT_LT(v.x, 0);
     EXPECT_EQ(screen().first<ShopHeader>()->x, v.x);
     EXPECT_EQ(screen().first<ShopCoinCounter>()->x + shop::kCoinCounterW, v.x + v.w);
-    EXPECT_EQ(screen().first<BackButton>()->x, v.x + options::kCornerInset + options::kCornerButton / 2);
+    EXPECT_EQ(screen().first<BackButton>()->x, v.x + corner::kInset + corner::kButton / 2);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The title: the play scroll into a game of the chosen mode, the other buttons, the
 // once-a-run interstitial and the button touch rule.
 #include "core/board_builder.hpp"
-#include "screens/options/options.hpp"
+#include "game/saved_game.hpp"
+#include "kit/corner_buttons.hpp"
 #include "screens/title/title_screen.hpp"
 #include "support/screen_helpers.hpp"
 
@@ -121,14 +122,22 @@ TEST_F(TitleTest, TheInterstitialIsAskedForOnceARunAndAgainAfterARestart) {
     EXPECT_EQ(interstitials(), 1);
 }
 
-TEST_F(TitleTest, BestScoreLineShowsTheBestTimerResult) {
+// The best score says its mode, and the play button of a mode whose game waits says so.
+TEST_F(TitleTest, BestScoreLineShowsTheBestTimerResultTaggedWithItsMode) {
+    SavedGame waiting;
+    waiting.timermode = 1;
+    waiting.columns[0] = {3, 1};
+    std::ofstream(data_dir / kSavedGameFile) << saved_games_to_json({std::nullopt, waiting});
     open_title();
     st().bestscore2 = 4096;
     runner->frames(1);
-    bool found = false;
-    for (const DrawCommand& c : runner->last_frame().commands())
-        if (c.type == DrawCommand::Type::Text && c.name == "best score: 4096") found = true;
-    EXPECT_TRUE(found);
+    std::vector<std::string> drawn;
+    for (const DrawCommand& c : runner->last_frame().commands()) {
+        if (c.type == DrawCommand::Type::Text && c.name.starts_with("best score")) drawn.push_back(c.name);
+        if (c.type == DrawCommand::Type::Sprite && c.name == "spr_title_tag") drawn.push_back("tag " + std::to_string(c.frame));
+    }
+    EXPECT_EQ(drawn, (std::vector<std::string>{"tag 1", "tag 3", "best score: 4096"}))
+        << "CONTINUE on the timer button only, TIMER over the best score";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The headless backend's audio, device and scripted service clients. They play and
-// show nothing: they record what the game asked of them, for the runner's dump.
+// The platform's recorders: audio, a device and service clients that play and show
+// nothing but record what the game asked of them, for a dump. The headless runner runs
+// on them alone; the web page records its sounds, game services and analytics with them.
 #pragma once
 
 #include <string>
@@ -33,9 +34,9 @@ private:
     nlohmann::json played_ = nlohmann::json::array();
 };
 
-class HeadlessDevice : public Device {
+class RecordingDevice : public Device {
 public:
-    explicit HeadlessDevice(ServiceRecord& record) : record_(record) {}
+    explicit RecordingDevice(ServiceRecord& record) : record_(record) {}
     Vec2 display = {640, 1136};
     bool network = true;
     std::string system = "linux";  // tests play other systems' rules with it

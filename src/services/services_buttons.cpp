@@ -1,4 +1,4 @@
-#include "screens/gameover/services_buttons.hpp"
+#include "services/services_buttons.hpp"
 
 #include "platform/runtime.hpp"
 

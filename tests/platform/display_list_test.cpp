@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "build_settings.hpp"
-#include "platform/headless/display_list.hpp"
+#include "platform/display_list.hpp"
 #include "support/game_fixture.hpp"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/headless/display_list.hpp"
+#include "platform/display_list.hpp"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "services/video_offer.hpp"
+#include "screens/shop/rewarded_video_offer.hpp"
 
 #include "screens/shop/shop_screen.hpp"
 #include "services/offers.hpp"

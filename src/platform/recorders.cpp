@@ -1,4 +1,4 @@
-#include "platform/headless/headless_platform.hpp"
+#include "platform/recorders.hpp"
 
 #include <ctime>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "platform/headless/describe_run.hpp"
+#include "platform/describe_run.hpp"
 
 #include "platform/json_ref.hpp"
 

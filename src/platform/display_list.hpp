@@ -1,7 +1,9 @@
-// A canvas that records what a frame draws. The headless runner keeps the last frame's
-// list so that a screenshot can replay it, and tests can read what the player would see.
+// A canvas that records what a frame draws, shared by every backend: the headless runner
+// keeps the last frame's list so that a screenshot can replay it and tests can read what
+// the player would see; the window backends draw a frame only when its list changed.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <utility>
@@ -51,6 +53,9 @@ private:
 // Replays a recorded frame on another canvas, or one of its drawings.
 void replay(const DisplayList& list, Canvas& canvas);
 void replay(const DrawCommand& c, Canvas& canvas);
+
+// Writes a PNG of a recorded frame; null when a build has no renderer.
+using ShotWriter = std::function<bool(const DisplayList&, const std::string& path, std::string& error)>;
 
 // What a window backend keeps so that it draws only when the picture changes: the game
 // runs every frame into `next()`, and the backend draws and presents it only when
