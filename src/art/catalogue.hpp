@@ -1,6 +1,6 @@
 // The picture catalogue: every named picture of the game with its frames, size and
-// origin, and the SVG document that paints each frame. The backend rasterises every
-// frame once at start-up; numbers that change are drawn over the art as text.
+// origin, and the SVG document that paints each frame. The backend rasterises each
+// frame when it is first drawn; numbers that change are drawn over the art as text.
 #pragma once
 
 #include <cstdint>

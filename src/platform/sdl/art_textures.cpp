@@ -28,10 +28,13 @@ constexpr int kMaxWorkers = 2;
 // for each, so only a few are painted at once to keep the memory peak down.
 constexpr long kLargeArea = 250'000;
 constexpr int kMaxLargeAtOnce = 2;
-// Frames this large (the board looks, the background pictures, the logos and the big
-// panels) are painted only when first drawn, which waits for them once (20 to 40 ms): a
-// game shows one look and one background at a time, and painting them all ahead would
-// hold a third of the art's memory for nothing.
+// Every frame is painted when it is first drawn: a game shows one chip set, one board
+// and one background at a time, and most screens are never opened in a session, so
+// painting the whole catalogue ahead would hold most of the art's memory for nothing.
+// At a new scale the workers paint again, in the background, the frames drawn so far,
+// except those this large (the board looks, the background pictures, the logos and the
+// big panels): librsvg's filters make them costly to paint, and they wait until they are
+// drawn again (20 to 40 ms once).
 constexpr long kPaintedWhenDrawn = 120'000;
 
 bool painted_when_drawn(const Sprite& s) { return long{s.w} * s.h >= kPaintedWhenDrawn; }
@@ -112,11 +115,11 @@ void whiten(ArtRaster& raster) {
 }
 
 // One scale's worth of rasterising: the frames not yet painted, the workers painting
-// them largest first, and the rasters they finished.
+// those marked `ahead` largest first, and the rasters they finished.
 class ArtTextures::Batch {
 public:
-    Batch(const SpriteCatalogue& catalogue, const std::vector<Job>& jobs, double scale, int workers)
-        : catalogue_(catalogue), jobs_(jobs), scale_(scale), state_(jobs.size(), State::pending), rasters_(jobs.size()), order_(jobs.size()) {
+    Batch(const SpriteCatalogue& catalogue, const std::vector<Job>& jobs, std::vector<bool> ahead, double scale, int workers)
+        : catalogue_(catalogue), jobs_(jobs), ahead_(std::move(ahead)), scale_(scale), state_(jobs.size(), State::pending), rasters_(jobs.size()), order_(jobs.size()) {
         // Largest frames first: they take longest, and starting them early ends the
         // whole batch soonest.
         std::iota(order_.begin(), order_.end(), 0);
@@ -191,7 +194,7 @@ private:
     enum class State : unsigned char { pending, running, done, taken };
 
     long area(int job) const { return long{jobs_[job].sprite->w} * jobs_[job].sprite->h; }
-    bool when_drawn(int job) const { return painted_when_drawn(*jobs_[job].sprite); }
+    bool when_drawn(int job) const { return !ahead_[job]; }
     bool waits_to_be_drawn(int job) const { return when_drawn(job) && state_[job] == State::pending; }
     bool large(int job) const { return area(job) >= kLargeArea; }
     ArtRaster paint(int job) const { return ::rasterise(catalogue_, *jobs_[job].sprite, jobs_[job].frame, scale_); }
@@ -237,6 +240,7 @@ private:
 
     const SpriteCatalogue& catalogue_;
     const std::vector<Job>& jobs_;
+    const std::vector<bool> ahead_;
     const double scale_;
     std::mutex mutex_;
     std::condition_variable finished_;
@@ -278,16 +282,24 @@ int ArtTextures::default_workers() {
 }
 
 void ArtTextures::rasterise(double scale) {
-    scale = capped(scale);
+    scale_ = capped(scale);
+    wanted_ = scale_;
+    settling_ = 0;
+    start_batch(false);
+}
+
+void ArtTextures::start_batch(bool everything) {
     if (batch_) {
         batch_->cancel();
         retiring_.push_back(std::move(batch_));
     }
-    scale_ = scale;
-    wanted_ = scale;
-    settling_ = 0;
     complete_ = false;
-    batch_ = std::make_shared<Batch>(catalogue_, jobs_, scale, workers_);
+    std::vector<bool> ahead(jobs_.size());
+    for (std::size_t job = 0; job < jobs_.size(); ++job) {
+        const Slot& s = slots_[job];
+        ahead[job] = (everything || s.texture) && s.scale != scale_ && !painted_when_drawn(*jobs_[job].sprite);
+    }
+    batch_ = std::make_shared<Batch>(catalogue_, jobs_, std::move(ahead), scale_, workers_);
 }
 
 void ArtTextures::follow(double scale) {
@@ -400,8 +412,9 @@ void ArtTextures::finish() {
     }
     // As the drawing loop would: the workers paint, and their rasters become textures as
     // they come, so they never pile up in memory. Then the frames painted when drawn.
+    start_batch(true);
     for (upload_ready(); !complete_; upload_ready()) batch_->wait_for_finished();
     for (std::size_t job = 0; job < slots_.size(); ++job)
-        if (painted_when_drawn(*jobs_[job].sprite) && slots_[job].scale != batch_->scale())
+        if (slots_[job].scale != batch_->scale())
             install(static_cast<int>(job), batch_->take(static_cast<int>(job)), batch_->scale());
 }

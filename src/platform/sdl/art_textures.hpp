@@ -1,7 +1,7 @@
 // The art catalogue as textures of one SDL renderer. Every frame is rasterised with
 // librsvg at the renderer's own pixel scale, so pictures stay crisp at any window size
-// and on high-DPI screens: by worker threads in the background, or at once on the
-// drawing thread when a frame is drawn before the workers have reached it.
+// and on high-DPI screens: on the drawing thread when a frame is first drawn, and again
+// by worker threads in the background when the scale changes.
 #pragma once
 
 #include <algorithm>
@@ -34,8 +34,8 @@ void whiten(ArtRaster& raster);
 
 class ArtTextures {
 public:
-    // `workers` threads rasterise in the background; with 0 every frame is painted when
-    // it is first drawn. Nothing is rasterised until rasterise() is called.
+    // `workers` threads paint the frames drawn so far again at a new scale; with 0 a
+    // frame is painted at the new scale when it is next drawn.
     ArtTextures(SDL_Renderer* renderer, SpriteCatalogue catalogue, Log& log, int workers);
     ~ArtTextures();
     ArtTextures(const ArtTextures&) = delete;
@@ -44,9 +44,10 @@ public:
     // A good number of background workers for this machine.
     static int default_workers();
 
-    // Starts rasterising every frame at `scale` output pixels per design unit (held to
-    // the cap). Textures of an earlier scale are still drawn, stretched, until their new
-    // ones are ready; once every frame has its new texture, the old ones are freed.
+    // Paints at `scale` output pixels per design unit (held to the cap) from now on: a
+    // frame never drawn when it is first drawn, the frames drawn so far in the
+    // background. Textures of an earlier scale are still drawn, stretched, until their
+    // new ones are ready.
     void rasterise(double scale);
     double scale() const { return scale_; }
     // The largest scale worth painting at: what the display can show. A window larger
@@ -69,10 +70,11 @@ public:
 
     // Turns the rasters the workers have finished into textures; called once a frame.
     void upload_ready();
-    // Waits until every frame of the current scale is a texture.
+    // Paints every frame of the catalogue at the current scale, and waits for it.
     void finish();
-    // Whether every frame painted in the background (all but the largest, which are
-    // painted when first drawn) is a texture of the current scale.
+    // Whether every frame painted in the background (those drawn before the scale
+    // changed, but for the largest, which wait until they are drawn again) is a
+    // texture of the current scale.
     bool complete() const { return complete_; }
     // Whether the pictures on the display may still change with no change in the game:
     // frames of the current scale still arriving, or a new scale settling. The display
@@ -94,6 +96,7 @@ private:
     };
     class Batch;
 
+    void start_batch(bool everything);
     void install(int job, const ArtRaster& raster, double scale);
     SDL_Texture* make_texture(const ArtRaster& raster);
     void note(const Sprite& sprite, int frame, const ArtRaster& raster);

@@ -94,6 +94,28 @@ TEST(ArtTextures, ANewScaleIsPaintedOnceTheOutputHasSettledOnIt) {
     EXPECT_EQ(after.w, static_cast<int>(std::ceil(art::find("spr_clock")->w * 0.8)));
 }
 
+// Nothing is painted ahead: a frame is painted when first drawn, at the scale of the
+// moment, and the frames drawn so far are painted again in the background at a new one.
+TEST(ArtTextures, FramesArePaintedWhenFirstDrawnAndDrawnOnesAgainAtANewScale) {
+    Log log;
+    OffscreenRenderer screen(art::catalogue(), log, 2);
+    ArtTextures& art = screen.art();
+    art.upload_ready();
+    EXPECT_TRUE(art.complete()) << "with nothing drawn yet there is nothing to paint";
+    EXPECT_DOUBLE_EQ(art.get("spr_clock", 1).scale, 1);
+    art.rasterise(0.5);
+    for (int i = 0; i < 60'000 && !art.complete(); ++i) {
+        art.upload_ready();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(art.complete());
+    EXPECT_DOUBLE_EQ(art.get("spr_clock", 1).scale, 0.5) << "the drawn frame was painted again in the background";
+    const ArtTextures::Frame fresh = art.get("spr_clock", 0);
+    EXPECT_DOUBLE_EQ(fresh.scale, 0.5);
+    EXPECT_EQ(fresh.w, static_cast<int>(std::ceil(art::find("spr_clock")->w * 0.5)));
+    EXPECT_TRUE(log.take().empty());
+}
+
 // The board looks and the full-screen pictures are not painted ahead but when first
 // drawn; at a new scale, one drawn again is painted at it, not stretched from the old.
 TEST(ArtTextures, LargePicturesArePaintedWhenDrawnAndAgainAtANewScale) {
