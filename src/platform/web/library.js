@@ -408,10 +408,16 @@ var StackwellPage = {
   },
   sw_safe_inset: function (bottom) {
     // The notch and the home indicator, as CSS lays them out (env(safe-area-inset-*)).
-    var probe = document.getElementById('safe');
-    if (!probe) return 0;
-    var style = getComputedStyle(probe);
-    return parseFloat(bottom ? style.paddingBottom : style.paddingTop) || 0;
+    // They change only with the window's size (a turn, an install), so the style is read
+    // once a size rather than every frame.
+    var size = window.innerWidth + 'x' + window.innerHeight;
+    if (Module.safeInsetsFor !== size) {
+      var probe = document.getElementById('safe');
+      var style = probe && getComputedStyle(probe);
+      Module.safeInsets = style ? [parseFloat(style.paddingTop) || 0, parseFloat(style.paddingBottom) || 0] : [0, 0];
+      Module.safeInsetsFor = size;
+    }
+    return Module.safeInsets[bottom ? 1 : 0];
   },
   sw_vibrate: function (ms) {
     // Browsers refuse (and complain) before the player's first touch.
