@@ -36,8 +36,8 @@ constexpr const char* kControls =
 int main(int argc, char** argv) {
     Backends b;
     b.shots = software_shot_writer(art::catalogue());
-    b.default_data_dir = default_data_dir();
-    b.help = std::string(kControls) + "Saves live in " + b.default_data_dir + " (--data-dir picks another folder).\n";
+    b.default_data_dir = default_data_dir;
+    b.help = std::string(kControls) + "Saves live in " + data_dir_name() + " (--data-dir picks another folder).\n";
     b.window = [](Game game, const Options& o, const StartChoice& start, std::optional<nlohmann::json> push) {
         DesktopOptions d;
         d.data_dir = *o.data_dir;

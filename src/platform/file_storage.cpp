@@ -253,17 +253,31 @@ bool FileStorage::fail(const std::string& name, const std::string& why) {
 
 FolderLock::FolderLock(const std::filesystem::path& folder) {
     std::error_code error;
+    if (std::filesystem::exists(folder, error) && !std::filesystem::is_directory(folder, error)) {
+        error_ = "it is not a folder";
+        return;
+    }
     std::filesystem::create_directories(folder, error);
+    if (error) {
+        error_ = "it cannot be made: " + error.message();
+        return;
+    }
     // The folder itself is locked, opened as a folder: no file put inside it can stand in
-    // for the lock, and reading is all the lock needs, so a read-only folder locks too.
+    // for the lock.
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        error_ = folder.string() + ": " + last_error();
+        error_ = errno == ENOTDIR ? "it is not a folder" : "it cannot be opened: " + last_error();
         return;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         busy_ = errno == EWOULDBLOCK;
-        error_ = busy_ ? "another copy of the game holds " + folder.string() : folder.string() + ": " + last_error();
+        error_ = busy_ ? "another copy of the game holds it" : "it cannot be locked: " + last_error();
+        ::close(fd);
+        return;
+    }
+    // Every save lands here: a folder that takes no new file would lose them all.
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        error_ = "it cannot be written: " + last_error();
         ::close(fd);
         return;
     }

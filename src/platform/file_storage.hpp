@@ -90,7 +90,8 @@ private:
 // folder locked.
 class FolderLock {
 public:
-    // Takes the lock without waiting, creating the folder when missing.
+    // Takes the lock without waiting, creating the folder with its parents when missing.
+    // A folder that cannot be made, opened, locked or written is not held, and says why.
     explicit FolderLock(const std::filesystem::path& folder);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
@@ -99,7 +100,7 @@ public:
     bool held() const { return fd_ >= 0; }
     // Another copy of the game holds the folder.
     bool busy() const { return busy_; }
-    // Why the lock is not held, when it is not.
+    // Why the lock is not held, when it is not ("it is not a folder").
     const std::string& error() const { return error_; }
 
 private:

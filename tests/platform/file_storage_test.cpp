@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include "support/temp_dir.hpp"
 
@@ -229,14 +230,12 @@ TEST_F(FileStorageTest, OneCopyAtATimeHoldsTheFolder) {
     EXPECT_TRUE(FolderLock(folder_ / "data").held());
 }
 
-// Nothing a stray file can be stands in for the lock, and a folder the game may not write
-// to is still held.
+// Nothing a stray file can be stands in for the lock.
 TEST_F(FileStorageTest, TheFolderLockCannotBeSidestepped) {
     const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> strays = {
         {"a folder at stackwell.lock", [](const fs::path& d) { fs::create_directories(d / "stackwell.lock"); }},
         {"a link at stackwell.lock", [](const fs::path& d) { fs::create_symlink("/dev/null", d / "stackwell.lock"); }},
         {"a dangling link", [](const fs::path& d) { fs::create_symlink(d / "nowhere", d / "stackwell.lock"); }},
-        {"a read-only folder", [](const fs::path& d) { fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec); }},
     };
     for (const auto& [what, make] : strays) {
         SCOPED_TRACE(what);
@@ -248,8 +247,33 @@ TEST_F(FileStorageTest, TheFolderLockCannotBeSidestepped) {
         const FolderLock second(data);
         EXPECT_TRUE(second.busy());
         EXPECT_FALSE(second.held());
-        fs::permissions(data, fs::perms::owner_all);
         fs::remove_all(data);
+    }
+}
+
+// A folder the game cannot use is never held, whatever the reason, and says why; the
+// start refuses it. Permissions bind only a player who is not root.
+TEST_F(FileStorageTest, AFolderTheGameCannotUseIsNotHeld) {
+    std::ofstream(folder_ / "a-file") << "x";
+    const std::vector<std::tuple<const char*, fs::path, fs::perms, const char*>> cases = {
+        {"a file", folder_ / "a-file", fs::perms::none, "not a folder"},
+        {"a path under a file", folder_ / "a-file" / "data", fs::perms::none, "cannot be made"},
+        {"a name too long", folder_ / std::string(300, 'x'), fs::perms::none, "cannot be made"},
+        {"no read permission", folder_ / "d1", fs::perms::owner_write | fs::perms::owner_exec, "cannot be opened"},
+        {"read-only", folder_ / "d2", fs::perms::owner_read | fs::perms::owner_exec, "cannot be written"},
+    };
+    for (const auto& [what, folder, perms, why] : cases) {
+        SCOPED_TRACE(what);
+        if (perms != fs::perms::none) {
+            if (::geteuid() == 0) continue;
+            fs::create_directories(folder);
+            fs::permissions(folder, perms);
+        }
+        const FolderLock lock(folder);
+        EXPECT_FALSE(lock.held());
+        EXPECT_FALSE(lock.busy());
+        EXPECT_NE(lock.error().find(why), std::string::npos) << lock.error();
+        if (perms != fs::perms::none) fs::permissions(folder, fs::perms::owner_all);
     }
 }
 

@@ -41,5 +41,8 @@ ShotWriter software_shot_writer(SpriteCatalogue sprites);
 // opens; it returns once the player closes it. Without a display it shows nothing.
 void show_error_box(const std::string& text);
 
-// The platform's data folder for the save files (SDL_GetPrefPath).
+// The platform's data folder for the save files (SDL_GetPrefPath, which creates it).
 std::string default_data_dir();
+// The name of that folder, for the help, found without creating anything: where SDL puts
+// it on Linux ($XDG_DATA_HOME, else ~/.local/share), or its description elsewhere.
+std::string data_dir_name();
