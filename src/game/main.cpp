@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
         d.sounds = art::sound_catalogue();
         d.achievements = achievement_names();
         d.leaderboards = leaderboard_names();
+        d.rescore = classic_rescore(d.data_dir);
         d.push = std::move(push);
         d.trace_latency = o.trace_latency;
         return run_desktop(std::move(game), d);

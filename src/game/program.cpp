@@ -7,6 +7,8 @@
 
 #include "build_settings.hpp"
 #include "game/game.hpp"
+#include "kit/game_state.hpp"
+#include "kit/save_files.hpp"
 #include "platform/file_storage.hpp"
 #include "platform/headless/runner.hpp"
 #include "platform/json_text.hpp"
@@ -58,6 +60,17 @@ std::vector<AchievementName> leaderboard_names() {
     std::vector<AchievementName> names;
     for (const auto& b : achievements::leaderboards()) names.push_back({b.id, b.name});
     return names;
+}
+
+LocalGameServices::Rescore classic_rescore(const std::string& data_dir) {
+    return {settings::kLeaderboardClassic, [data_dir]() -> std::optional<long long> {
+                Log quiet;
+                FileStorage storage(data_dir, quiet);
+                GameState s;
+                SaveFiles(storage).load_progress(s);
+                if (s.bestscore <= 0) return std::nullopt;
+                return s.bestscore;
+            }};
 }
 
 // The game, the screen it opens on and the push it is handed, as the command line asks;
@@ -118,7 +131,8 @@ static int run_headless(Options o, const Backends& backends) {
     std::optional<Launch> launch = prepare_launch(o, error);
     if (!launch) return bad_usage(error);
     HeadlessRunner runner(std::move(launch->game), storage, o.seed.value_or(clock_seed()), backends.shots,
-                          LocalServices{data_dir, o.local_services, achievement_names(), leaderboard_names()});
+                          LocalServices{data_dir, o.local_services, achievement_names(), leaderboard_names(),
+                                        classic_rescore(data_dir)});
     if (launch->push) runner.notification_file()->deliver(*launch->push);
     auto parsed = parse_script(text, runner.checks());
     if (auto* bad_line = std::get_if<ScriptError>(&parsed)) {

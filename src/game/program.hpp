@@ -37,3 +37,6 @@ std::optional<nlohmann::json> read_push(const std::string& path, std::string& er
 std::vector<AchievementName> achievement_names();
 // What the best-scores view calls each leaderboard.
 std::vector<AchievementName> leaderboard_names();
+// The classic board, which a database of the first version kept in raw points: its row
+// takes the classic best of "tallyscore.ini" in `data_dir`, points per move.
+LocalGameServices::Rescore classic_rescore(const std::string& data_dir);

@@ -234,7 +234,7 @@ struct Services {
         : data(options.data_dir),
           videos(device, overlays),
           interstitials(device, overlays),
-          services(data / kGameServicesFile, options.achievements, &overlays, log, options.leaderboards),
+          services(data / kGameServicesFile, options.achievements, &overlays, log, options.leaderboards, options.rescore),
           analytics(data / kAnalyticsFile, log),
           notifications(data / kNotificationsFile, log),
           http(log),

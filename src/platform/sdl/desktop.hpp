@@ -25,6 +25,7 @@ struct DesktopOptions {
     int frames = 0;           // 0: until the player closes the window; else stop after so many
     std::vector<AchievementName> achievements;  // what the achievements view lists
     std::vector<AchievementName> leaderboards;  // what the best-scores view calls each board
+    LocalGameServices::Rescore rescore;         // a board an older database kept in another unit
     std::optional<nlohmann::json> push;         // a push event that launched the game
     bool trace_latency = false;                 // log each press's time to its first present
 };
