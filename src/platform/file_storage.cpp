@@ -209,7 +209,10 @@ bool FileStorage::back_up(const std::string& name) {
 
 bool FileStorage::save(const std::string& name, const std::function<bool(int fd)>& fill) {
     if (!is_plain_name(name)) return fail(name, "not a file name");
-    if (left_alone_.contains(name)) return false;  // its read already said why, once
+    if (left_alone_.contains(name)) {  // its read already said why, once
+        write_failed();
+        return false;
+    }
     const std::optional<std::filesystem::path> target = link_target(folder_ / name);
     if (!target) return fail(name, "its links lead round in a loop");
     const std::filesystem::path dir = target->parent_path();
@@ -248,6 +251,7 @@ bool FileStorage::save(const std::string& name, const std::function<bool(int fd)
 
 bool FileStorage::fail(const std::string& name, const std::string& why) {
     log_.write("save of " + name + " failed: " + why);
+    write_failed();
     return false;
 }
 

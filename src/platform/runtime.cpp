@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 Runtime::Runtime(Platform platform, Game game, std::uint64_t seed)
-    : platform_(platform), game_(std::move(game)), state_(game_.make_state()), rng_(seed) {}
+    : platform_(platform), game_(std::move(game)), state_(game_.make_state()), rng_(seed) {
+    if (platform_.storage) platform_.storage->tell_failures_to(&platform_.device);
+}
 
 Runtime::~Runtime() = default;
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/json_text.hpp"
-
+#include "platform/device.hpp"
 #include "platform/ini_doc.hpp"
+#include "platform/json_text.hpp"
 
 class Storage {
 public:
@@ -34,4 +34,25 @@ public:
     virtual std::optional<std::string> read_text(const std::string& name) = 0;
     // Replaces `name` with `bytes`, atomically, as `write` does.
     virtual bool write_text(const std::string& name, std::string_view bytes) = 0;
+
+    // Tells the player through `device`, once a run, when a save first fails: in plain
+    // words, since a full disk would otherwise lose a best unseen. The game plays on, and
+    // every later save is tried again. Null: no one is told.
+    void tell_failures_to(Device* device) { device_ = device; }
+
+protected:
+    // A backend calls it for every write that failed.
+    void write_failed() {
+        if (device_ && !told_) device_->show_message(failure_notice());
+        told_ = told_ || device_;
+    }
+    // What the player is told, in the words of this kind of storage.
+    virtual std::string_view failure_notice() const {
+        return "Stackwell cannot save your progress: the disk is full, or the save folder cannot be written. "
+               "You can play on, and each later save is tried again, but what is not saved is gone when you quit.";
+    }
+
+private:
+    Device* device_ = nullptr;
+    bool told_ = false;
 };
