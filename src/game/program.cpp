@@ -6,12 +6,12 @@
 #include <iostream>
 
 #include "build_settings.hpp"
-#include "game/game.hpp"
 #include "kit/game_state.hpp"
 #include "kit/save_files.hpp"
 #include "platform/file_storage.hpp"
 #include "platform/headless/runner.hpp"
 #include "platform/json_text.hpp"
+#include "registry/registry.hpp"
 #include "services/achievements.hpp"
 
 namespace {

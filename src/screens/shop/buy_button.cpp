@@ -6,7 +6,9 @@
 
 #include "kit/save_files.hpp"
 #include "kit/theme.hpp"
+#include "platform/audio.hpp"
 #include "platform/runtime.hpp"
+#include "platform/services.hpp"
 #include "screens/shop/previews.hpp"
 #include "screens/shop/shop_screen.hpp"
 
@@ -53,7 +55,7 @@ void BuyButton::act_on_look(ShopController& shop) {
     const int tab = shop.screen_tab;
     const shop::Family family = *shop::family_of_tab(tab);
     const int item = shop.index(tab);
-    GameState& s = state();
+    GameState& s = state(*this);
     if (face == equip) {
         face = equipped;
         shop::equip(s, family, item);
@@ -80,7 +82,7 @@ void BuyButton::act_on_look(ShopController& shop) {
 
 void BuyButton::act_on_power_up(ShopController& shop) {
     const auto which = static_cast<shop::PowerUp>(shop.pu);
-    if (state().stars >= shop::kBundlePrice) {
+    if (state(*this).stars >= shop::kBundlePrice) {
         const bool bought = saved_buy([&](GameState& after) {
             after.stars -= shop::kBundlePrice;
             shop::add_uses(after, which, shop::kBundleUses);
@@ -88,12 +90,12 @@ void BuyButton::act_on_power_up(ShopController& shop) {
         if (bought) runtime().analytics().event("Powerups", shop::power_up_action(which));
     } else {
         offer_free_coins(shop);
-        SaveFiles(runtime().storage()).write_unlocks(state());
+        SaveFiles(runtime().storage()).write_unlocks(state(*this));
     }
 }
 
 bool BuyButton::saved_buy(const std::function<void(GameState&)>& change) {
-    GameState after = state();
+    GameState after = state(*this);
     change(after);
     // The unlock record goes first, and the coins (close()) only after it: a buy stopped
     // between the two can only give the item away, never take coins for nothing.
@@ -101,7 +103,7 @@ bool BuyButton::saved_buy(const std::function<void(GameState&)>& change) {
         runtime().device().show_message(kBuyNotSaved);
         return false;
     }
-    state() = std::move(after);
+    state(*this) = std::move(after);
     return true;
 }
 
@@ -113,11 +115,11 @@ void BuyButton::offer_free_coins(ShopController& shop) {
 }
 
 void BuyButton::close() {
-    SaveFiles(runtime().storage()).write_stars(state());
+    SaveFiles(runtime().storage()).write_stars(state(*this));
     GameServices& services = runtime().game_services();
     if (!services.available()) return;
     for (shop::Family family : {shop::Family::boards, shop::Family::chip_sets, shop::Family::backgrounds})
-        if (shop::collection_complete(state(), family))
+        if (shop::collection_complete(state(*this), family))
             services.post_achievement(shop::info(family).achievement, 100);
 }
 
