@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -141,11 +143,43 @@ FileStorage::FileStorage(std::filesystem::path folder, Log& log) : folder_(std::
     }
     // A write that a crash cut short leaves its temporary file; the save it was making
     // never happened, so the file is of no use to anyone.
+    std::set<std::string> backed_up;
     for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
         std::error_code ignored;
-        if (is_temporary_name(entry.path().filename().string()) && !entry.is_directory(ignored))
-            std::filesystem::remove(entry.path(), ignored);
+        const std::string file = entry.path().filename().string();
+        if (is_temporary_name(file) && !entry.is_directory(ignored)) std::filesystem::remove(entry.path(), ignored);
+        if (const std::size_t mark = file.find(".bak"); mark != std::string::npos && mark > 0)
+            backed_up.insert(file.substr(0, mark));
     }
+    // Of each file's copies, the newest few are kept.
+    for (const std::string& file : backed_up) {
+        const std::vector<int> kept = backups_of(file);
+        for (std::size_t k = 0; k + kKeptBackups < kept.size(); ++k) {
+            std::error_code ignored;
+            std::filesystem::remove(folder_ / backup_name(file, kept[k]), ignored);
+        }
+    }
+}
+
+std::vector<int> FileStorage::backups_of(const std::string& name) const {
+    std::vector<int> found;
+    std::error_code error;
+    const std::string prefix = name + ".bak";
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
+        const std::string file = entry.path().filename().string();
+        if (!file.starts_with(prefix)) continue;
+        const std::string_view rest = std::string_view(file).substr(prefix.size());
+        int n = 0;
+        if (rest.empty()) {
+            found.push_back(0);
+        } else if (rest[0] == '.' && rest.size() > 1 && rest.size() <= 9 && rest[1] != '0' &&
+                   std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            std::from_chars(rest.data() + 1, rest.data() + rest.size(), n);
+            found.push_back(n);
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 bool FileStorage::unreadable(const std::string& name, const std::string& why) {
@@ -195,7 +229,8 @@ bool FileStorage::back_up(const std::string& name) {
     if (opened == -1) return true;  // nothing to keep
     if (opened < 0) return false;
     Fd source(opened);
-    return save(name + ".bak", [&](int fd) {
+    const std::vector<int> kept = backups_of(name);
+    return save(backup_name(name, kept.empty() ? 0 : kept.back() + 1), [&](int fd) {
         char chunk[65536];
         for (;;) {
             const ssize_t n = ::read(source.get(), chunk, sizeof chunk);

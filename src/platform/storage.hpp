@@ -21,10 +21,17 @@ public:
     // Replaces `name` with `doc`, atomically: after a crash or a failed write the file is
     // either the old one or the new one, whole. Returns false when the write failed.
     virtual bool write(const std::string& name, const IniDoc& doc) = 0;
-    // Keeps a copy of the file `name` as it is, byte for byte, in `name` + ".bak" (replacing
-    // an older copy), before a rewrite replaces what the game could not read in it.
-    // True when the copy is made or there is no file to keep.
+    // Keeps a copy of the file `name` as it is, byte for byte, before a rewrite replaces
+    // what the game could not read in it: as `name` + ".bak", then ".bak.1", ".bak.2", ...,
+    // each after the newest there, so that no copy ever replaces another. True when the
+    // copy is made or there is no file to keep.
     virtual bool back_up(const std::string& name) = 0;
+    // How many copies of a file a start keeps: the newest. A run removes none it made.
+    static constexpr int kKeptBackups = 5;
+    // The name of copy number `n` of `name`: "cu.ini.bak" for 0, "cu.ini.bak.1" for 1, ...
+    static std::string backup_name(const std::string& name, int n) {
+        return name + ".bak" + (n == 0 ? std::string() : "." + std::to_string(n));
+    }
 
     // No file of ours in another format comes near this size; a larger one is not read.
     static constexpr std::size_t kMaxTextBytes = kMaxJsonBytes;

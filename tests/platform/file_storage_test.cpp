@@ -217,6 +217,36 @@ TEST_F(FileStorageTest, ABackUpKeepsTheWholeFileByteForByte) {
     EXPECT_EQ(entries(folder_), 2u);
 }
 
+// Copies are numbered after the newest, never over one; a start keeps each file's five
+// newest, and a run removes none that it made.
+TEST_F(FileStorageTest, BackUpsNeverReplaceBackUpsAndAStartKeepsTheNewestFive) {
+    fs::create_directories(folder_);
+    for (const char* name : {"cu.ini.bak", "cu.ini.bak.2", "cu.ini.bak.3", "cu.ini.bak.4", "cu.ini.bak.10",
+                             "cu.ini.bak.11", "cu.ini.bak.x", "cu.ini.bak.01", "game.json.bak"})
+        std::ofstream(folder_ / name) << name;
+    std::ofstream(folder_ / "cu.ini") << "[u]\n";
+    {
+        FileStorage storage(folder_, log_);
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(folder_)) left.push_back(e.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"cu.ini", "cu.ini.bak.01", "cu.ini.bak.10", "cu.ini.bak.11",
+                                                  "cu.ini.bak.2", "cu.ini.bak.3", "cu.ini.bak.4", "cu.ini.bak.x",
+                                                  "game.json.bak"}))
+            << "the oldest went; names that are no copy of ours stay";
+        for (int n = 12; n < 20; ++n) {
+            std::ofstream(folder_ / "cu.ini") << "[u]\nn=" << n << "\n";
+            ASSERT_TRUE(storage.back_up("cu.ini"));
+            EXPECT_EQ(contents(folder_ / ("cu.ini.bak." + std::to_string(n))), "[u]\nn=" + std::to_string(n) + "\n");
+        }
+        EXPECT_TRUE(fs::exists(folder_ / "cu.ini.bak.2")) << "a run removes no copy";
+    }
+    FileStorage again(folder_, log_);
+    for (int n : {2, 3, 4, 10, 11, 12, 13, 14}) EXPECT_FALSE(fs::exists(folder_ / ("cu.ini.bak." + std::to_string(n)))) << n;
+    for (int n = 15; n < 20; ++n) EXPECT_TRUE(fs::exists(folder_ / ("cu.ini.bak." + std::to_string(n)))) << n;
+    EXPECT_TRUE(fs::exists(folder_ / "game.json.bak"));
+}
+
 TEST_F(FileStorageTest, OneCopyAtATimeHoldsTheFolder) {
     auto first = std::make_unique<FolderLock>(folder_ / "data");
     EXPECT_TRUE(first->held());
