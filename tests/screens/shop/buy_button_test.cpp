@@ -222,12 +222,24 @@ TEST_F(BuyButtonTest, ABuyWhoseRecordCannotBeSavedTakesNoCoins) {
         EXPECT_NE(told[0]["text"].get<std::string>().find("cannot save your progress"), std::string::npos);
         EXPECT_EQ(told[1]["text"], kBuyNotSaved);
 
+        // A board, a background and a bundle of power-ups: the same, and told of the disk
+        // no more.
+        open_tab<BoardsTab>();
+        swipe(400, 300);
+        settle();
+        press_buy();
+        open_tab<BackgroundsTab>();
+        swipe(400, 300);
+        settle();
+        press_buy();
         open_tab<PowerUpsTab>();
         settle();
         press_buy();
         EXPECT_EQ(st().stars, 100);
-        EXPECT_EQ(st().pu_freezer, 0);
-        EXPECT_EQ(services()["messages"], nlohmann::json::array({{{"text", kBuyNotSaved}}}))
+        EXPECT_EQ(st().u_b[1] + st().u_bg[1] + st().pu_freezer, 0);
+        EXPECT_EQ(st().board_in_use + st().bg_in_use, 0);
+        const nlohmann::json refused = nlohmann::json::array({{{"text", kBuyNotSaved}}});
+        EXPECT_EQ(services()["messages"], (nlohmann::json{refused[0], refused[0], refused[0]}))
             << "the player is told of the disk once a run";
 
         if (disk.mounted()) disk.free();
