@@ -162,8 +162,24 @@ for folder in "$work/a-file" "$work/a-file/under" "$work/$(printf 'x%.0s' $(seq 
   grep -q 'cannot be used' "$work/err.txt" || fail "${folder:0:80}: $(cat "$work/err.txt")"
   if grep -q 'unreadable' "$work/err.txt"; then fail "a refused folder says something was kept"; fi
 done
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy one_line_error "a window on a file" "$game" --data-dir "$work/a-file"
 "$game" --headless --script "$work/ok.txt" --data-dir "$work/new/deep/folder" > /dev/null || fail "a new folder is refused"
 [ -d "$work/new/deep/folder" ] || fail "a new data folder was not made"
+
+# No display at all: SDL would fall back to an invisible window. The game says so, points
+# to --headless and ends with status 1, whether the driver is unset or empty.
+for driver in unset empty; do
+  set +e
+  if [ "$driver" = unset ]; then
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 20 "$game" --data-dir "$work/nd" 2> "$work/err.txt"
+  else
+    env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= SDL_AUDIODRIVER=dummy timeout 20 "$game" --data-dir "$work/nd" 2> "$work/err.txt"
+  fi
+  status=$?
+  set -e
+  [ "$status" -eq 1 ] || fail "no display ($driver driver): status $status"
+  grep -q 'no window can be opened.*--headless' "$work/err.txt" || fail "no display: $(cat "$work/err.txt")"
+done
 
 echo "runner script test passed"
 
