@@ -4,7 +4,7 @@
 // A buy the browser cannot save takes nothing, and a killed tab loses no settled move.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { open, phone, ready, until, usePage } from './page.mjs';
+import { dump, open, phone, ready, tap, tapObject, until, usePage } from './page.mjs';
 
 usePage();
 
@@ -147,7 +147,10 @@ test('a tab killed while in front loses no settled move', async () => {
   assert.ok(kept && JSON.parse(kept).classic?.moves === 1, `kept: ${kept}`);
   const context = page.context();
   const cdp = await context.newCDPSession(page);
-  await cdp.send('Page.crash').catch(() => {});  // the renderer dies: no pagehide, no visibility change
+  // The renderer dies: no pagehide, no visibility change, nothing of the page runs again.
+  const crashed = page.waitForEvent('crash');
+  cdp.send('Page.crash').catch(() => {});
+  await crashed;
   const again = await phone(context);
   await open(again, '?seed=4&mode=classic');
   d = await until(again, 'the kept game continued', ready);
