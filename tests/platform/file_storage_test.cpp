@@ -13,6 +13,8 @@
 #include <thread>
 #include <tuple>
 
+#include "platform/recorders.hpp"
+#include "support/small_disk.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -92,6 +94,38 @@ TEST_F(FileStorageTest, AFailedWriteKeepsTheOldFileAndLogsOneLine) {
     EXPECT_FALSE(storage.write("../cu.ini", doc_with("MTA=")));  // only files of the folder
     EXPECT_EQ(log_.take().size(), 1u);
     EXPECT_TRUE(storage.write("cu.ini", doc_with("MTA=")));
+}
+
+// A real full disk (a small tmpfs, or the double of one where it cannot be mounted): a
+// best saved then fails whole, leaving the file as it was, and the player is told once;
+// every later save is tried again, and lands once there is room.
+TEST_F(FileStorageTest, AFullDiskFailsSavesWholeTellsThePlayerOnceAndTriesEverySave) {
+    SmallDisk disk(256);
+    const fs::path folder = disk.mounted() ? disk.dir() / "data" : folder_;
+    ServiceRecord record;
+    RecordingDevice device(record);
+    FileStorage storage(folder, log_);
+    storage.tell_failures_to(&device);
+    ASSERT_TRUE(storage.write("tallyscore.ini", doc_with("MTAwMA==")));
+    const std::string before = contents(folder / "tallyscore.ini");
+    if (disk.mounted()) disk.fill();
+    else storage.set_fault(FileStorage::Fault::disk_full);
+    for (const char* best : {"ODE5MjA=", "ODE5MjE="}) {  // 81920, 81921
+        EXPECT_FALSE(storage.write("tallyscore.ini", doc_with(best)));
+        EXPECT_FALSE(storage.write_text("game.json", best));
+    }
+    EXPECT_EQ(contents(folder / "tallyscore.ini"), before);
+    EXPECT_FALSE(fs::exists(folder / "game.json"));
+    EXPECT_EQ(log_.take().size(), 4u) << "each failed save is logged";
+    const nlohmann::json told = record.take()["messages"];
+    ASSERT_EQ(told.size(), 1u) << told;
+    EXPECT_NE(told[0]["text"].get<std::string>().find("cannot save your progress"), std::string::npos);
+    if (disk.mounted()) disk.free();
+    else storage.set_fault(FileStorage::Fault::none);
+    EXPECT_TRUE(storage.write("tallyscore.ini", doc_with("ODE5MjI=")));
+    EXPECT_EQ(storage.read("tallyscore.ini").get_string("stars", "ammount", ""), "ODE5MjI=");
+    for (const auto& e : fs::directory_iterator(folder))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << "no temporary file is left";
 }
 
 TEST_F(FileStorageTest, AFolderThatCannotBeMadeFailsEveryWrite) {
