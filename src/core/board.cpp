@@ -32,10 +32,6 @@
 
 namespace {
 
-// The Board's once-a-board flag of each score achievement, in the order of the list.
-constexpr std::array<int Board::*, kScoreAchievements.size()> kScoreFlags{
-    &Board::a_10k, &Board::a_50k, &Board::a_100k, &Board::a_150k, &Board::a_300k, &Board::a_750k};
-
 constexpr Rgb kHudText{255, 255, 255};
 constexpr Rgb kFrozenText{0, 229, 255};
 // The last seconds: the digits turn red and beat once a second, swelling at each tick.
@@ -133,9 +129,9 @@ void Board::post_score_achievements() {
     if (!services.available()) return;
     for (std::size_t k = 0; k < kScoreAchievements.size(); ++k) {
         const ScoreAchievement& a = kScoreAchievements[k];
-        if (state(*this).score > a.above && this->*kScoreFlags[k] == 0) {
+        if (state(*this).score > a.above && this->*kScoreFlags[k].flag == 0) {
             services.post_achievement(a.id, 100);
-            this->*kScoreFlags[k] = 1;
+            this->*kScoreFlags[k].flag = 1;
         }
     }
 }
@@ -331,10 +327,5 @@ void Board::describe(nlohmann::json& out) const {
     out["prev"] = json_ref(sc, prev);
     out["i"] = json_ref(sc, i);
     out["clock"] = alarm[kClockAlarm];
-    out["a_10k"] = a_10k;
-    out["a_50k"] = a_50k;
-    out["a_100k"] = a_100k;
-    out["a_150k"] = a_150k;
-    out["a_300k"] = a_300k;
-    out["a_750k"] = a_750k;
+    for (const ScoreFlag& f : kScoreFlags) out[f.name] = this->*f.flag;
 }
