@@ -22,6 +22,7 @@
 #include "kit/display_scaler.hpp"
 #include "kit/feel.hpp"
 #include "kit/game_state.hpp"
+#include "kit/rules.hpp"
 #include "kit/save_files.hpp"
 #include "kit/screen_names.hpp"
 #include "kit/theme.hpp"
@@ -49,7 +50,7 @@ Board::Board() {
 
 void Board::on_create() {
     GameState& s = state(*this);
-    s.time = 15;
+    s.time = rules::kClockSeconds;
     s.moves = 0;
     s.multi = 1;
     take_look();
@@ -227,8 +228,8 @@ void Board::merge(Chip& s, Chip& t) {
     Screen& sc = screen();
     s.level += 1;
     const ObjectId s_id = s.id();
-    if (s.level == 10) celebrate_2048(sc, s.centre(), state(*this).timermode == 1 ? ObjectId::none() : s_id);
-    if (state(*this).timermode == 1 && s.level == 10) {
+    if (s.level == rules::kTopLevel) celebrate_2048(sc, s.centre(), state(*this).timermode == 1 ? ObjectId::none() : s_id);
+    if (state(*this).timermode == 1 && s.level == rules::kTopLevel) {
         sc.create<Star>(s.centre().x, s.centre().y);
         s.remove();
         refresh_slots(sc);

@@ -14,6 +14,7 @@
 #include "core/chip.hpp"
 #include "core/star.hpp"
 #include "kit/game_state.hpp"
+#include "kit/rules.hpp"
 #include "kit/screen_names.hpp"
 #include "platform/audio.hpp"
 #include "platform/display_list.hpp"
@@ -31,11 +32,8 @@ constexpr int kVersion = 1;
 constexpr const char* kModeKey[2] = {"classic", "timer"};
 // Far beyond anything a real game reaches, and well inside what every field holds.
 constexpr std::int64_t kMaxScore = 999'999'999'999'999;
-constexpr int kTopLevel = 10;
-// What every deal's chips add up to (a Popper only takes some away).
-constexpr std::int64_t kDealTotal = 2048;
 // One Freezer's worth: a Freezer is used only while no freeze runs.
-constexpr std::int64_t kMaxFreeze = 5 * settings::kFrameRate;
+constexpr std::int64_t kMaxFreeze = rules::kFreezerSeconds * settings::kFrameRate;
 
 // A counter of the game in progress: its key in the file, its field in a saved game and
 // in the record, and the range a sound file holds.
@@ -53,7 +51,7 @@ constexpr std::tuple kCounters{
     Counter<int>{"moves", &SavedGame::moves, &GameState::moves, 0, kMaxCount},
     Counter<int>{"moves2", &SavedGame::moves2, &GameState::moves2, 0, kMaxCount},
     Counter<int>{"multi", &SavedGame::multi, &GameState::multi, 1, kMaxCount},
-    Counter<int>{"time", &SavedGame::time, &GameState::time, 0, 15},
+    Counter<int>{"time", &SavedGame::time, &GameState::time, 0, rules::kClockSeconds},
     Counter<int>{"freeze", &SavedGame::freeze, &GameState::freeze, 0, kMaxFreeze},
     Counter<int>{"twozerofoureight", &SavedGame::twozerofoureight, &GameState::twozerofoureight, 0, kMaxCount},
 };
@@ -118,7 +116,7 @@ bool read_columns(const nlohmann::json& j, int mode, std::array<std::vector<int>
         }
         columns[k].clear();
         for (const nlohmann::json& level : column) {
-            if (!level.is_number_integer() || level.get<std::int64_t>() < 0 || level.get<std::int64_t>() > kTopLevel) {
+            if (!level.is_number_integer() || level.get<std::int64_t>() < 0 || level.get<std::int64_t>() > rules::kTopLevel) {
                 why = name + " holds a level outside 0 to 10";
                 return false;
             }
@@ -135,8 +133,8 @@ bool read_columns(const nlohmann::json& j, int mode, std::array<std::vector<int>
         why = "the board holds no chip";
         return false;
     }
-    if (mode == 0 && sum > kDealTotal) {
-        why = "the chips add up to more than " + std::to_string(kDealTotal) + ", or a 2048 that ended the game";
+    if (mode == 0 && sum > rules::kDealTotal) {  // a Popper only takes some away
+        why = "the chips add up to more than " + std::to_string(rules::kDealTotal) + ", or a 2048 that ended the game";
         return false;
     }
     return true;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/score_achievements.hpp"
+#include "kit/rules.hpp"
 #include "platform/runtime.hpp"
 
 inline constexpr const char* kSavedGameFile = "game.json";
@@ -25,7 +26,7 @@ struct SavedGame {
     std::array<std::vector<int>, 6> columns;  // chip levels of columns 1..6, bottom first
     std::int64_t score = 0;
     int moves = 0, moves2 = 0, multi = 1;
-    int time = 15, freeze = 0, twozerofoureight = 0;
+    int time = rules::kClockSeconds, freeze = 0, twozerofoureight = 0;
     // The Board's score achievements already posted in this game: a_10k .. a_750k.
     std::array<int, kScoreAchievements.size()> achievements{};
 };
