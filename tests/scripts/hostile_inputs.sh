@@ -2,11 +2,7 @@
 # Inputs that must neither crash nor hold up a start: push events nested deep or grown
 # huge, from --push and from a script's `event push`, and named pipes or links where the
 # services' files belong. Each run ends cleanly within seconds.
-set -euo pipefail
-game="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/lib/common.sh" "$@"
 run() {  # STATUS_WANTED, then the game's arguments; the output in out.txt and err.txt
   local want="$1"; shift
   set +e
