@@ -32,7 +32,7 @@ bool token_shaped(std::string_view token) {
 
 bool key_shaped(std::string_view key) {
     return !key.empty() && key.size() <= kMaxIdempotencyKey &&
-           std::all_of(key.begin(), key.end(), [](char c) { return c > ' ' && c < 127; });
+           std::all_of(key.begin(), key.end(), [](char c) { return c >= ' ' && c < 127; });
 }
 
 }  // namespace
@@ -120,7 +120,7 @@ Response Api::answer(const Request& request, std::string& route_name) {
     const std::string_view key = request.header("idempotency-key");
     if (request.method != "POST" || key.empty()) return route.handler(call);
     if (!key_shaped(key))
-        return error_reply(400, "bad_idempotency_key", "an Idempotency-Key is 1 to 255 visible ASCII characters");
+        return error_reply(400, "bad_idempotency_key", "an Idempotency-Key is 1 to 255 printable ASCII characters");
     // The key is the client's secret: the answer is kept sealed under it, so the store
     // never holds a token in the clear, and only a client that knows the key reads it.
     const std::string scope = route.pattern + "\n" + std::to_string(call.player) + "\n" + std::string(key);

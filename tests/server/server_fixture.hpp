@@ -62,3 +62,45 @@ private:
     std::unique_ptr<Api> api_;
     std::unique_ptr<HttpServer> http_;
 };
+
+// A stackwell-server process of the build, for what only a whole process shows
+// (signals, kill -9, two instances).
+class ServerProcess {
+public:
+    // Starts it with `args` (and `env` entries "NAME=VALUE" added to its environment)
+    // and waits for its line saying where it listens; port() is 0 if it never came.
+    explicit ServerProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+    ~ServerProcess();
+    unsigned short port() const { return port_; }
+    int pid() const { return pid_; }
+    // Sends `signal` and waits up to `seconds` for the exit: its status, or -1 if it
+    // did not end in time.
+    int stop(int signal, double seconds = 10);
+    // Everything it wrote to standard error so far (after it ended: all of it).
+    std::string errors();
+
+private:
+    int pid_ = -1;
+    unsigned short port_ = 0;
+    int out_ = -1, err_ = -1;
+    std::string err_text_;
+};
+
+// Runs the server binary with `args` to its end: its exit status and standard error.
+std::pair<int, std::string> run_server_to_end(const std::vector<std::string>& args,
+                                              const std::vector<std::string>& env = {});
+
+// A raw TCP connection to 127.0.0.1:port, for requests curl would not send.
+class RawConnection {
+public:
+    explicit RawConnection(unsigned short port);
+    ~RawConnection();
+    void send(const std::string& bytes);
+    // What arrives within `seconds`, until the server closes or `until` has been seen.
+    std::string receive(double seconds, const std::string& until = "");
+    bool closed() const { return closed_; }
+
+private:
+    int fd_ = -1;
+    bool closed_ = false;
+};
