@@ -14,6 +14,7 @@
 
 #include <curl/curl.h>
 
+#include "server/databases.hpp"
 #include "server/stores.hpp"
 #include "support/temp_dir.hpp"
 
@@ -70,6 +71,13 @@ Reply http_call(unsigned short port, const std::string& method, const std::strin
 
 std::string store_name(StoreKind kind) { return kind == StoreKind::sqlite ? "sqlite" : "postgres"; }
 
+void StoreTest::SetUp() {
+    std::string why;
+    if (GetParam() == StoreKind::postgres && (!LocalPostgres::get(&why) || !LocalRedis::get(&why)))
+        GTEST_SKIP() << "no PostgreSQL and Redis to test against: " << why;
+    server = std::make_unique<TestServer>(GetParam());
+}
+
 TestServer::TestServer(StoreKind kind, const std::function<void(Settings&)>& tweak) {
     dir_ = make_temp_dir("stackwell-server");
     settings_.port = 0;
@@ -77,7 +85,16 @@ TestServer::TestServer(StoreKind kind, const std::function<void(Settings&)>& twe
     settings_.rate_limit = 0;
     settings_.unverified = {"classic", "timer", "daily-classic"};
     settings_.store = "sqlite:" + (dir_ / "server.db").string();
-    if (kind == StoreKind::postgres) throw std::runtime_error("no PostgreSQL yet");
+    if (kind == StoreKind::postgres) {
+        std::string why;
+        LocalPostgres* pg = LocalPostgres::get(&why);
+        LocalRedis* redis = LocalRedis::get(&why);
+        if (!pg || !redis) throw std::runtime_error(why);
+        settings_.store = "postgres:" + pg->new_database();
+        redis->command("FLUSHALL");
+        settings_.redis_host = "127.0.0.1";
+        settings_.redis_port = redis->port();
+    }
     if (tweak) tweak(settings_);
     store_ = open_store(settings_);
     api_ = std::make_unique<Api>(*store_, settings_, [this] {

@@ -34,6 +34,17 @@ std::string store_name(StoreKind kind);
 // The name of a test of a table run against each store.
 inline std::string store_test_name(const ::testing::TestParamInfo<StoreKind>& info) { return store_name(info.param); }
 
+class TestServer;
+
+// A test of a table run against each store, with a fresh server on it; skipped plainly
+// where PostgreSQL or Redis is not installed.
+class StoreTest : public ::testing::TestWithParam<StoreKind> {
+protected:
+    void SetUp() override;
+    std::unique_ptr<TestServer> server;
+};
+inline const auto kStores = ::testing::Values(StoreKind::sqlite, StoreKind::postgres);
+
 class TestServer {
 public:
     // `tweak` adjusts the settings before the server starts (the defaults: rate limits
