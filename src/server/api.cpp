@@ -60,7 +60,7 @@ Response Api::handle(const Request& request) {
         r = answer(request, route_name);
     } catch (const StoreUnavailable& e) {
         metrics_.count_store_error();
-        std::fprintf(stderr, "stackwell-server: %s %s: %s\n", request.method.c_str(), route_name.c_str(), e.what());
+        log_store_error(request.method + " " + route_name + ": " + e.what());
         r = error_reply(503, "store_unavailable", "the store is not answering; try again shortly");
         r.headers.emplace_back("Retry-After", "1");
     }
@@ -155,6 +155,23 @@ Response Api::answer(const Request& request, std::string& route_name) {
     else
         context_.store.keep_answer(stored_key, {r.status, seal(scope, r.body)});
     return r;
+}
+
+void Api::log_store_error(std::string line) {
+    // One line, at most one a second: an outage of the store must not flood the log.
+    for (char& c : line)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    std::lock_guard lock(log_mu_);
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_log_ < std::chrono::seconds(1)) {
+        ++unlogged_;
+        return;
+    }
+    last_log_ = now;
+    if (unlogged_)
+        line += " (and " + std::to_string(unlogged_) + " more store errors since the last line)";
+    unlogged_ = 0;
+    std::fprintf(stderr, "stackwell-server: %s\n", line.c_str());
 }
 
 std::optional<Response> Api::authorize(const Request& request, Call& call) {

@@ -248,3 +248,5 @@ std::string RawConnection::receive(double seconds, const std::string& until) {
     }
     return got;
 }
+
+std::string server_store(const TestServer& server) { return server.settings().store; }

@@ -35,6 +35,8 @@ std::string store_name(StoreKind kind);
 inline std::string store_test_name(const ::testing::TestParamInfo<StoreKind>& info) { return store_name(info.param); }
 
 class TestServer;
+// The --store setting a server runs on, for a second server on the same store.
+std::string server_store(const TestServer& server);
 
 // A test of a table run against each store, with a fresh server on it; skipped plainly
 // where PostgreSQL or Redis is not installed.
@@ -62,6 +64,7 @@ public:
              const std::string& body = "", std::vector<std::string> headers = {}) const;
     // A new player's token.
     std::string new_player() const;
+    const Settings& settings() const { return settings_; }
 
     // The clock the server reads; starts at 2027-01-02 12:00:00 UTC.
     std::atomic<std::int64_t> now_seconds{1798891200};
