@@ -11,6 +11,9 @@ namespace {
 
 constexpr std::int64_t kKeptAnswerSeconds = 24 * 60 * 60;
 constexpr std::size_t kMaxIdempotencyKey = 255;
+// Token hashes whose players are known, so that most requests skip the store's lookup
+// (a token never changes its player). Past this many, the cache starts afresh.
+constexpr std::size_t kKnownTokens = 200000;
 
 Response too_many(int seconds) {
     Response r = error_reply(429, "rate_limited", "too many requests; try again in " + std::to_string(seconds) + " s");
@@ -181,9 +184,19 @@ std::optional<Response> Api::authorize(const Request& request, Call& call) {
     if (!iequals_prefix(header, "bearer ") || !token_shaped(header.substr(7)))
         return error_reply(401, "bad_token", "the token is not one this server gave out");
     const std::string hash = sha256(header.substr(7));
+    {
+        std::lock_guard lock(tokens_mu_);
+        if (const auto it = known_tokens_.find(hash); it != known_tokens_.end()) {
+            call.player = it->second;
+            return std::nullopt;
+        }
+    }
     const auto found = context_.store.find_player(hash);
     if (!found || !same_secret(found->token_hash, hash))
         return error_reply(401, "bad_token", "the token is not one this server gave out");
     call.player = found->id;
+    std::lock_guard lock(tokens_mu_);
+    if (known_tokens_.size() >= kKnownTokens) known_tokens_.clear();
+    known_tokens_.emplace(hash, found->id);
     return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "server/metrics.hpp"
 #include "server/rate_limit.hpp"
@@ -38,6 +39,8 @@ private:
     Metrics metrics_;
     RateLimiter per_address_, per_token_;
     std::unique_ptr<Site> site_;
+    std::mutex tokens_mu_;
+    std::unordered_map<std::string, std::int64_t> known_tokens_;  // token hash to player
     std::mutex log_mu_;
     std::chrono::steady_clock::time_point last_log_{};
     long unlogged_ = 0;

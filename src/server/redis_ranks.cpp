@@ -227,12 +227,12 @@ std::vector<std::pair<std::int64_t, std::int64_t>> RedisRanks::top(const std::st
     return out;
 }
 
-std::optional<RedisRanks::Window> RedisRanks::around(const std::string& board, std::int64_t player, int span) {
-    std::optional<Window> out;
+std::optional<RankWindow> RedisRanks::around(const std::string& board, std::int64_t player, int span) {
+    std::optional<RankWindow> out;
     script(board, kAround, {std::to_string(player), std::to_string(span)}, [&](const void* raw) {
         const auto* r = static_cast<const redisReply*>(raw);
         if (r->type != REDIS_REPLY_ARRAY || r->elements < 2) return;
-        out = Window{r->element[0]->integer + 1, r->element[1]->integer + 1, pairs(r, 2)};
+        out = RankWindow{r->element[0]->integer + 1, r->element[1]->integer + 1, pairs(r, 2)};
     });
     return out;
 }

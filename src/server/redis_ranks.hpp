@@ -15,10 +15,7 @@
 #include <string>
 #include <vector>
 
-// One player's standing as the record has it: `order` grows with each best set.
-struct RankEntry {
-    std::int64_t player = 0, order = 0, result = 0;
-};
+#include "server/ranks.hpp"
 
 class RedisRanks {
 public:
@@ -33,13 +30,8 @@ public:
     void apply(const std::string& board, const RankEntry& entry);
     // The board's first `limit` (player, result) pairs.
     std::vector<std::pair<std::int64_t, std::int64_t>> top(const std::string& board, int limit);
-    // The player's rank and the (player, result) pairs from `span` above it to `span`
-    // below, the first of them at rank `first`; none when the player has no entry.
-    struct Window {
-        std::int64_t rank = 0, first = 0;
-        std::vector<std::pair<std::int64_t, std::int64_t>> rows;
-    };
-    std::optional<Window> around(const std::string& board, std::int64_t player, int span);
+    // The rows from `span` above the player to `span` below; none when it has no entry.
+    std::optional<RankWindow> around(const std::string& board, std::int64_t player, int span);
 
     class Connection;
 

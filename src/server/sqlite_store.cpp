@@ -1,5 +1,7 @@
 #include "server/sqlite_store.hpp"
 
+#include "server/rank_index.hpp"
+
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
@@ -136,18 +138,6 @@ public:
         return Statement(db_, s);
     }
 
-    // A read transaction: what it reads is one moment of the file.
-    class Snapshot {
-    public:
-        explicit Snapshot(Connection& c) : c_(c) { c_.exec("BEGIN"); }
-        ~Snapshot() { sqlite3_exec(c_.db_, "COMMIT", nullptr, nullptr, nullptr); }
-        Snapshot(const Snapshot&) = delete;
-        Snapshot& operator=(const Snapshot&) = delete;
-
-    private:
-        Connection& c_;
-    };
-
     // A write transaction, rolled back unless committed.
     class Transaction {
     public:
@@ -219,6 +209,14 @@ SqliteStore::SqliteStore(const std::filesystem::path& file, int connections) {
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     for (int i = 0; i < std::max(1, connections); ++i) idle_.push_back(std::make_unique<Connection>(file));
     idle_.front()->migrate();
+    ranks_ = std::make_unique<RankIndex>([this](const std::string& board) {
+        Lease c(*this);
+        Statement st = c->prepare("SELECT player, -tie, result FROM bests WHERE board = ?1");
+        st.bind(1, board);
+        std::vector<RankEntry> entries;
+        while (st.step()) entries.push_back({st.integer(0), st.integer(1), st.integer(2)});
+        return entries;
+    });
 }
 
 SqliteStore::~SqliteStore() = default;
@@ -245,27 +243,31 @@ void SqliteStore::set_name(std::int64_t player, const std::string& name) {
 
 bool SqliteStore::post_result(const std::string& board, std::int64_t player, std::int64_t result,
                               const std::string& day) {
-    Lease c(*this);
-    Connection::Transaction tx(*c);
-    {
-        Statement st = c->prepare("SELECT result FROM bests WHERE board = ?1 AND player = ?2");
-        if (st.bind(1, board).bind(2, player).step() && st.integer(0) >= result) return false;
-    }
     std::int64_t order = 0;
     {
-        Statement st = c->prepare("UPDATE counters SET value = value + 1 WHERE name = 'bests' RETURNING value");
-        if (!st.step()) throw StoreUnavailable("sqlite: the counter of bests is missing");
-        order = st.integer(0);
+        Lease c(*this);
+        Connection::Transaction tx(*c);
+        {
+            Statement st = c->prepare("SELECT result FROM bests WHERE board = ?1 AND player = ?2");
+            if (st.bind(1, board).bind(2, player).step() && st.integer(0) >= result) return false;
+        }
+        {
+            Statement st = c->prepare("UPDATE counters SET value = value + 1 WHERE name = 'bests' RETURNING value");
+            if (!st.step()) throw StoreUnavailable("sqlite: the counter of bests is missing");
+            order = st.integer(0);
+        }
+        c->prepare("INSERT INTO bests (board, player, result, tie, day) VALUES (?1, ?2, ?3, ?4, ?5)"
+                   " ON CONFLICT (board, player) DO UPDATE SET result = excluded.result, tie = excluded.tie,"
+                   " day = excluded.day")
+            .bind(1, board)
+            .bind(2, player)
+            .bind(3, result)
+            .bind(4, -order)
+            .bind(5, day)
+            .run();
+        tx.commit();
     }
-    c->prepare("INSERT INTO bests (board, player, result, tie, day) VALUES (?1, ?2, ?3, ?4, ?5)"
-               " ON CONFLICT (board, player) DO UPDATE SET result = excluded.result, tie = excluded.tie, day = excluded.day")
-        .bind(1, board)
-        .bind(2, player)
-        .bind(3, result)
-        .bind(4, -order)
-        .bind(5, day)
-        .run();
-    tx.commit();
+    ranks_->apply(board, {player, order, result});
     return true;
 }
 
@@ -280,17 +282,6 @@ std::vector<BoardRow> SqliteStore::top(const std::string& board, int limit) {
     return rows;
 }
 
-namespace {
-
-struct Standing {
-    std::int64_t result, tie, rank;
-};
-
-// Where the player stands: its best, and one more than the rows ranked above it.
-std::optional<Standing> standing(SqliteStore::Connection& c, const std::string& board, std::int64_t player);
-
-}  // namespace
-
 std::optional<BoardRow> SqliteStore::me(const std::string& board, std::int64_t player) {
     auto rows = around(board, player, 0);
     if (rows.empty()) return std::nullopt;
@@ -298,48 +289,22 @@ std::optional<BoardRow> SqliteStore::me(const std::string& board, std::int64_t p
 }
 
 std::vector<BoardRow> SqliteStore::around(const std::string& board, std::int64_t player, int span) {
-    Lease c(*this);
-    // One read transaction, so the rows agree with the rank they are counted from.
-    Connection::Snapshot snapshot(*c);
-    const auto at = standing(*c, board, player);
+    // The index first, with no connection held: its first read of a board takes one.
+    const auto window = ranks_->around(board, player, span);
     std::vector<BoardRow> rows;
-    if (!at) return rows;
-    {
+    if (!window) return rows;
+    Lease c(*this);
+    std::int64_t rank = window->first;
+    for (const auto& [id, result] : window->rows) {
         Statement st = c->prepare(
             "SELECT b.player, p.name, b.result, b.day FROM bests b JOIN players p ON p.id = b.player"
-            " WHERE b.board = ?1 AND (b.result, b.tie) > (?2, ?3) ORDER BY b.result, b.tie LIMIT ?4");
-        st.bind(1, board).bind(2, at->result).bind(3, at->tie).bind(4, std::int64_t{span});
-        while (st.step()) rows.push_back(read_row(st, at->rank - 1 - static_cast<std::int64_t>(rows.size())));
-        std::reverse(rows.begin(), rows.end());
-    }
-    {
-        Statement st = c->prepare(
-            "SELECT b.player, p.name, b.result, b.day FROM bests b JOIN players p ON p.id = b.player"
-            " WHERE b.board = ?1 AND (b.result, b.tie) <= (?2, ?3) ORDER BY b.result DESC, b.tie DESC LIMIT ?4");
-        st.bind(1, board).bind(2, at->result).bind(3, at->tie).bind(4, std::int64_t{span} + 1);
-        std::int64_t rank = at->rank;
-        while (st.step()) rows.push_back(read_row(st, rank++));
+            " WHERE b.board = ?1 AND b.player = ?2");
+        if (!st.bind(1, board).bind(2, id).step()) continue;
+        rows.push_back(read_row(st, rank++));
+        rows.back().result = result;  // as ranked
     }
     return rows;
 }
-
-namespace {
-
-std::optional<Standing> standing(SqliteStore::Connection& c, const std::string& board, std::int64_t player) {
-    Standing at{};
-    {
-        Statement st = c.prepare("SELECT result, tie FROM bests WHERE board = ?1 AND player = ?2");
-        if (!st.bind(1, board).bind(2, player).step()) return std::nullopt;
-        at.result = st.integer(0);
-        at.tie = st.integer(1);
-    }
-    Statement st = c.prepare("SELECT count(*) FROM bests WHERE board = ?1 AND (result, tie) > (?2, ?3)");
-    st.bind(1, board).bind(2, at.result).bind(3, at.tie).step();
-    at.rank = st.integer(0) + 1;
-    return at;
-}
-
-}  // namespace
 
 void SqliteStore::post_achievement(std::int64_t player, const std::string& id, double percent,
                                    const std::string& now) {
