@@ -222,6 +222,7 @@ SqliteStore::SqliteStore(const std::filesystem::path& file, int connections) {
 SqliteStore::~SqliteStore() = default;
 
 std::int64_t SqliteStore::create_player(const std::string& token_hash) {
+    std::lock_guard writing(write_mu_);
     Lease c(*this);
     Statement st = c->prepare("INSERT INTO players (token_hash) VALUES (?1) RETURNING id");
     st.bind_blob(1, token_hash);
@@ -237,6 +238,7 @@ std::optional<PlayerKey> SqliteStore::find_player(const std::string& token_hash)
 }
 
 void SqliteStore::set_name(std::int64_t player, const std::string& name) {
+    std::lock_guard writing(write_mu_);
     Lease c(*this);
     c->prepare("UPDATE players SET name = ?2 WHERE id = ?1").bind(1, player).bind(2, name).run();
 }
@@ -245,6 +247,7 @@ bool SqliteStore::post_result(const std::string& board, std::int64_t player, std
                               const std::string& day) {
     std::int64_t order = 0;
     {
+        std::lock_guard writing(write_mu_);
         Lease c(*this);
         Connection::Transaction tx(*c);
         {
@@ -308,6 +311,7 @@ std::vector<BoardRow> SqliteStore::around(const std::string& board, std::int64_t
 
 void SqliteStore::post_achievement(std::int64_t player, const std::string& id, double percent,
                                    const std::string& now) {
+    std::lock_guard writing(write_mu_);
     Lease c(*this);
     c->prepare("INSERT INTO achievements (player, id, percent, first_earned) VALUES (?1, ?2, ?3, ?4)"
                " ON CONFLICT (player, id) DO UPDATE SET percent = max(percent, excluded.percent)")
@@ -330,6 +334,7 @@ std::vector<EarnedAchievement> SqliteStore::achievements(std::int64_t player) {
 
 std::optional<KeptAnswer> SqliteStore::claim_key(const std::string& key, std::int64_t now,
                                                  std::int64_t expired_before) {
+    std::lock_guard writing(write_mu_);
     Lease c(*this);
     Connection::Transaction tx(*c);
     c->prepare("DELETE FROM kept_answers WHERE created < ?1").bind(1, expired_before).run();
@@ -351,6 +356,7 @@ std::optional<KeptAnswer> SqliteStore::claim_key(const std::string& key, std::in
 }
 
 void SqliteStore::keep_answer(const std::string& key, const KeptAnswer& answer) {
+    std::lock_guard writing(write_mu_);
     Lease c(*this);
     c->prepare("UPDATE kept_answers SET status = ?2, body = ?3 WHERE key = ?1")
         .bind_blob(1, key)
@@ -360,6 +366,7 @@ void SqliteStore::keep_answer(const std::string& key, const KeptAnswer& answer) 
 }
 
 void SqliteStore::release_key(const std::string& key) {
+    std::lock_guard writing(write_mu_);
     Lease c(*this);
     c->prepare("DELETE FROM kept_answers WHERE key = ?1").bind_blob(1, key).run();
 }

@@ -40,6 +40,9 @@ private:
     // A connection for the length of one call.
     class Lease;
 
+    // One writer at a time, taking turns here rather than in SQLite's busy handler,
+    // which sleeps between tries.
+    std::mutex write_mu_;
     std::mutex mu_;
     std::condition_variable freed_;
     std::vector<std::unique_ptr<Connection>> idle_;
