@@ -41,6 +41,21 @@ TEST(Service, RateLimitsAnswer429WithRetryAfterAndAreCounted) {
     EXPECT_NE(server.call("GET", "/metrics").body.find("stackwell_rate_limited_total 2"), std::string::npos);
 }
 
+TEST(Service, EachTokenAndEachAddressHasItsOwnBucket) {
+    TestServer server(StoreKind::sqlite, [](Settings& s) { s.rate_limit = 3; });
+    const std::string token = server.new_player();
+    const auto me = [&](const std::string& from) {
+        return http_call(server.port(), "GET", "/v1/boards/classic/me", "", {"Authorization: Bearer " + token}, from)
+            .status;
+    };
+    // One token from four addresses: the token's bucket runs dry, no address's does.
+    std::vector<long> statuses;
+    for (const std::string from : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"}) statuses.push_back(me(from));
+    EXPECT_EQ(statuses, (std::vector<long>{200, 200, 200, 429}));
+    // A fresh address and no token: its own bucket, full.
+    EXPECT_EQ(http_call(server.port(), "GET", "/v1/boards/classic/top", "", {}, "127.0.0.6").status, 200);
+}
+
 TEST(Service, CorsAllowsOnlyThePagesOrigins) {
     TestServer server(StoreKind::sqlite, [](Settings& s) { s.origins = {"https://play.stackwell.example"}; });
     const std::vector<std::string> preflight = {"Access-Control-Request-Method: POST",
