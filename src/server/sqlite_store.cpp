@@ -111,9 +111,10 @@ public:
             throw StoreUnavailable("sqlite: cannot open " + file.string() + ": " + why);
         }
         sqlite3_busy_timeout(db_, 5000);
-        // WAL: readers never wait for the writer. NORMAL: a commit is on disk before the
-        // answer goes out, safe from a crash of the server; only a power cut may take
-        // the last commits back.
+        // WAL: readers never wait for the writer. NORMAL: a commit is written to the file
+        // before the answer goes out, safe from a crash of the server; only a crash of
+        // the machine may take the last commits back (syncing each one to the disk
+        // would cost a few milliseconds a post).
         exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
     }
     ~Connection() {
