@@ -297,14 +297,25 @@ std::vector<BoardRow> SqliteStore::around(const std::string& board, std::int64_t
     const auto window = ranks_->around(board, player, span);
     std::vector<BoardRow> rows;
     if (!window) return rows;
-    Lease c(*this);
-    std::int64_t rank = window->first;
-    for (const auto& [id, result] : window->rows) {
+    // The names and days of the window's players, in one statement.
+    std::string ids = "[";
+    for (const auto& [id, result] : window->rows) ids += (ids.size() > 1 ? "," : "") + std::to_string(id);
+    ids += "]";
+    std::unordered_map<std::int64_t, BoardRow> found;
+    {
+        Lease c(*this);
         Statement st = c->prepare(
             "SELECT b.player, p.name, b.result, b.day FROM bests b JOIN players p ON p.id = b.player"
-            " WHERE b.board = ?1 AND b.player = ?2");
-        if (!st.bind(1, board).bind(2, id).step()) continue;
-        rows.push_back(read_row(st, rank++));
+            " WHERE b.board = ?1 AND b.player IN (SELECT value FROM json_each(?2))");
+        st.bind(1, board).bind(2, ids);
+        while (st.step()) found.emplace(st.integer(0), read_row(st, 0));
+    }
+    std::int64_t rank = window->first;
+    for (const auto& [id, result] : window->rows) {
+        const auto it = found.find(id);
+        if (it == found.end()) continue;
+        rows.push_back(it->second);
+        rows.back().rank = rank++;
         rows.back().result = result;  // as ranked
     }
     return rows;
