@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::int64_t kKeptAnswerSeconds = 24 * 60 * 60;
 constexpr std::size_t kMaxIdempotencyKey = 255;
+constexpr std::size_t kDigestBytes = 32;  // a SHA-256
 // Token hashes whose players are known, so that most requests skip the store's lookup
 // (a token never changes its player). Past this many, the cache starts afresh.
 constexpr std::size_t kKnownTokens = 200000;
@@ -71,6 +72,7 @@ Response Api::handle(const Request& request) {
     const auto& allowed = context_.settings.origins;
     if (!origin.empty() && std::find(allowed.begin(), allowed.end(), origin) != allowed.end()) {
         r.headers.emplace_back("Access-Control-Allow-Origin", std::string(origin));
+        r.headers.emplace_back("Access-Control-Expose-Headers", "Retry-After, Idempotent-Replayed");
         r.headers.emplace_back("Vary", "Origin");
     }
     if (r.status == 429) metrics_.count_rate_limited();
@@ -132,10 +134,13 @@ Response Api::answer(const Request& request, std::string& route_name) {
     if (auto kept = context_.store.claim_key(stored_key, now, now - kKeptAnswerSeconds)) {
         if (kept->status == 0)
             return error_reply(409, "in_progress", "a request with this Idempotency-Key is still being answered");
-        if (auto body = open_sealed(scope, kept->body)) {
+        if (auto sealed = open_sealed(scope, kept->body); sealed && sealed->size() >= kDigestBytes) {
+            // A key sent again with another body is a client's mistake, not a retry.
+            if (sealed->compare(0, kDigestBytes, sha256(request.body)) != 0)
+                return error_reply(422, "key_reused", "this Idempotency-Key came with another body");
             Response r;
             r.status = kept->status;
-            r.body = std::move(*body);
+            r.body = sealed->substr(kDigestBytes);
             r.headers.emplace_back("Idempotent-Replayed", "true");
             return r;
         }
@@ -156,7 +161,7 @@ Response Api::answer(const Request& request, std::string& route_name) {
     if (r.status >= 500)
         context_.store.release_key(stored_key);
     else
-        context_.store.keep_answer(stored_key, {r.status, seal(scope, r.body)});
+        context_.store.keep_answer(stored_key, {r.status, seal(scope, sha256(request.body) + r.body)});
     return r;
 }
 

@@ -161,6 +161,8 @@ private:
     }
 
     void fail(beast::error_code ec) {
+        if (ec == bhttp::error::header_limit)
+            return refuse(431, "too_large", "the header is larger than " + std::to_string(kHeaderLimit) + " bytes");
         if (ec == bhttp::error::end_of_stream || ec == beast::error::timeout || ec == asio::error::operation_aborted ||
             ec == asio::error::connection_reset || ec == asio::error::eof)
             return close();

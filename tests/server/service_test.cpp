@@ -76,6 +76,7 @@ TEST(Service, CorsAllowsOnlyThePagesOrigins) {
 
     Reply read = server.call("GET", "/v1/boards/classic/top", "", {"Origin: https://play.stackwell.example"});
     EXPECT_EQ(read.headers["access-control-allow-origin"], "https://play.stackwell.example");
+    EXPECT_NE(read.headers["access-control-expose-headers"].find("Retry-After"), std::string::npos);
     Reply other = server.call("GET", "/v1/boards/classic/top", "", {"Origin: https://evil.example"});
     EXPECT_EQ(other.status, 200);
     EXPECT_EQ(other.headers.count("access-control-allow-origin"), 0u);
@@ -125,6 +126,10 @@ TEST(Service, ABodyOverTheCapIsRefusedUnreadAndASlowClientIsCutOff) {
     big.send("POST /v1/players HTTP/1.1\r\nHost: x\r\nContent-Length: 100000000\r\n\r\n");
     const std::string answer = big.receive(5, "\r\n\r\n");
     EXPECT_EQ(answer.rfind("HTTP/1.1 413", 0), 0u) << answer;
+
+    RawConnection huge(server.port());
+    huge.send("GET /healthz HTTP/1.1\r\nHost: x\r\nX-Pad: " + std::string(20000, 'x') + "\r\n\r\n");
+    EXPECT_EQ(huge.receive(5, "\r\n\r\n").rfind("HTTP/1.1 431", 0), 0u);
 
     RawConnection slow(server.port());
     slow.send("GET /healthz HTTP/1.1\r\nHost: x\r\n");  // and never the end of its header
