@@ -98,58 +98,11 @@ struct PostgresStore::Pooled {
     pqxx::connection c;
 };
 
-class PostgresStore::Lease {
-public:
-    explicit Lease(PostgresStore& owner) : owner_(owner) {
-        std::unique_lock lock(owner_.mu_);
-        if (!owner_.freed_.wait_for(lock, std::chrono::seconds(1),
-                                    [&] { return !owner_.idle_.empty() || owner_.free_slots_ > 0; }))
-            throw StoreUnavailable("postgres: no connection free within a second");
-        if (!owner_.idle_.empty()) {
-            c_ = std::move(owner_.idle_.back());
-            owner_.idle_.pop_back();
-            return;
-        }
-        --owner_.free_slots_;
-        lock.unlock();
-        try {
-            c_ = std::make_unique<Pooled>(with_timeout(owner_.uri_));
-            pqxx::nontransaction(c_->c).exec("SET statement_timeout = 1000");
-            for (const auto& [name, sql] : kStatements) c_->c.prepare(name, sql);
-        } catch (const std::exception& e) {
-            c_.reset();
-            give_back();
-            throw StoreUnavailable(std::string("postgres: cannot connect: ") + e.what());
-        }
-    }
-    ~Lease() { give_back(); }
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-    pqxx::connection& operator*() { return c_->c; }
-    // The connection failed: it is not given back to the pool.
-    void discard() { c_.reset(); }
-
-private:
-    void give_back() {
-        {
-            std::lock_guard lock(owner_.mu_);
-            if (c_ && c_->c.is_open())
-                owner_.idle_.push_back(std::move(c_));
-            else
-                ++owner_.free_slots_;
-            c_.reset();
-        }
-        owner_.freed_.notify_one();
-    }
-    PostgresStore& owner_;
-    std::unique_ptr<Pooled> c_;
-};
-
 template <class Work>
 auto PostgresStore::with_connection(Work&& work) {
-    Lease c(*this);
+    Pool<Pooled>::Lease c(*pool_);
     try {
-        return work(*c);
+        return work(c->c);
     } catch (const pqxx::broken_connection& e) {
         c.discard();
         throw StoreUnavailable(std::string("postgres: the connection broke: ") + e.what());
@@ -163,7 +116,19 @@ auto PostgresStore::with_connection(Work&& work) {
 
 PostgresStore::PostgresStore(const std::string& uri, int connections, const std::string& redis_host,
                              unsigned short redis_port)
-    : uri_(uri), free_slots_(std::max(1, connections)) {
+    : pool_(std::make_unique<Pool<Pooled>>(
+          "postgres", connections, std::chrono::seconds(1),
+          [uri] {
+              try {
+                  auto made = std::make_unique<Pooled>(with_timeout(uri));
+                  pqxx::nontransaction(made->c).exec("SET statement_timeout = 1000");
+                  for (const auto& [name, sql] : kStatements) made->c.prepare(name, sql);
+                  return made;
+              } catch (const std::exception& e) {
+                  throw StoreUnavailable(std::string("postgres: cannot connect: ") + e.what());
+              }
+          },
+          [](const Pooled& p) { return p.c.is_open(); })) {
     with_connection([](pqxx::connection& c) {
         pqxx::work w(c);
         w.exec("SET LOCAL statement_timeout = 0");

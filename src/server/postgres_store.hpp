@@ -4,12 +4,11 @@
 // PostgreSQL gone fails within about a second, and the next call connects afresh.
 #pragma once
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "server/pool.hpp"
 #include "server/store.hpp"
 
 class RedisRanks;
@@ -37,7 +36,6 @@ public:
 
 private:
     struct Pooled;  // one connection of the pool
-    class Lease;
     // Runs `work` on a pooled connection; a failure of PostgreSQL becomes StoreUnavailable.
     template <class Work>
     auto with_connection(Work&& work);
@@ -45,10 +43,6 @@ private:
     std::vector<BoardRow> rows_of(const std::string& board, const std::vector<std::pair<std::int64_t, std::int64_t>>& ranked,
                                   std::int64_t first);
 
-    std::string uri_;
-    std::mutex mu_;
-    std::condition_variable freed_;
-    std::vector<std::unique_ptr<Pooled>> idle_;
-    int free_slots_;
+    std::unique_ptr<Pool<Pooled>> pool_;
     std::unique_ptr<RedisRanks> ranks_;
 };

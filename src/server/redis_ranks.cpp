@@ -109,51 +109,13 @@ private:
     redisContext* ctx_ = nullptr;
 };
 
-class RedisRanks::Lease {
-public:
-    explicit Lease(RedisRanks& owner) : owner_(owner) {
-        std::unique_lock lock(owner_.mu_);
-        if (!owner_.freed_.wait_for(lock, std::chrono::seconds(1),
-                                    [&] { return !owner_.idle_.empty() || owner_.free_slots_ > 0; }))
-            throw StoreUnavailable("redis: no connection free within a second");
-        if (!owner_.idle_.empty()) {
-            c_ = std::move(owner_.idle_.back());
-            owner_.idle_.pop_back();
-        } else {
-            --owner_.free_slots_;
-            lock.unlock();
-            try {
-                c_ = std::make_unique<Connection>(owner_.host_, owner_.port_);
-            } catch (...) {
-                give_back();
-                throw;
-            }
-        }
-    }
-    ~Lease() { give_back(); }
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-    Connection& operator*() { return *c_; }
-
-private:
-    void give_back() {
-        {
-            std::lock_guard lock(owner_.mu_);
-            if (c_ && !c_->broken())
-                owner_.idle_.push_back(std::move(c_));
-            else
-                ++owner_.free_slots_;
-            c_.reset();
-        }
-        owner_.freed_.notify_one();
-    }
-    RedisRanks& owner_;
-    std::unique_ptr<Connection> c_;
-};
-
 RedisRanks::RedisRanks(std::string host, unsigned short port, int connections, Loader loader)
-    : host_(std::move(host)), port_(port), loader_(std::move(loader)), free_slots_(std::max(1, connections)) {
-    Lease check(*this);  // reachable at the start, or the start fails
+    : loader_(std::move(loader)),
+      pool_(std::make_unique<Pool<Connection>>(
+          "redis", connections, std::chrono::seconds(1),
+          [host, port] { return std::make_unique<Connection>(host, port); },
+          [](const Connection& c) { return !c.broken(); })) {
+    Pool<Connection>::Lease check(*pool_);  // reachable at the start, or the start fails
 }
 
 RedisRanks::~RedisRanks() = default;
@@ -191,7 +153,7 @@ void RedisRanks::refill(Connection& c, const std::string& board) {
 
 void RedisRanks::script(const std::string& board, const std::string& source, const std::vector<std::string>& args,
                         const std::function<void(const void*)>& read) {
-    Lease c(*this);
+    Pool<Connection>::Lease c(*pool_);
     if (suspect_) {
         forget_every_board(*c);
         suspect_ = false;

@@ -180,38 +180,17 @@ private:
     std::unordered_map<const char*, sqlite3_stmt*> cache_;
 };
 
-class SqliteStore::Lease {
-public:
-    explicit Lease(SqliteStore& store) : store_(store) {
-        std::unique_lock lock(store_.mu_);
-        store_.freed_.wait(lock, [&] { return !store_.idle_.empty(); });
-        c_ = std::move(store_.idle_.back());
-        store_.idle_.pop_back();
-    }
-    ~Lease() {
-        {
-            std::lock_guard lock(store_.mu_);
-            store_.idle_.push_back(std::move(c_));
-        }
-        store_.freed_.notify_one();
-    }
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-    Connection* operator->() { return c_.get(); }
-    Connection& operator*() { return *c_; }
-
-private:
-    SqliteStore& store_;
-    std::unique_ptr<Connection> c_;
-};
+using Lease = Pool<SqliteStore::Connection>::Lease;
 
 SqliteStore::SqliteStore(const std::filesystem::path& file, int connections) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    for (int i = 0; i < std::max(1, connections); ++i) idle_.push_back(std::make_unique<Connection>(file));
-    idle_.front()->migrate();
+    pool_ = std::make_unique<Pool<Connection>>(
+        "sqlite", connections, std::chrono::seconds(5), [file] { return std::make_unique<Connection>(file); },
+        [](const Connection&) { return true; });
+    Lease(*pool_)->migrate();
     ranks_ = std::make_unique<RankIndex>([this](const std::string& board) {
-        Lease c(*this);
+        Lease c(*pool_);
         Statement st = c->prepare("SELECT player, -tie, result FROM bests WHERE board = ?1");
         st.bind(1, board);
         std::vector<RankEntry> entries;
@@ -224,7 +203,7 @@ SqliteStore::~SqliteStore() = default;
 
 std::int64_t SqliteStore::create_player(const std::string& token_hash) {
     std::lock_guard writing(write_mu_);
-    Lease c(*this);
+    Lease c(*pool_);
     Statement st = c->prepare("INSERT INTO players (token_hash) VALUES (?1) RETURNING id");
     st.bind_blob(1, token_hash);
     if (!st.step()) throw StoreUnavailable("sqlite: no id for a new player");
@@ -232,7 +211,7 @@ std::int64_t SqliteStore::create_player(const std::string& token_hash) {
 }
 
 std::optional<PlayerKey> SqliteStore::find_player(const std::string& token_hash) {
-    Lease c(*this);
+    Lease c(*pool_);
     Statement st = c->prepare("SELECT id, token_hash FROM players WHERE token_hash = ?1");
     if (!st.bind_blob(1, token_hash).step()) return std::nullopt;
     return PlayerKey{st.integer(0), st.text(1)};
@@ -240,7 +219,7 @@ std::optional<PlayerKey> SqliteStore::find_player(const std::string& token_hash)
 
 void SqliteStore::set_name(std::int64_t player, const std::string& name) {
     std::lock_guard writing(write_mu_);
-    Lease c(*this);
+    Lease c(*pool_);
     c->prepare("UPDATE players SET name = ?2 WHERE id = ?1").bind(1, player).bind(2, name).run();
 }
 
@@ -249,7 +228,7 @@ bool SqliteStore::post_result(const std::string& board, std::int64_t player, std
     std::int64_t order = 0;
     {
         std::lock_guard writing(write_mu_);
-        Lease c(*this);
+        Lease c(*pool_);
         Connection::Transaction tx(*c);
         {
             Statement st = c->prepare("SELECT result FROM bests WHERE board = ?1 AND player = ?2");
@@ -276,7 +255,7 @@ bool SqliteStore::post_result(const std::string& board, std::int64_t player, std
 }
 
 std::vector<BoardRow> SqliteStore::top(const std::string& board, int limit) {
-    Lease c(*this);
+    Lease c(*pool_);
     Statement st = c->prepare(
         "SELECT b.player, p.name, b.result, b.day FROM bests b JOIN players p ON p.id = b.player"
         " WHERE b.board = ?1 ORDER BY b.result DESC, b.tie DESC LIMIT ?2");
@@ -303,7 +282,7 @@ std::vector<BoardRow> SqliteStore::around(const std::string& board, std::int64_t
     ids += "]";
     std::unordered_map<std::int64_t, BoardRow> found;
     {
-        Lease c(*this);
+        Lease c(*pool_);
         Statement st = c->prepare(
             "SELECT b.player, p.name, b.result, b.day FROM bests b JOIN players p ON p.id = b.player"
             " WHERE b.board = ?1 AND b.player IN (SELECT value FROM json_each(?2))");
@@ -324,7 +303,7 @@ std::vector<BoardRow> SqliteStore::around(const std::string& board, std::int64_t
 void SqliteStore::post_achievement(std::int64_t player, const std::string& id, double percent,
                                    const std::string& now) {
     std::lock_guard writing(write_mu_);
-    Lease c(*this);
+    Lease c(*pool_);
     c->prepare("INSERT INTO achievements (player, id, percent, first_earned) VALUES (?1, ?2, ?3, ?4)"
                " ON CONFLICT (player, id) DO UPDATE SET percent = max(percent, excluded.percent)")
         .bind(1, player)
@@ -335,7 +314,7 @@ void SqliteStore::post_achievement(std::int64_t player, const std::string& id, d
 }
 
 std::vector<EarnedAchievement> SqliteStore::achievements(std::int64_t player) {
-    Lease c(*this);
+    Lease c(*pool_);
     Statement st = c->prepare(
         "SELECT id, percent, first_earned FROM achievements WHERE player = ?1 ORDER BY first_earned, id");
     st.bind(1, player);
@@ -347,7 +326,7 @@ std::vector<EarnedAchievement> SqliteStore::achievements(std::int64_t player) {
 std::optional<KeptAnswer> SqliteStore::claim_key(const std::string& key, std::int64_t now,
                                                  std::int64_t expired_before) {
     std::lock_guard writing(write_mu_);
-    Lease c(*this);
+    Lease c(*pool_);
     Connection::Transaction tx(*c);
     c->prepare("DELETE FROM kept_answers WHERE created < ?1").bind(1, expired_before).run();
     std::optional<KeptAnswer> kept;
@@ -369,7 +348,7 @@ std::optional<KeptAnswer> SqliteStore::claim_key(const std::string& key, std::in
 
 void SqliteStore::keep_answer(const std::string& key, const KeptAnswer& answer) {
     std::lock_guard writing(write_mu_);
-    Lease c(*this);
+    Lease c(*pool_);
     c->prepare("UPDATE kept_answers SET status = ?2, body = ?3 WHERE key = ?1")
         .bind_blob(1, key)
         .bind(2, std::int64_t{answer.status})
@@ -379,6 +358,6 @@ void SqliteStore::keep_answer(const std::string& key, const KeptAnswer& answer) 
 
 void SqliteStore::release_key(const std::string& key) {
     std::lock_guard writing(write_mu_);
-    Lease c(*this);
+    Lease c(*pool_);
     c->prepare("DELETE FROM kept_answers WHERE key = ?1").bind_blob(1, key).run();
 }

@@ -3,12 +3,12 @@
 // come from an index in memory (rank_index.hpp), kept in step with the file.
 #pragma once
 
-#include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "server/pool.hpp"
 #include "server/store.hpp"
 
 class RankIndex;
@@ -37,14 +37,9 @@ public:
     class Connection;
 
 private:
-    // A connection for the length of one call.
-    class Lease;
-
     // One writer at a time, taking turns here rather than in SQLite's busy handler,
     // which sleeps between tries.
     std::mutex write_mu_;
-    std::mutex mu_;
-    std::condition_variable freed_;
-    std::vector<std::unique_ptr<Connection>> idle_;
+    std::unique_ptr<Pool<Connection>> pool_;
     std::unique_ptr<RankIndex> ranks_;
 };
