@@ -61,6 +61,7 @@ TEST_P(ApiTest, NamesAllowedAndRefused) {
              {"\"नमस्ते\"", true},  // letters with their vowel marks
              {"\"Ivan Petrov-Vodkin\"", false},  // 18 characters
              {"\"abcdefghijklmnop\"", true},     // 16
+             {"\"x--y.z_\"", true},               // SQL's comment, only text here
              {"\"abcdefghijklmnopq\"", false},   // 17
              {"\"ÄÖÜäöüßÆØÅæøåÉÈ\"", true},      // 16 characters in more bytes
              {"\"\"", false},
