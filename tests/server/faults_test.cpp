@@ -193,7 +193,9 @@ TEST_P(DeploymentTest, RanksAreRightAgainSoonAfterRedisIsFlushedUnderLoad) {
             }
         });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // As a restarted Redis would be: no data, and none of the scripts it was given.
     LocalRedis::get()->command("FLUSHALL");
+    LocalRedis::get()->command("SCRIPT FLUSH");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     go = false;
     for (auto& t : load) t.join();
