@@ -89,6 +89,7 @@ TEST(Service, ThePagesFilesWithTheirPrecompressedCopiesAndNothingOutside) {
     std::ofstream(root / "site" / "game.js") << "plain js";
     std::ofstream(root / "site" / "game.js.br") << "brotli js";
     std::ofstream(root / "site" / "game.js.gz") << "gzip js";
+    std::ofstream(root / "site" / "a&b+c.txt") << "odd name";
     std::ofstream(root / "secret.txt") << "not for you";
     TestServer server(StoreKind::sqlite, [&](Settings& s) { s.site = (root / "site").string(); });
     struct Case {
@@ -104,6 +105,8 @@ TEST(Service, ThePagesFilesWithTheirPrecompressedCopiesAndNothingOutside) {
              {"/../secret.txt", "", 404, "", ""},
              {"/%2e%2e/secret.txt", "", 404, "", ""},
              {"/img/..%2f..%2fsecret.txt", "", 404, "", ""},
+             {"/a&b+c.txt", "", 200, "odd name", ""},
+             {"/a%26b%2Bc.txt", "", 200, "odd name", ""},
              {"/missing.js", "", 404, "", ""},
          }) {
         std::vector<std::string> headers;
