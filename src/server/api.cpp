@@ -99,7 +99,7 @@ Response Api::answer(const Request& request, std::string& route_name) {
                      {"Access-Control-Max-Age", "600"}};
         return r;
     }
-    if (const int wait = per_address_.take(request.peer)) return too_many(wait);
+    if (const int wait = per_address_.take(client_address(request))) return too_many(wait);
 
     Router::Match m = router_.match(request.method, request.path);
     if (!m.route) {
@@ -194,6 +194,20 @@ void Api::log_store_error(std::string line) {
         line += " (and " + std::to_string(unlogged_) + " more store errors since the last line)";
     unlogged_ = 0;
     std::fprintf(stderr, "stackwell-server: %s\n", line.c_str());
+}
+
+std::string Api::client_address(const Request& request) const {
+    // Behind a load balancer every peer is the balancer: the client is the address it
+    // appended last to X-Forwarded-For. Only a balancer named in the settings is believed;
+    // anyone else could write the header.
+    const auto& proxies = context_.settings.proxies;
+    const std::string_view forwarded = request.header("x-forwarded-for");
+    if (forwarded.empty() || std::find(proxies.begin(), proxies.end(), request.peer) == proxies.end())
+        return request.peer;
+    std::string_view last = forwarded.substr(forwarded.rfind(',') + 1);
+    while (!last.empty() && last.front() == ' ') last.remove_prefix(1);
+    while (!last.empty() && last.back() == ' ') last.remove_suffix(1);
+    return last.empty() ? request.peer : std::string(last);
 }
 
 std::optional<Response> Api::authorize(const Request& request, Call& call) {
