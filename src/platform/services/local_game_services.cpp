@@ -6,6 +6,8 @@
 #include <map>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "build_settings.hpp"
 
 namespace {

@@ -68,7 +68,7 @@ void BuyButton::act_on_look(ShopController& shop) {
         });
         if (bought) {
             face = equipped;
-            screen().create<BuyFlash>(shop::kCentreX, shop::kCarouselY, family == shop::Family::backgrounds);
+            screen().create<BuyFlash>(kCentreX, shop::kCarouselY, family == shop::Family::backgrounds);
             if (const auto action = shop::purchase_action(family, item))
                 runtime().analytics().event(shop::info(family).category, *action);
         }
