@@ -208,13 +208,16 @@ TEST_P(DeploymentTest, RanksAreRightAgainSoonAfterRedisIsFlushedUnderLoad) {
         s.store = server_store(server);
         s.redis_host.clear();
     });
-    const auto deadline = Steady::now() + std::chrono::seconds(5);
+    const auto stopped = Steady::now();
+    const auto deadline = stopped + std::chrono::seconds(5);
     nlohmann::json ranked, expected = truth.call("GET", "/v1/boards/timer/top?limit=100").json;
     while (Steady::now() < deadline && ranked != expected) {
         ranked = server.call("GET", "/v1/boards/timer/top?limit=100").json;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (ranked != expected) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_EQ(ranked, expected);
+    std::printf("Redis flushed under load: the ranks were PostgreSQL's own %.2f s after the load stopped\n",
+                std::chrono::duration<double>(Steady::now() - stopped).count());
     EXPECT_EQ(expected["rows"].size(), static_cast<std::size_t>(kPlayers));
 }
 
