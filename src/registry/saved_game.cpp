@@ -100,14 +100,14 @@ bool read_whole(const nlohmann::json& j, const char* key, std::int64_t lo, std::
 // The board must be one the rules could have made: at least one chip, at most seven
 // chips a column, levels 0 to 10, and never a chip resting on one of its own level. A
 // classic game ends with its 2048, and its chips never add up to more than the deal's.
-bool read_columns(const nlohmann::json& j, int mode, std::array<std::vector<int>, 6>& columns, std::string& why) {
+bool read_columns(const nlohmann::json& j, int mode, std::array<std::vector<int>, geo::kColumns>& columns, std::string& why) {
     const auto it = j.find("columns");
-    if (it == j.end() || !it->is_array() || it->size() != 6) {
+    if (it == j.end() || !it->is_array() || it->size() != static_cast<std::size_t>(geo::kColumns)) {
         why = "the board is not six columns";
         return false;
     }
     std::int64_t sum = 0;
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < geo::kColumns; ++k) {
         const nlohmann::json& column = (*it)[k];
         const std::string name = "column " + std::to_string(k + 1);
         if (!column.is_array() || column.size() > static_cast<std::size_t>(geo::kRows)) {

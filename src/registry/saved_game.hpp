@@ -23,7 +23,7 @@ inline constexpr const char* kSavedGameFile = "game.json";
 // one table in saved_game.cpp: a new one is a field here and a line there.
 struct SavedGame {
     int timermode = 0;
-    std::array<std::vector<int>, 6> columns;  // chip levels of columns 1..6, bottom first
+    std::array<std::vector<int>, rules::kColumns> columns;  // chip levels of columns 1..6, bottom first
     std::int64_t score = 0;
     int moves = 0, moves2 = 0, multi = 1;
     int time = rules::kClockSeconds, freeze = 0, twozerofoureight = 0;
