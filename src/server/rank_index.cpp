@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr std::size_t kDaysKept = 3;
+
 // Ranked highest result first, and of equal results the lowest order first.
 struct Key {
     std::int64_t result, order;
@@ -40,42 +42,55 @@ struct RankIndex::Board {
 RankIndex::RankIndex(Loader loader) : loader_(std::move(loader)) {}
 RankIndex::~RankIndex() = default;
 
-RankIndex::Board& RankIndex::board(const std::string& name) {
-    Board* b = nullptr;
+std::shared_ptr<RankIndex::Board> RankIndex::board(const std::string& name) {
+    std::shared_ptr<Board> b;
     {
         std::lock_guard lock(mu_);
         auto& slot = boards_[name];
-        if (!slot) slot = std::make_unique<Board>();
-        b = slot.get();
+        if (!slot) {
+            slot = std::make_shared<Board>();
+            forget_old_days();
+        }
+        b = slot;
     }
     {
         std::shared_lock read(b->mu);
-        if (b->loaded) return *b;
+        if (b->loaded) return b;
     }
     std::unique_lock write(b->mu);
     if (!b->loaded) {
         for (const RankEntry& e : loader_(name)) b->put(e);
         b->loaded = true;
     }
-    return *b;
+    return b;
+}
+
+void RankIndex::forget_old_days() {
+    // The boards of days are named "daily-classic/2027-01-02", so that they sort by day;
+    // only the last few are still asked for. A call still reading one holds it until done.
+    std::map<std::string, std::vector<std::string>> days_of;  // board -> its days, oldest first
+    for (const auto& [name, board] : boards_)
+        if (const auto slash = name.find('/'); slash != std::string::npos) days_of[name.substr(0, slash)].push_back(name);
+    for (auto& [daily, names] : days_of)
+        for (std::size_t i = 0; i + kDaysKept < names.size(); ++i) boards_.erase(names[i]);
 }
 
 void RankIndex::apply(const std::string& name, const RankEntry& entry) {
-    Board& b = board(name);
-    std::unique_lock write(b.mu);
-    b.put(entry);
+    const auto b = board(name);
+    std::unique_lock write(b->mu);
+    b->put(entry);
 }
 
 std::optional<RankWindow> RankIndex::around(const std::string& name, std::int64_t player, int span) {
-    Board& b = board(name);
-    std::shared_lock read(b.mu);
-    const auto it = b.of_player.find(player);
-    if (it == b.of_player.end()) return std::nullopt;
-    const auto rank = static_cast<std::int64_t>(b.tree.order_of_key(it->second));
+    const auto b = board(name);
+    std::shared_lock read(b->mu);
+    const auto it = b->of_player.find(player);
+    if (it == b->of_player.end()) return std::nullopt;
+    const auto rank = static_cast<std::int64_t>(b->tree.order_of_key(it->second));
     const std::int64_t first = std::max<std::int64_t>(0, rank - span);
     RankWindow w{rank + 1, first + 1, {}};
-    auto at = b.tree.find_by_order(static_cast<std::size_t>(first));
-    for (std::int64_t i = first; i <= rank + span && at != b.tree.end(); ++i, ++at)
+    auto at = b->tree.find_by_order(static_cast<std::size_t>(first));
+    for (std::int64_t i = first; i <= rank + span && at != b->tree.end(); ++i, ++at)
         w.rows.emplace_back(at->second, at->first.result);
     return w;
 }

@@ -29,9 +29,11 @@ public:
 
 private:
     struct Board;
-    Board& board(const std::string& name);
+    std::shared_ptr<Board> board(const std::string& name);
+    // Lets go of the boards of days long past (under mu_).
+    void forget_old_days();
 
     Loader loader_;
     std::mutex mu_;
-    std::map<std::string, std::unique_ptr<Board>> boards_;
+    std::map<std::string, std::shared_ptr<Board>> boards_;
 };

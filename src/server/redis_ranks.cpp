@@ -7,11 +7,13 @@
 
 #include <hiredis/hiredis.h>
 
+#include "server/boards.hpp"
 #include "server/store.hpp"
 
 namespace {
 
 constexpr int kBatch = 1000;  // entries a script call takes while refilling
+constexpr int kDailySeconds = 3 * 24 * 60 * 60;
 
 // A member sorts after every member of a later order, so that, read highest first,
 // equal results come earliest-set first. Then the player, to find it by.
@@ -169,6 +171,11 @@ void RedisRanks::refill(Connection& c, const std::string& board) {
         after = batch.back().player;
     }
     c.command({"SET", key(board, "ready"), "1"});
+    // A day's board is read for its day only: Redis lets it go a few days on (and would
+    // fill it again from the record, were it asked for).
+    if (is_daily(board))
+        for (const char* part : {"ranks", "orders", "ready"})
+            c.command({"EXPIRE", key(board, part), std::to_string(kDailySeconds)});
 }
 
 void RedisRanks::script(const std::string& board, const std::string& source, const std::vector<std::string>& args,

@@ -161,20 +161,23 @@ TEST_P(DeploymentTest, PostgresStoppedFiveSecondsFailsFastWith503AndRecoversWith
     }
     own->start();
     // Back within seconds, on the same process.
-    const auto deadline = Steady::now() + std::chrono::seconds(10);
+    const auto restarted = Steady::now();
+    const auto deadline = restarted + std::chrono::seconds(10);
     long status = 0;
     while (Steady::now() < deadline && status != 200) {
         status = server.as(token, "GET", "/v1/boards/timer/me").status;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    const double recovery = std::chrono::duration<double>(Steady::now() - restarted).count();
     go = false;
     for (auto& t : load) t.join();
     EXPECT_EQ(status, 200);
     EXPECT_GT(statuses[503], 0);
     EXPECT_EQ(statuses.size(), 1u) << "answers while PostgreSQL was down other than 503";
     EXPECT_LT(slowest, 1.0);
-    std::printf("PostgreSQL stopped 5 s: %d answers of 503, the slowest in %.3f s; recovered without a restart\n",
-                statuses[503], slowest);
+    std::printf("PostgreSQL stopped 5 s: %d answers of 503, the slowest in %.3f s; answering again %.2f s after it"
+                " was back, without a restart\n",
+                statuses[503], slowest, recovery);
 }
 
 TEST_P(DeploymentTest, RanksAreRightAgainSoonAfterRedisIsFlushedUnderLoad) {
@@ -205,13 +208,16 @@ TEST_P(DeploymentTest, RanksAreRightAgainSoonAfterRedisIsFlushedUnderLoad) {
         s.store = server_store(server);
         s.redis_host.clear();
     });
-    const auto deadline = Steady::now() + std::chrono::seconds(5);
+    const auto stopped = Steady::now();
+    const auto deadline = stopped + std::chrono::seconds(5);
     nlohmann::json ranked, expected = truth.call("GET", "/v1/boards/timer/top?limit=100").json;
     while (Steady::now() < deadline && ranked != expected) {
         ranked = server.call("GET", "/v1/boards/timer/top?limit=100").json;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (ranked != expected) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_EQ(ranked, expected);
+    std::printf("Redis flushed under load: the ranks were PostgreSQL's own %.2f s after the load stopped\n",
+                std::chrono::duration<double>(Steady::now() - stopped).count());
     EXPECT_EQ(expected["rows"].size(), static_cast<std::size_t>(kPlayers));
 }
 
