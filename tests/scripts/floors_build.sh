@@ -10,7 +10,7 @@ import json, os, shlex, subprocess, sys, tempfile
 
 commands = {os.path.relpath(e["file"], sys.argv[2]): e for e in json.load(open(sys.argv[1]))}
 
-# A source of each floor, a header of its own floor, and one of the floor just above.
+# A source of each floor, a header it may reach, and one of the floor just above.
 PLANTS = [
     ("src/platform/object.cpp",              "platform/screen.hpp",       "art/catalogue.hpp"),
     ("src/platform/services/house_ads.cpp",  "platform/services.hpp",     "art/catalogue.hpp"),
@@ -22,6 +22,8 @@ PLANTS = [
     ("src/assist/hint_finder.cpp",           "tutorial/prompts.hpp",      "screens/title/title_screen.hpp"),
     ("src/screens/title/title_screen.cpp",   "screens/shop/shop_screen.hpp", "registry/registry.hpp"),
     ("src/registry/registry.cpp",            "registry/saved_game.hpp",   "game/program.hpp"),
+    # The two tops share the floors below them and never reach each other.
+    ("src/server/main.cpp",                  "registry/registry.hpp",     "game/program.hpp"),
 ]
 
 def compiles(source, header, work):
