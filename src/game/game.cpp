@@ -8,6 +8,7 @@
 #include "assist/hint_finder.hpp"
 #include "core/board_builder.hpp"
 #include "core/board_hooks.hpp"
+#include "game/pictures_ahead.hpp"
 #include "game/saved_game.hpp"
 #include "kit/corner_buttons.hpp"
 #include "kit/display_scaler.hpp"
@@ -145,5 +146,6 @@ Game make_game() {
     g.start_services = start_services;
     g.quit = save_game_on_quit;
     g.fit_display = refit_display;
+    g.pictures_ahead = pictures_ahead;
     return g;
 }
