@@ -141,7 +141,7 @@ void Runtime::frame(Canvas& canvas) {
     // Under an overlay the screen waits, as a phone's game waits behind another app: its
     // handlers and alarms stand still, so no clock runs down beneath an ad. Only the
     // services' answers are still heard.
-    const bool waiting = covered();
+    const bool waiting = platform_.overlays && platform_.overlays->holding();
 
     // Every phase visits the objects that existed when it began, in creation order,
     // skipping any that a handler removed meanwhile.

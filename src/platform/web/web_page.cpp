@@ -30,12 +30,14 @@ bool game_key(std::string_view name) {
 }
 
 // Asks for a touch phone held sideways to be turned upright: its chips would be under a
-// fingertip's size in the strip that its height leaves them. An overlay like the ads,
-// so the screen under it waits, clock and all, and the view keeps its width; it goes
-// when the phone is upright again, and takes every touch and key meanwhile.
+// fingertip's size in the strip that its height leaves them. An overlay over the screen
+// as the ads are, taking every touch and key, but the screen runs on under it (a deal
+// goes on) and only the timer's clock waits; the view keeps its width. It goes when the
+// phone is upright again.
 class UprightCard : public Overlay {
 public:
     std::string_view kind() const override { return "UprightCard"; }
+    bool holds_screen() const override { return false; }
     void draw(Canvas& c, const View& v) const override {
         c.rect({v.x, v.y, v.x + v.w, v.y + v.h}, {0, 0, 0}, 0.75);
         const double mid_x = v.x + v.w / 2, mid_y = v.y + v.h / 2;
@@ -136,12 +138,13 @@ void hand_ahead(Page& p, int most) {
 
 void loop() {
     Page& p = *page;
+    // The display first: the first screen is fitted to it as it opens.
+    const PageReading reading = PageReading::read();
+    p.device.take(reading);
     if (!p.started) {
         p.started = true;
         open_start(*p.runtime, p.start);
     }
-    const PageReading reading = PageReading::read();
-    p.device.take(reading);
     show_card(p, reading.sideways != 0);
     // A phone turned, a window resized: the screen is fitted again before the frame.
     const Vec2 display = p.device.display_size();
