@@ -1,4 +1,4 @@
-#include "game/pictures_ahead.hpp"
+#include "registry/pictures_ahead.hpp"
 
 #include <string>
 
@@ -55,7 +55,7 @@ void title(List& out, const GameState& s) {
 }  // namespace
 
 std::vector<PictureRef> pictures_ahead(const Runtime& rt) {
-    const GameState& s = rt.state();
+    const GameState& s = state(rt);
     const std::string& kind = rt.screen().kind();
     List out;
     if (kind == screens::kSplash || kind == screens::kLogin || kind == screens::kInit) {
