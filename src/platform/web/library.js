@@ -24,6 +24,7 @@ var StackwellPage = {
         f.queued = urgent ? 2 : 1;
         (urgent ? SW.urgent : SW.ahead).push(job);
       }
+      if (urgent && !f.image) SW.decode(job);  // on its way at once
       SW.work();
     },
     work: function () {
@@ -72,6 +73,9 @@ var StackwellPage = {
         if (ok) {
           f.image = image;
           f.svg = null;
+          // A picture on display waits for it: painted at once, as it would be in the
+          // frame that draws it, rather than after the next idle time.
+          if (f.queued === 2) SW.paint(job);
         } else {
           console.warn('stackwell: art frame ' + job + ' could not be decoded');
           f.svg = null;
@@ -79,6 +83,7 @@ var StackwellPage = {
           SW.urgent = SW.urgent.filter(function (j) { return j !== job; });
           SW.ahead = SW.ahead.filter(function (j) { return j !== job; });
         }
+        for (var k = 0; k < SW.urgent.length && SW.decoding < 4; k++) SW.decode(SW.urgent[k]);
         SW.work();
       };
       image.onload = function () { done(true); };
