@@ -59,8 +59,12 @@ soak: deps all
 	  ctest -V -j$(JOBS) -R 'KillTest|Soak|Fuzz|two_copies' > soak.log 2>&1; status=$$?; \
 	  grep -E 'kill -9 trials|soak:|fuzz:|tests passed|Failure|FAIL' soak.log; exit $$status; }
 
-bench: all
+# The native benchmarks, then the page's: its frames at 1x, 4x and 6x CPU and its first
+# frame on a mid phone (both in Debian's Chromium).
+bench: all web
 	@for b in $(BUILD)/*_bench; do echo "== $$b"; $$b; done
+	@echo "== scripts/web-frames $(WEB_BUILD)/site"; scripts/web-frames $(WEB_BUILD)/site
+	@echo "== scripts/web-load $(WEB_BUILD)/site"; scripts/web-load $(WEB_BUILD)/site
 
 # The browser build: the site in $(WEB_BUILD)/site, and the node runner beside it.
 web: deps web-modules
