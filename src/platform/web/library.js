@@ -226,15 +226,17 @@ var StackwellPage = {
       // The notch and the home indicator, as CSS lays them out (env(safe-area-inset-*)).
       var probe = document.getElementById('safe'), style = probe && getComputedStyle(probe);
       SW.insets = style ? [parseFloat(style.paddingTop) || 0, parseFloat(style.paddingBottom) || 0] : [0, 0];
-    },
-    insets: [0, 0],
-    // A touch phone held sideways: the game's chips would be under a fingertip's 44 CSS
-    // px in the strip the window's height leaves them (80 of the game's 1136 units).
-    sideways: function () {
+      // A touch phone held sideways: the game's chips would be under a fingertip's 44 CSS
+      // px in the strip the window's height leaves them (80 of the game's 1136 units).
       var touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches &&
                   !window.matchMedia('(any-pointer: fine)').matches;
-      return touch && window.innerWidth > window.innerHeight && window.innerHeight * 80 / 1136 < 44;
+      SW.sideways = !!touch && window.innerWidth > window.innerHeight && window.innerHeight * 80 / 1136 < 44;
+      SW.display = [window.innerWidth, window.innerHeight];
     },
+    // What fit() read of the window, kept until the next resize.
+    insets: [0, 0],
+    sideways: false,
+    display: [0, 0],
     padsSeen: false,  // a game controller has said something since the page opened
     pollPads: function () {
       // Read only once a controller has connected: the browser's list costs a frame's time.
@@ -302,11 +304,11 @@ var StackwellPage = {
     var o = out >> 3;
     HEAPF64[o] = SW.canvas.width;
     HEAPF64[o + 1] = SW.canvas.height;
-    HEAPF64[o + 2] = window.innerWidth;
-    HEAPF64[o + 3] = window.innerHeight;
+    HEAPF64[o + 2] = SW.display[0];
+    HEAPF64[o + 3] = SW.display[1];
     HEAPF64[o + 4] = SW.insets[0];
     HEAPF64[o + 5] = SW.insets[1];
-    HEAPF64[o + 6] = SW.sideways() ? 1 : 0;
+    HEAPF64[o + 6] = SW.sideways ? 1 : 0;
     HEAPF64[o + 7] = SW.landed ? 1 : 0;
     SW.landed = false;
   },
