@@ -237,11 +237,18 @@ var StackwellPage = {
     insets: [0, 0],
     sideways: false,
     display: [0, 0],
-    padsSeen: false,  // a game controller has said something since the page opened
+    padsSeen: false,  // a game controller has connected since the page opened
+    padLook: 0,       // animation frames until the next look for one
     pollPads: function () {
-      // Read only once a controller has connected: the browser's list costs a frame's time.
-      if (!SW.padsSeen || !navigator.getGamepads) return;
+      // Until a controller has connected, its list is looked at twice a second only.
+      if (!navigator.getGamepads) return;
+      if (!SW.padsSeen && SW.padLook-- > 0) return;
+      SW.padLook = 30;
       var pads = navigator.getGamepads();
+      if (!SW.padsSeen) {
+        for (var p = 0; p < pads.length; p++) if (pads[p]) SW.padsSeen = true;
+        if (!SW.padsSeen) return;
+      }
       if (SW.pad !== null && !pads[SW.pad]) {  // unplugged: the next pad to speak takes over
         SW.pad = null;
         SW.held = {};
