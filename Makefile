@@ -73,10 +73,13 @@ soak: deps all
 docs: all
 	scripts/make-docs $(BUILD)/stackwell docs
 
-# The game's benchmarks, then the server under load: SQLite with a board of 100,000 and
-# PostgreSQL with Redis with a board of 1,000,000, each on stores of their own.
-bench: all
+# The game's benchmarks; the page's frames at 1x, 4x and 6x CPU and its first frame on a
+# mid phone (both in Debian's Chromium); then the server under load: SQLite with a board
+# of 100,000 and PostgreSQL with Redis with a board of 1,000,000, each on stores of their own.
+bench: all web
 	@for b in $(BUILD)/*_bench; do echo "== $$b"; $$b; done
+	@echo "== scripts/web-frames $(WEB_BUILD)/site"; scripts/web-frames $(WEB_BUILD)/site
+	@echo "== scripts/web-load $(WEB_BUILD)/site"; scripts/web-load $(WEB_BUILD)/site
 	scripts/server-load --server $(BUILD)/stackwell-server --store sqlite --players 100000
 	scripts/server-load --server $(BUILD)/stackwell-server --store postgres --players 1000000
 

@@ -18,8 +18,14 @@ endforeach()
 # and the game's frame is light work even so.
 set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
 set(CMAKE_C_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
-add_compile_options(-fexceptions -flto)
-add_link_options(-fexceptions -flto -sALLOW_MEMORY_GROWTH=1)
+# No exception is caught in the browser builds. The game throws only for a fault of its
+# own (a picture or a screen it lacks, which the backends check first) or when memory
+# runs out, and both stop the page either way; catching them would route every call
+# that unwinds through JavaScript, a third of the wasm and a cost in every frame.
+# (emmalloc, the smaller allocator, saves 2 KB but makes the first frame half a second
+# later on a mid phone: painting the art allocates a great deal.)
+add_compile_options(-flto)
+add_link_options(-flto -sALLOW_MEMORY_GROWTH=1)
 
 # No libcurl in the browser: the page and the node runner record what the game asks of
 # HTTP, as the runner does everywhere.

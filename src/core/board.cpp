@@ -272,7 +272,9 @@ void Board::on_alarm(int index) {
 void Board::tick() {
     Screen& sc = screen();
     GameState& s = state(*this);
-    if (wait >= 1) return arm_clock(10);
+    // The clock waits for a move that is still landing, and for a player kept away from
+    // the board by a card over it.
+    if (wait >= 1 || runtime().player_away()) return arm_clock(10);
     if (s.freeze > 0) return arm_clock(30);
     if (sc.exists<Star>() || sc.exists<BoardClearer>() || sc.exists<BoardBuilder>()) return arm_clock(10);
     arm_clock(settings::kFrameRate);

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/sprites.hpp"
+
 class Runtime;
 class Screen;
 
@@ -44,4 +46,9 @@ struct Game {
     // Fits the current screen to the display again: the display turned or was resized,
     // or a kept screen came back. May be empty.
     std::function<void(Runtime&)> fit_display;
+    // The pictures the player may soon need: those the current screen shows only now and
+    // then (a merge's popup) and those of the screens it leads to, in the order they are
+    // likely wanted, so that a backend prepares them while this screen is on display.
+    // May be empty.
+    std::function<std::vector<PictureRef>(const Runtime&)> pictures_ahead;
 };

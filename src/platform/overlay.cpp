@@ -13,6 +13,10 @@ bool Overlays::any() const {
     return std::any_of(open_.begin(), open_.end(), [](const auto& o) { return !o->closed(); });
 }
 
+bool Overlays::holding() const {
+    return std::any_of(open_.begin(), open_.end(), [](const auto& o) { return !o->closed() && o->holds_screen(); });
+}
+
 void Overlays::frame() {
     // An overlay's frame may open another; index so that growing the list is safe.
     for (std::size_t i = 0; i < open_.size(); ++i)

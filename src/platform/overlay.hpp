@@ -1,7 +1,7 @@
 // Overlays: views a service puts over the current screen (a house video, the list of
 // achievements). While one is open it takes every touch and key, and the screen below
 // waits: it is drawn as it stands, and nothing of it but the services' answers runs
-// until the overlay closes. Each view has one way out, its close button: a touch on it,
+// until the overlay closes (unless the overlay lets it run on, as a card does). Each view has one way out, its close button: a touch on it,
 // or Return, Space or Escape.
 #pragma once
 
@@ -24,6 +24,10 @@ public:
     virtual void draw(Canvas& canvas, const View& view) const = 0;
     // Adds the overlay's own fields to its dump entry.
     virtual void describe(nlohmann::json& /*out*/) const {}
+    // Whether the screen below waits whole while this is open (an ad, a view of the
+    // services). A card that only asks something of the player lets it run on: only the
+    // rules that count the player's own time wait then (Runtime::player_away).
+    virtual bool holds_screen() const { return true; }
 
     bool closed() const { return closed_; }
     // Takes the overlay away at the end of this frame's overlay step.
@@ -45,6 +49,8 @@ class Overlays {
 public:
     void open(std::unique_ptr<Overlay> overlay) { open_.push_back(std::move(overlay)); }
     bool any() const;
+    // Whether an open overlay holds the screen below (Overlay::holds_screen).
+    bool holding() const;
     // Runs every open overlay's frame, then lets the closed ones go.
     void frame();
     // The topmost open overlay takes the input.

@@ -161,6 +161,8 @@ void Runtime::handle_input(Screen& s, const InputEvent& event) {
     }
 }
 
+bool Runtime::player_away() const { return platform_.overlays && platform_.overlays->any(); }
+
 void Runtime::frame(Canvas& canvas) {
     ++frames_;
     for (Polled* p : platform_.polled) p->poll(*this);
@@ -171,7 +173,7 @@ void Runtime::frame(Canvas& canvas) {
     // Under an overlay the screen waits, as a phone's game waits behind another app: its
     // handlers and alarms stand still, so no clock runs down beneath an ad. Only the
     // services' answers are still heard.
-    const bool waiting = covered();
+    const bool waiting = platform_.overlays && platform_.overlays->holding();
 
     // Every phase visits the objects that existed when it began, in creation order,
     // skipping any that a handler removed meanwhile.

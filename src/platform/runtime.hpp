@@ -80,6 +80,10 @@ public:
     // touch. The column cursor and the focus rings show only then.
     bool keys_in_use() const { return keys_in_use_; }
     bool testing_keys() const { return platform_.testing_keys; }
+    // Whether an overlay covers the screen, so the player cannot play it now. Under most
+    // the screen waits whole; under one that lets it run on (the card asking to turn a
+    // phone upright), the rules that count the player's own time (a clock) wait by this.
+    bool player_away() const;
 
     // One frame: the providers' poll and the overlays' frame; then begin-of-frame, alarms,
     // asynchronous events, keys and touches (own presses before screen-wide presses),

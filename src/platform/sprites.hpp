@@ -16,6 +16,13 @@ struct Sprite {
     int ox, oy;  // origin: the point of the frame drawn at the object's (x, y)
 };
 
+// One frame of a named picture, or every frame of it (`frame` negative).
+struct PictureRef {
+    std::string name;
+    int frame = -1;
+    friend bool operator==(const PictureRef&, const PictureRef&) = default;
+};
+
 struct SpriteCatalogue {
     std::span<const Sprite> sprites;  // names are unique; every Sprite outlives the backend
     // A complete SVG document of s.w x s.h painting frame `frame` of s. Throws

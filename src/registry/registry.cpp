@@ -16,6 +16,7 @@
 #include "kit/screen_names.hpp"
 #include "kit/theme.hpp"
 #include "platform/json_ref.hpp"
+#include "registry/pictures_ahead.hpp"
 #include "registry/saved_game.hpp"
 #include "screens/game/game_screen.hpp"
 #include "screens/gameover/game_over_buttons.hpp"
@@ -146,5 +147,6 @@ Game make_game() {
     g.start_services = start_services;
     g.quit = save_game_on_quit;
     g.fit_display = refit_display;
+    g.pictures_ahead = pictures_ahead;
     return g;
 }

@@ -180,3 +180,36 @@ TEST(LengthReports, WholeMinutesReckonSixtyFramesASecond) {
 }
 
 }  // namespace
+
+// A card over the game that lets it run on (the page's "turn your phone upright") keeps
+// the player from the board: the deal goes on under it and only the clock waits. An ad
+// holds the whole screen, deal and all. Either way the clock goes on once it closes.
+class TimerUnderACard : public GameFixture {};
+
+TEST_F(TimerUnderACard, TheDealGoesOnAndOnlyTheClockWaits) {
+    struct Card : Overlay {
+        bool lets_run = true;
+        std::string_view kind() const override { return "Card"; }
+        void draw(Canvas&, const View&) const override {}
+        bool holds_screen() const override { return !lets_run; }
+    };
+    for (const bool lets_run : {true, false}) {
+        SCOPED_TRACE(lets_run ? "a card that lets the game run" : "an overlay that holds it");
+        make_runner(1);
+        load();
+        st().timermode = 1;
+        st().scroll = 1;
+        auto card = std::make_unique<Card>();
+        Card& shown = *card;
+        shown.lets_run = lets_run;
+        runner->overlays().open(std::move(card));
+        rt().start("GameScreen");
+        frames(20 * R);
+        EXPECT_EQ(screen().exists<BoardBuilder>(), !lets_run) << "the deal";
+        EXPECT_EQ(st().time, 15) << "the clock";
+        shown.close();
+        frames_until([&] { return !screen().exists<BoardBuilder>(); });
+        frames(2 * R + 2);
+        EXPECT_LT(st().time, 15) << "the clock runs again once the card is gone";
+    }
+}

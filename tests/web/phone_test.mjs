@@ -49,7 +49,7 @@ async function touchObject(page, kind) {
 
 const tutorialDone = () => localStorage.setItem('stackwell/tallyscore.ini', localStorage.getItem('stackwell/tallyscore.ini') || '[tut]\ndone=1\n');
 
-test('every phone sees the whole screen, and a turned phone refits at once', async () => {
+test('every phone sees the whole screen; a phone turned sideways is asked to turn back, a wide window refits', async () => {
   for (const name of Object.keys(phones)) {
     const page = await touchPhone(name, tutorialDone);
     await open(page, '?seed=3&start=GameScreen&mode=timer');
@@ -64,16 +64,30 @@ test('every phone sees the whole screen, and a turned phone refits at once', asy
     await page.context().close();
   }
 
-  const page = await touchPhone('Pixel 7');
-  await open(page, '?seed=3');
-  const upright = (await dump(page)).view;
+  // A touch phone turned sideways: a card asks to turn it back, over a game that keeps
+  // its view and its clock; upright again, the card goes and the clock runs on.
+  const page = await touchPhone('Pixel 7', tutorialDone);
+  await open(page, '?seed=3&start=GameScreen&mode=timer');
+  const upright = (await until(page, 'the deal', ready)).view;
   await page.setViewportSize({ width: 915, height: 412 });
-  const turned = await until(page, 'the refit', (d) => d.view.w !== upright.w);
-  assert.ok(turned.view.h <= 1136 + 1e-6 && turned.view.x + turned.view.w >= 640, JSON.stringify(turned.view));
+  const carded = await until(page, 'the card', (d) => d.overlays.some((o) => o.kind === 'UprightCard'));
+  assert.deepEqual(carded.view, upright);
+  await page.waitForTimeout(2500);
+  assert.equal((await dump(page)).state.time, carded.state.time, 'the clock waits under the card');
   await page.setViewportSize({ width: 412, height: 915 });
-  const back = await until(page, 'the refit back', (d) => d.view.w === upright.w);
-  assert.equal(back.view.h, upright.h);
+  await until(page, 'the card gone', (d) => d.overlays.length === 0);
+  await until(page, 'the clock again', (d) => d.state.time < carded.state.time);
   await page.context().close();
+
+  // A wide window with a mouse keeps the strip: the game refits to it at once.
+  const desk = await phone(await browser.newContext({ viewport: { width: 412, height: 915 } }));
+  await open(desk, '?seed=3');
+  const tall = (await dump(desk)).view;
+  await desk.setViewportSize({ width: 915, height: 412 });
+  const turned = await until(desk, 'the refit', (d) => d.view.w !== tall.w);
+  assert.ok(turned.view.h <= 1136 + 1e-6 && turned.view.x + turned.view.w >= 640, JSON.stringify(turned.view));
+  assert.deepEqual(turned.overlays, []);
+  await desk.context().close();
 });
 
 test('every control is a fingertip wide on the shortest phone, and the canvas has a name', async () => {

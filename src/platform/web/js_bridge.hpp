@@ -5,23 +5,20 @@
 #include <cstdint>
 
 extern "C" {
-// Canvas: the backing store is the canvas's CSS size times the device-pixel ratio.
-int sw_canvas_width();
-int sw_canvas_height();
-void sw_begin(int window_rgb, int background_rgb, double left, double top, double width, double height, int fills);
-// Lays the background again in one rectangle of the kept picture and clips to it.
-void sw_begin_within(int background_rgb, double x, double y, double w, double h);
-void sw_end();
-void sw_rect(double x, double y, double w, double h, int rgb, double alpha);
-void sw_gradient(double x, double y, double w, double h, int top_rgb, int bottom_rgb, double alpha);
-void sw_text(const char* text, double x, double y, double pixels, int rgb, double alpha, int align);
-// Art: image `job` is one frame; it is rasterised at `scale` output pixels per unit.
-void sw_art_add(int job, const char* svg, int w, int h);
+// What the page reads of the browser once an animation frame, in one call: the canvas's
+// backing store (its CSS size times the device-pixel ratio), the display, the notch and
+// the home indicator (CSS pixels), whether a touch phone is held sideways with too little
+// height for the game, and whether a picture drawn without its raster has one since
+// (the picture on display then wants drawing whole). The game controllers are polled in
+// the same call (sw_pad). Fills `out` in the order of PageReading's fields.
+void sw_read_page(double* out);
+// Draws a frame's drawings, recorded as numbers (see WebCanvas::Op) with their texts
+// NUL-separated in `texts`, in one call. Returns 1 when every picture had its raster.
+int sw_draw(const double* commands, int count, const char* texts);
+// Art: image `job` is one frame; it is rasterised at `scale` output pixels per unit,
+// in the browser's idle time. `urgent`: wanted by a frame on display, before the rest.
+void sw_art_add(int job, const char* svg, int w, int h, int urgent);
 void sw_art_scale(double scale);
-// Whether the frame just drawn had every picture (a picture not decoded yet is skipped).
-int sw_frame_complete();
-void sw_sprite(int job, double x, double y, double ox, double oy, double w, double h, double xscale, double yscale,
-               double angle, double alpha, int white);
 // Sound: clips arrive once the page's audio has started (on the first touch). The bus
 // ends in a wave shaper with the limiter's `curve` over [-range, range]. A play takes
 // chain voice `voice` (-1 none); a faded voice goes quiet over `seconds`.
@@ -40,8 +37,6 @@ int sw_storage_set(const char* key, const char* value);
 // or there is nothing to copy, 0 when the browser refused it.
 int sw_storage_copy(const char* from, const char* to);
 // Device.
-double sw_display_width();
-double sw_display_height();
 int sw_online();
 void sw_open_url(const char* url);
 void sw_message(const char* text);
@@ -52,14 +47,9 @@ int sw_share(const char* text, const char* link);
 int sw_share_state();
 // The page's own address, without its query; malloc'd (the caller frees it).
 char* sw_page_link();
-// The notch (0) or the home indicator (1), in CSS pixels.
-double sw_safe_inset(int bottom);
 void sw_vibrate(int ms);
 int sw_reduced_motion();
 // Says a text through the page's live region.
 void sw_announce(const char* text);
 void sw_first_frame();
-// Reads the browser's game controllers and calls sw_pad for each button newly pressed
-// on the one played with (the first that sends input); its left stick works as a d-pad.
-void sw_poll_pads();
 }

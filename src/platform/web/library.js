@@ -5,38 +5,128 @@ var StackwellPage = {
     canvas: null,
     ctx: null,
     ratio: 1,
-    art: [],        // per frame: {svg, w, h, image, raster, white, scale}
+    art: [],        // per frame: {svg, w, h, image, raster, white, scale, queued, stale}
     scale: 0,
-    queue: [],      // frames still to decode, in catalogue order
-    loading: 0,     // frames being decoded
-    missing: false, // the frame being drawn lacks a picture not decoded yet
-    load: function (job) {
-      // Each SVG frame becomes an image that the browser decodes off the game's loop.
+    urgent: [],     // frames a picture on display waits for, oldest first
+    ahead: [],      // frames wanted soon, in the order asked
+    decoding: 0,    // frames whose SVG the browser is decoding
+    missing: false, // a drawing of this sw_draw call had no raster at all
+    landed: false,  // a frame drawn without its raster (or at an old scale) has one now
+    working: false, // an idle callback is asked for
+    // Pictures are rasterised in the browser's idle time, never in the frame that first
+    // draws them: an SVG painted on the main thread in the middle of play is a stall. A
+    // frame is decoded by the browser (off the game's loop), then painted once at the
+    // current scale into an ImageBitmap that every later frame draws as it is.
+    want: function (job, urgent) {
       var f = SW.art[job];
-      if (f.loading || f.image) return;
-      f.loading = true;
-      SW.loading++;
+      if (!f || (f.raster && f.scale === SW.scale)) return;
+      if (f.queued !== (urgent ? 2 : 1) && !(f.queued === 2 && !urgent)) {
+        f.queued = urgent ? 2 : 1;
+        (urgent ? SW.urgent : SW.ahead).push(job);
+      }
+      if (urgent && !f.image) SW.decode(job);  // on its way at once
+      SW.work();
+    },
+    work: function () {
+      if (SW.working) return;
+      SW.working = true;
+      var idle = window.requestIdleCallback || function (run) {
+        return setTimeout(function () { run({ timeRemaining: function () { return 8; }, didTimeout: true }); }, 1);
+      };
+      // A picture on display is waited for at most a few frames' time.
+      idle(SW.idleWork, { timeout: SW.urgent.length ? 50 : 500 });
+    },
+    idleWork: function (deadline) {
+      SW.working = false;
+      var painted = 0;
+      for (var pass = 0; pass < 2; pass++) {
+        var list = pass === 0 ? SW.urgent : SW.ahead;
+        for (var k = 0; k < list.length;) {
+          // At least one picture a call, however busy the frame: a late picture beats none.
+          if (painted > 0 && deadline.timeRemaining() < 4) { SW.work(); return; }
+          var job = list[k], f = SW.art[job];
+          if (f.raster && f.scale === SW.scale) { list.splice(k, 1); f.queued = 0; continue; }
+          if (!f.image) {
+            SW.decode(job);
+            k++;
+            continue;
+          }
+          list.splice(k, 1);
+          f.queued = 0;
+          SW.paint(job);
+          painted++;
+        }
+      }
+    },
+    decode: function (job) {
+      // The browser decodes a few SVG documents at a time, in the background.
+      var f = SW.art[job];
+      if (f.decoding || f.image || SW.decoding >= 4) return;
+      f.decoding = true;
+      SW.decoding++;
       var url = URL.createObjectURL(new Blob([f.svg], { type: 'image/svg+xml' }));
       var image = new Image();
       var done = function (ok) {
         URL.revokeObjectURL(url);
-        SW.loading--;
+        SW.decoding--;
+        f.decoding = false;
         if (ok) {
           f.image = image;
           f.svg = null;
+          // A picture on display waits for it: painted at once, as it would be in the
+          // frame that draws it, rather than after the next idle time.
+          if (f.queued === 2) SW.paint(job);
         } else {
           console.warn('stackwell: art frame ' + job + ' could not be decoded');
+          f.svg = null;
+          f.queued = 0;
+          SW.urgent = SW.urgent.filter(function (j) { return j !== job; });
+          SW.ahead = SW.ahead.filter(function (j) { return j !== job; });
         }
-        SW.pump();
+        for (var k = 0; k < SW.urgent.length && SW.decoding < 4; k++) SW.decode(SW.urgent[k]);
+        SW.work();
       };
       image.onload = function () { done(true); };
       image.onerror = function () { done(false); };
       image.src = url;
     },
-    pump: function () {
-      // The rest decode in the background, a few at a time, so frames asked for jump the queue.
-      while (SW.loading < 4 && SW.queue.length) SW.load(SW.queue.shift());
+    paint: function (job) {
+      // One raster per frame at the current scale, as an ImageBitmap where the browser
+      // has OffscreenCanvas (drawn without a copy), else a canvas.
+      var f = SW.art[job];
+      var w = Math.max(1, Math.ceil(f.w * SW.scale - 1e-6)), h = Math.max(1, Math.ceil(f.h * SW.scale - 1e-6));
+      var r = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(w, h) : document.createElement('canvas');
+      r.width = w;
+      r.height = h;
+      r.getContext('2d').drawImage(f.image, 0, 0, w, h);
+      if (f.raster && f.raster.close) f.raster.close();
+      if (f.white && f.white.close) f.white.close();
+      f.raster = r.transferToImageBitmap ? r.transferToImageBitmap() : r;
+      f.white = null;
+      f.scale = SW.scale;
+      if (f.stale) SW.landed = true;
+      f.stale = false;
     },
+    whiteOf: function (f) {
+      if (!f.white || f.whiteScale !== f.scale) {
+        var r = document.createElement('canvas');
+        r.width = f.raster.width;
+        r.height = f.raster.height;
+        var x = r.getContext('2d');
+        x.drawImage(f.raster, 0, 0);
+        x.globalCompositeOperation = 'source-in';
+        x.fillStyle = '#fff';
+        x.fillRect(0, 0, r.width, r.height);
+        f.white = r;
+        f.whiteScale = f.scale;
+      }
+      return f.white;
+    },
+    // The context's state as last set, so that a drawing sets only what differs.
+    alpha: 1,
+    fill: '',
+    font: '',
+    colours: {},
     shareState: 0,  // sw_share_state's answer for the latest share
     shareTurn: 0,   // counts shares, so a late answer to an older one is ignored
     audio: null,    // the AudioContext, made on the first touch
@@ -52,7 +142,7 @@ var StackwellPage = {
       SW.voices[voice] = null;
     },
     colour: function (rgb) {
-      return '#' + (0x1000000 + rgb).toString(16).slice(1);
+      return SW.colours[rgb] || (SW.colours[rgb] = '#' + (0x1000000 + rgb).toString(16).slice(1));
     },
     // The browser's key names for the keys that the game names as SDL does.
     keyNames: { ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down', Enter: 'Return',
@@ -102,6 +192,8 @@ var StackwellPage = {
       c.addEventListener('pointerup', up);
       c.addEventListener('pointercancel', up);
       c.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+      window.addEventListener('resize', function () { SW.sized = false; });
+      window.addEventListener('gamepadconnected', function () { SW.padsSeen = true; });
       // A phone may reload or discard a page it hides: the game is kept first, as on quit.
       window.addEventListener('pagehide', function () { Module['_sw_hidden'](); });
       document.addEventListener('visibilitychange', function () {
@@ -118,41 +210,88 @@ var StackwellPage = {
         SW.call('_sw_key', name);
       });
     },
+    sized: false,   // the canvas's backing store matches its CSS size (until a resize)
     fit: function () {
       SW.setup();
+      if (SW.sized) return;
+      SW.sized = true;
       var c = SW.canvas, ratio = window.devicePixelRatio || 1;
       var w = Math.max(1, Math.round(c.clientWidth * ratio)), h = Math.max(1, Math.round(c.clientHeight * ratio));
       if (c.width !== w || c.height !== h) {
         c.width = w;
         c.height = h;
+        SW.alpha = 1;  // a resized canvas starts from a fresh state
+        SW.fill = SW.font = '';
+      }
+      // The notch and the home indicator, as CSS lays them out (env(safe-area-inset-*)).
+      var probe = document.getElementById('safe'), style = probe && getComputedStyle(probe);
+      SW.insets = style ? [parseFloat(style.paddingTop) || 0, parseFloat(style.paddingBottom) || 0] : [0, 0];
+      // A touch phone held sideways: the game's chips would be under a fingertip's 44 CSS
+      // px in the strip the window's height leaves them (80 of the game's 1136 units).
+      var touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches &&
+                  !window.matchMedia('(any-pointer: fine)').matches;
+      SW.sideways = !!touch && window.innerWidth > window.innerHeight && window.innerHeight * 80 / 1136 < 44;
+      SW.display = [window.innerWidth, window.innerHeight];
+    },
+    // What fit() read of the window, kept until the next resize.
+    insets: [0, 0],
+    sideways: false,
+    display: [0, 0],
+    padsSeen: false,  // a game controller has connected since the page opened
+    padLook: 0,       // animation frames until the next look for one
+    pollPads: function () {
+      // Until a controller has connected, its list is looked at twice a second only.
+      if (!navigator.getGamepads) return;
+      if (!SW.padsSeen && SW.padLook-- > 0) return;
+      SW.padLook = 30;
+      var pads = navigator.getGamepads();
+      if (!SW.padsSeen) {
+        for (var p = 0; p < pads.length; p++) if (pads[p]) SW.padsSeen = true;
+        if (!SW.padsSeen) return;
+      }
+      if (SW.pad !== null && !pads[SW.pad]) {  // unplugged: the next pad to speak takes over
+        SW.pad = null;
+        SW.held = {};
+      }
+      var down = function (b) { return b && (b.pressed || b.value > 0.5); };
+      if (SW.pad === null) {
+        for (var i = 0; i < pads.length && SW.pad === null; i++) {
+          var g = pads[i];
+          if (!g) continue;
+          var speaks = g.buttons.some(down) || (g.axes.length > 1 && (Math.abs(g.axes[0]) > 0.5 || Math.abs(g.axes[1]) > 0.5));
+          if (speaks) {
+            SW.pad = i;
+            SW.held = {};
+            SW.stick = [0, 0];
+          }
+        }
+        if (SW.pad === null) return;
+      }
+      var pad = pads[SW.pad];
+      for (var k = 0; k < SW.padButtons.length && k < pad.buttons.length; k++) {
+        var name = SW.padButtons[k];
+        if (!name) continue;
+        var now = down(pad.buttons[k]);
+        if (now && !SW.held[name]) SW.call('_sw_pad', name);
+        SW.held[name] = now;
+      }
+      // The left stick steps once each time it is pushed past the dead zone (0.5), and
+      // again only after it has come back inside 0.25.
+      var ways = [['dpleft', 'dpright'], ['dpup', 'dpdown']];
+      for (var a = 0; a < 2 && a < pad.axes.length; a++) {
+        var v = pad.axes[a];
+        if (SW.stick[a] !== 0 && v * SW.stick[a] < 0.25) SW.stick[a] = 0;
+        if (SW.stick[a] === 0 && Math.abs(v) >= 0.5) {
+          SW.stick[a] = v > 0 ? 1 : -1;
+          SW.call('_sw_pad', ways[a][v > 0 ? 1 : 0]);
+        }
       }
     },
-    paint: function (frame) {
-      // One raster per frame at the current scale, from the image the browser decoded.
-      var f = SW.art[frame];
-      if (!f.image || f.scale === SW.scale) return;
-      var w = Math.max(1, Math.ceil(f.w * SW.scale - 1e-6)), h = Math.max(1, Math.ceil(f.h * SW.scale - 1e-6));
-      var r = document.createElement('canvas');
-      r.width = w;
-      r.height = h;
-      r.getContext('2d').drawImage(f.image, 0, 0, w, h);
-      f.raster = r;
-      f.white = null;
-      f.scale = SW.scale;
+    setAlpha: function (a) {
+      if (a !== SW.alpha) SW.ctx.globalAlpha = SW.alpha = a;
     },
-    whiteOf: function (f) {
-      if (!f.white) {
-        var r = document.createElement('canvas');
-        r.width = f.raster.width;
-        r.height = f.raster.height;
-        var x = r.getContext('2d');
-        x.drawImage(f.raster, 0, 0);
-        x.globalCompositeOperation = 'source-in';
-        x.fillStyle = '#fff';
-        x.fillRect(0, 0, r.width, r.height);
-        f.white = r;
-      }
-      return f.white;
+    setFill: function (style) {
+      if (style !== SW.fill) SW.ctx.fillStyle = SW.fill = style;
     },
     startAudio: function () {
       if (SW.audio) {
@@ -166,95 +305,134 @@ var StackwellPage = {
     },
   },
 
-  sw_canvas_width: function () { SW.fit(); return SW.canvas.width; },
-  sw_canvas_height: function () { SW.fit(); return SW.canvas.height; },
+  sw_read_page: function (out) {
+    SW.fit();
+    SW.pollPads();
+    var o = out >> 3;
+    HEAPF64[o] = SW.canvas.width;
+    HEAPF64[o + 1] = SW.canvas.height;
+    HEAPF64[o + 2] = SW.display[0];
+    HEAPF64[o + 3] = SW.display[1];
+    HEAPF64[o + 4] = SW.insets[0];
+    HEAPF64[o + 5] = SW.insets[1];
+    HEAPF64[o + 6] = SW.sideways ? 1 : 0;
+    HEAPF64[o + 7] = SW.landed ? 1 : 0;
+    SW.landed = false;
+  },
 
-  sw_begin: function (window_rgb, background_rgb, left, top, width, height, fills) {
-    var x = SW.ctx;
+  // A frame's drawings in one call: opcodes and their numbers (WebCanvas::Op), texts
+  // NUL-separated from `texts`. Returns 1 when every picture drawn had its raster.
+  sw_draw: function (commands, count, texts) {
+    var d = HEAPF64, i = commands >> 3, end = i + count, x = SW.ctx, n;
     SW.missing = false;
     if (window.stackwell) window.stackwell.draws = (window.stackwell.draws || 0) + 1;  // read by the browser tests
-    x.setTransform(1, 0, 0, 1, 0, 0);
-    x.globalAlpha = 1;
-    x.fillStyle = SW.colour(fills ? background_rgb : window_rgb);
-    x.fillRect(0, 0, SW.canvas.width, SW.canvas.height);
-    x.save();
-    if (!fills) {
-      x.fillStyle = SW.colour(background_rgb);
-      x.fillRect(Math.round(left), Math.round(top), Math.round(width), Math.round(height));
-      x.beginPath();
-      x.rect(Math.round(left), Math.round(top), Math.round(width), Math.round(height));
-      x.clip();
+    while (i < end) {
+      switch (d[i]) {
+        case 1: {  // begin: window, background, left, top, width, height, fills
+          var fills = d[i + 7];
+          SW.setAlpha(1);
+          SW.setFill(SW.colour(fills ? d[i + 2] : d[i + 1]));
+          x.fillRect(0, 0, SW.canvas.width, SW.canvas.height);
+          x.save();
+          if (!fills) {
+            var l = Math.round(d[i + 3]), t = Math.round(d[i + 4]), w = Math.round(d[i + 5]), h = Math.round(d[i + 6]);
+            SW.setFill(SW.colour(d[i + 2]));
+            x.fillRect(l, t, w, h);
+            x.beginPath();
+            x.rect(l, t, w, h);
+            x.clip();
+          }
+          i += 8;
+          break;
+        }
+        case 2:  // within: background, x, y, w, h; the rest of the canvas keeps its picture
+          x.save();
+          x.beginPath();
+          x.rect(d[i + 2], d[i + 3], d[i + 4], d[i + 5]);
+          x.clip();
+          SW.setAlpha(1);
+          SW.setFill(SW.colour(d[i + 1]));
+          x.fillRect(d[i + 2], d[i + 3], d[i + 4], d[i + 5]);
+          i += 6;
+          break;
+        case 3:  // end: the clip goes, and with it the state saved at the begin
+          x.restore();
+          SW.alpha = x.globalAlpha;
+          SW.fill = x.fillStyle;
+          SW.font = x.font;
+          i += 1;
+          break;
+        case 4:  // rect: x, y, w, h, rgb, alpha
+          SW.setAlpha(d[i + 6]);
+          SW.setFill(SW.colour(d[i + 5]));
+          x.fillRect(d[i + 1], d[i + 2], d[i + 3], d[i + 4]);
+          i += 7;
+          break;
+        case 5: {  // gradient: x, y, w, h, top, bottom, alpha
+          var g = x.createLinearGradient(0, d[i + 2], 0, d[i + 2] + d[i + 4]);
+          g.addColorStop(0, SW.colour(d[i + 5]));
+          g.addColorStop(1, SW.colour(d[i + 6]));
+          SW.setAlpha(d[i + 7]);
+          x.fillStyle = g;
+          SW.fill = g;
+          x.fillRect(d[i + 1], d[i + 2], d[i + 3], d[i + 4]);
+          i += 8;
+          break;
+        }
+        case 6: {  // text: offset, x, y, pixels, rgb, alpha, align
+          var pixels = d[i + 4], font = '900 ' + pixels + 'px StackwellRoboto, sans-serif', align = d[i + 7];
+          SW.setAlpha(d[i + 6]);
+          SW.setFill(SW.colour(d[i + 5]));
+          if (font !== SW.font) x.font = SW.font = font;
+          x.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
+          // Centred on y by its capital letters, as on the desktop (Roboto's caps are 0.711 em).
+          x.fillText(UTF8ToString(texts + d[i + 1]), d[i + 2], d[i + 3] + pixels * 0.711 / 2);
+          i += 8;
+          break;
+        }
+        case 7: {  // sprite: job, x, y, ox, oy, w, h, xscale, yscale, angle, alpha, white
+          var f = SW.art[d[i + 1]];
+          n = i;
+          i += 13;
+          if (!f) break;
+          if (!f.raster || f.scale !== SW.scale) {
+            // Not painted at this scale yet: wanted first. Drawn meanwhile from its raster at
+            // the old scale where it has one, else left out of this picture.
+            f.stale = true;
+            SW.want(d[n + 1], true);
+            if (!f.raster) {
+              SW.missing = true;
+              break;
+            }
+          }
+          var xs = d[n + 8], ys = d[n + 9], angle = d[n + 10], source = d[n + 12] ? SW.whiteOf(f) : f.raster;
+          SW.setAlpha(d[n + 11]);
+          if (!angle && xs > 0 && ys > 0) {
+            x.drawImage(source, d[n + 2] - d[n + 4] * xs, d[n + 3] - d[n + 5] * ys, d[n + 6] * xs, d[n + 7] * ys);
+          } else {
+            // Turned or mirrored: the transform of a translation, a turn and a scale, set
+            // whole rather than saved and restored.
+            var r = -angle * Math.PI / 180, cos = Math.cos(r), sin = Math.sin(r);
+            x.setTransform(cos * xs, sin * xs, -sin * ys, cos * ys, d[n + 2], d[n + 3]);
+            x.drawImage(source, -d[n + 4], -d[n + 5], d[n + 6], d[n + 7]);
+            x.setTransform(1, 0, 0, 1, 0, 0);
+          }
+          break;
+        }
+        default:
+          console.error('stackwell: a drawing the page does not know: ' + d[i]);
+          return 0;
+      }
     }
-  },
-  sw_begin_within: function (background_rgb, left, top, width, height) {
-    // The rest of the canvas keeps its picture; a picture still missing stays missing.
-    var x = SW.ctx;
-    if (window.stackwell) window.stackwell.draws = (window.stackwell.draws || 0) + 1;
-    x.setTransform(1, 0, 0, 1, 0, 0);
-    x.globalAlpha = 1;
-    x.save();
-    x.beginPath();
-    x.rect(left, top, width, height);
-    x.clip();
-    x.fillStyle = SW.colour(background_rgb);
-    x.fillRect(left, top, width, height);
-  },
-  sw_end: function () { SW.ctx.restore(); },
-
-  sw_rect: function (x, y, w, h, rgb, alpha) {
-    var c = SW.ctx;
-    c.globalAlpha = alpha;
-    c.fillStyle = SW.colour(rgb);
-    c.fillRect(x, y, w, h);
-    c.globalAlpha = 1;
-  },
-  sw_gradient: function (x, y, w, h, top_rgb, bottom_rgb, alpha) {
-    var c = SW.ctx, g = c.createLinearGradient(0, y, 0, y + h);
-    g.addColorStop(0, SW.colour(top_rgb));
-    g.addColorStop(1, SW.colour(bottom_rgb));
-    c.globalAlpha = alpha;
-    c.fillStyle = g;
-    c.fillRect(x, y, w, h);
-    c.globalAlpha = 1;
-  },
-  sw_text: function (text, x, y, pixels, rgb, alpha, align) {
-    var c = SW.ctx;
-    c.globalAlpha = alpha;
-    c.fillStyle = SW.colour(rgb);
-    c.font = '900 ' + pixels + 'px StackwellRoboto, sans-serif';
-    c.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
-    c.textBaseline = 'alphabetic';
-    // Centred on y by its capital letters, as on the desktop (Roboto's caps are 0.711 em).
-    c.fillText(UTF8ToString(text), x, y + pixels * 0.711 / 2);
-    c.globalAlpha = 1;
+    return SW.missing ? 0 : 1;
   },
 
-  sw_art_add: function (job, svg, w, h) {
-    SW.art[job] = { svg: UTF8ToString(svg), w: w, h: h, image: null, loading: false, raster: null, white: null, scale: 0 };
-    SW.queue.push(job);
-    SW.pump();
+  sw_art_add: function (job, svg, w, h, urgent) {
+    SW.art[job] = { svg: UTF8ToString(svg), w: w, h: h, image: null, decoding: false, raster: null, white: null,
+                    scale: 0, queued: 0, stale: false };
+    SW.want(job, urgent);
   },
   sw_art_scale: function (scale) { SW.scale = scale; },
-  sw_frame_complete: function () { return SW.missing ? 0 : 1; },
-  sw_sprite: function (job, x, y, ox, oy, w, h, xscale, yscale, angle, alpha, white) {
-    var f = SW.art[job];
-    if (!f) return;
-    if (!f.image) {
-      // Not decoded yet: asked for first, and the frame is not the whole picture.
-      SW.load(job);
-      SW.missing = true;
-      return;
-    }
-    SW.paint(job);
-    var c = SW.ctx;
-    c.save();
-    c.globalAlpha = alpha;
-    c.translate(x, y);
-    if (angle) c.rotate(-angle * Math.PI / 180);
-    if (xscale !== 1 || yscale !== 1) c.scale(xscale, yscale);
-    c.drawImage(white ? SW.whiteOf(f) : f.raster, -ox, -oy, w, h);
-    c.restore();
-  },
 
   sw_audio_bus: function (curve, points, range) {
     // Headroom, then the limiter's curve: a wave shaper reads [-1, 1], so the sum comes
@@ -294,47 +472,6 @@ var StackwellPage = {
     if (SW.audio) SW.fade(voice, seconds);
   },
 
-  sw_poll_pads: function () {
-    if (!navigator.getGamepads) return;
-    var pads = navigator.getGamepads();
-    if (SW.pad !== null && !pads[SW.pad]) {  // unplugged: the next pad to speak takes over
-      SW.pad = null;
-      SW.held = {};
-    }
-    var down = function (b) { return b && (b.pressed || b.value > 0.5); };
-    if (SW.pad === null) {
-      for (var i = 0; i < pads.length && SW.pad === null; i++) {
-        var g = pads[i];
-        if (!g) continue;
-        var speaks = g.buttons.some(down) || (g.axes.length > 1 && (Math.abs(g.axes[0]) > 0.5 || Math.abs(g.axes[1]) > 0.5));
-        if (speaks) {
-          SW.pad = i;
-          SW.held = {};
-          SW.stick = [0, 0];
-        }
-      }
-      if (SW.pad === null) return;
-    }
-    var pad = pads[SW.pad];
-    for (var k = 0; k < SW.padButtons.length && k < pad.buttons.length; k++) {
-      var name = SW.padButtons[k];
-      if (!name) continue;
-      var now = down(pad.buttons[k]);
-      if (now && !SW.held[name]) SW.call('_sw_pad', name);
-      SW.held[name] = now;
-    }
-    // The left stick steps once each time it is pushed past the dead zone (0.5), and
-    // again only after it has come back inside 0.25.
-    var ways = [['dpleft', 'dpright'], ['dpup', 'dpdown']];
-    for (var a = 0; a < 2 && a < pad.axes.length; a++) {
-      var v = pad.axes[a];
-      if (SW.stick[a] !== 0 && v * SW.stick[a] < 0.25) SW.stick[a] = 0;
-      if (SW.stick[a] === 0 && Math.abs(v) >= 0.5) {
-        SW.stick[a] = v > 0 ? 1 : -1;
-        SW.call('_sw_pad', ways[a][v > 0 ? 1 : 0]);
-      }
-    }
-  },
   sw_storage_get: function (key, length) {
     var value = null;
     try { value = window.localStorage.getItem(UTF8ToString(key)); } catch (err) {}
@@ -366,8 +503,6 @@ var StackwellPage = {
     }
   },
 
-  sw_display_width: function () { return window.innerWidth; },
-  sw_display_height: function () { return window.innerHeight; },
   sw_online: function () { return navigator.onLine ? 1 : 0; },
   sw_open_url: function (url) { window.open(UTF8ToString(url), '_blank', 'noopener'); },
   sw_message: function (text) {
@@ -405,19 +540,6 @@ var StackwellPage = {
     var link = location.origin + location.pathname, bytes = lengthBytesUTF8(link) + 1, p = _malloc(bytes);
     stringToUTF8(link, p, bytes);
     return p;
-  },
-  sw_safe_inset: function (bottom) {
-    // The notch and the home indicator, as CSS lays them out (env(safe-area-inset-*)).
-    // They change only with the window's size (a turn, an install), so the style is read
-    // once a size rather than every frame.
-    var size = window.innerWidth + 'x' + window.innerHeight;
-    if (Module.safeInsetsFor !== size) {
-      var probe = document.getElementById('safe');
-      var style = probe && getComputedStyle(probe);
-      Module.safeInsets = style ? [parseFloat(style.paddingTop) || 0, parseFloat(style.paddingBottom) || 0] : [0, 0];
-      Module.safeInsetsFor = size;
-    }
-    return Module.safeInsets[bottom ? 1 : 0];
   },
   sw_vibrate: function (ms) {
     // Browsers refuse (and complain) before the player's first touch.

@@ -20,37 +20,57 @@ constexpr const char* kCannotKeepProgress =
 
 }  // namespace
 
+PageReading PageReading::read() {
+    double v[8] = {};
+    sw_read_page(v);
+    return {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]};
+}
+
 WebCanvas::WebCanvas(SpriteCatalogue sprites, Log& log) : sprites_(std::move(sprites)), log_(log) {
     for (const Sprite& s : sprites_.sprites) {
-        first_job_.emplace(s.name, static_cast<int>(jobs_.size()));
+        by_name_.emplace(s.name, Named{&s, static_cast<int>(jobs_.size())});
         for (int f = 0; f < s.frames; ++f) jobs_.push_back({&s, f});
     }
 }
 
-void WebCanvas::hand(int job) {
+void WebCanvas::hand(int job, bool urgent) {
     Job& j = jobs_[job];
     j.handed = true;
-    std::string svg;
-    try {
-        svg = sprites_.svg(*j.sprite, j.frame);
-    } catch (const std::exception& e) {
-        log_.write("art: " + std::string(j.sprite->name) + " frame " + std::to_string(j.frame) + ": " + e.what());
-    }
-    sw_art_add(job, svg.c_str(), j.sprite->w, j.sprite->h);
+    sw_art_add(job, sprites_.svg(*j.sprite, j.frame).c_str(), j.sprite->w, j.sprite->h, urgent ? 1 : 0);
 }
 
-void WebCanvas::hand_over(int n) {
-    for (; n > 0 && next_unhanded_ < jobs_.size(); ++next_unhanded_) {
-        if (jobs_[next_unhanded_].handed) continue;
-        hand(static_cast<int>(next_unhanded_));
-        --n;
+int WebCanvas::prepare(std::string_view name, int frame, int most) {
+    auto it = by_name_.find(name);
+    if (it == by_name_.end() || frame >= it->second.sprite->frames) return 0;
+    const int first = it->second.first_job + std::max(frame, 0);
+    const int end = frame < 0 ? it->second.first_job + it->second.sprite->frames : first + 1;
+    int handed = 0;
+    for (int job = first; job < end && handed < most; ++job) {
+        if (jobs_[job].handed) continue;
+        hand(job, false);
+        ++handed;
     }
+    return handed;
 }
 
-bool WebCanvas::frame_complete() const { return sw_frame_complete() != 0; }
+void WebCanvas::put(Op op, std::initializer_list<double> numbers) {
+    commands_.push_back(static_cast<double>(op));
+    commands_.insert(commands_.end(), numbers);
+}
+
+void WebCanvas::flush() {
+    if (commands_.empty()) return;
+    texts_.push_back('\0');
+    const bool drawn = sw_draw(commands_.data(), static_cast<int>(commands_.size()), texts_.data()) != 0;
+    // A partial redraw leaves the rest of the picture as it was, pictures missing or not.
+    complete_ = whole_ ? drawn : complete_ && drawn;
+    commands_.clear();
+    texts_.clear();
+    whole_ = false;
+}
 
 void WebCanvas::fit(const View& view) {
-    port_ = PortMap::fit(view, sw_canvas_width(), sw_canvas_height());
+    port_ = PortMap::fit(view, out_w_, out_h_);
     if (port_.scale != scale_) {
         scale_ = port_.scale;
         sw_art_scale(scale_);
@@ -60,8 +80,9 @@ void WebCanvas::fit(const View& view) {
 
 void WebCanvas::begin(const View& view, Rgb background, Rgb window) {
     fit(view);
-    sw_begin(rgb(window), rgb(background), port_.left, port_.top, view.w * port_.scale, view.h * port_.scale,
-             port_.fills_output() ? 1 : 0);
+    whole_ = true;
+    put(Op::Begin, {double(rgb(window)), double(rgb(background)), port_.left, port_.top, view.w * port_.scale,
+                    view.h * port_.scale, port_.fills_output() ? 1.0 : 0.0});
 }
 
 void WebCanvas::begin_within(const View& view, Rgb background, Rgb, const Box& region) {
@@ -70,32 +91,38 @@ void WebCanvas::begin_within(const View& view, Rgb background, Rgb, const Box& r
     const Box clip{std::max(area.left, wanted.left), std::max(area.top, wanted.top), std::min(area.right, wanted.right),
                    std::min(area.bottom, wanted.bottom)};
     clipped_out_ = clip.empty();
-    if (!clipped_out_) sw_begin_within(rgb(background), clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
+    if (!clipped_out_)
+        put(Op::Within, {double(rgb(background)), clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top});
 }
 
 void WebCanvas::end() {
-    if (!clipped_out_) sw_end();
+    if (!clipped_out_) put(Op::End, {});
 }
 
 void WebCanvas::sprite(std::string_view name, int frame, double x, double y, const SpriteDraw& how) {
     if (clipped_out_) return;
     if (how.alpha <= 0 || how.xscale == 0 || how.yscale == 0) return;
-    auto it = first_job_.find(name);
-    const Sprite* s = it == first_job_.end() ? nullptr : sprites_.find(name);
-    if (!s) {
+    auto it = by_name_.find(name);
+    if (it == by_name_.end()) {
         if (std::find(unknown_names_.begin(), unknown_names_.end(), name) == unknown_names_.end()) {
             unknown_names_.emplace_back(name);
             log_.write("art: no picture named " + std::string(name));
         }
         return;
     }
-    const int f = ((frame % s->frames) + s->frames) % s->frames;
-    const int job = it->second + f;
-    if (!jobs_[job].handed) hand(job);
+    const Sprite& s = *it->second.sprite;
+    const int job = it->second.first_job + ((frame % s.frames) + s.frames) % s.frames;
+    if (!jobs_[job].handed) {
+        // The first of its frames to be drawn: the others are likely next.
+        if (std::none_of(jobs_.begin() + it->second.first_job, jobs_.begin() + it->second.first_job + s.frames,
+                         [](const Job& j) { return j.handed; }))
+            first_drawn_.push_back(s.name);
+        hand(job, true);
+    }
     const double k = port_.scale;
     const Vec2 at = port_.to_output({x, y});
-    sw_sprite(job, at.x, at.y, s->ox * k, s->oy * k, s->w * k, s->h * k, how.xscale, how.yscale, how.angle,
-              std::min(how.alpha, 1.0), how.white ? 1 : 0);
+    put(Op::Sprite, {double(job), at.x, at.y, s.ox * k, s.oy * k, s.w * k, s.h * k, how.xscale, how.yscale, how.angle,
+                     std::min(how.alpha, 1.0), how.white ? 1.0 : 0.0});
 }
 
 void WebCanvas::rect(const Box& box, Rgb colour, double alpha) {
@@ -103,7 +130,7 @@ void WebCanvas::rect(const Box& box, Rgb colour, double alpha) {
     if (alpha <= 0 || box.empty()) return;
     const Vec2 a = port_.to_output({box.left, box.top});
     const Vec2 b = port_.to_output({box.right, box.bottom});
-    sw_rect(a.x, a.y, b.x - a.x, b.y - a.y, rgb(colour), std::min(alpha, 1.0));
+    put(Op::Rect, {a.x, a.y, b.x - a.x, b.y - a.y, double(rgb(colour)), std::min(alpha, 1.0)});
 }
 
 void WebCanvas::gradient(const Box& box, Rgb top, Rgb bottom, double alpha) {
@@ -111,7 +138,7 @@ void WebCanvas::gradient(const Box& box, Rgb top, Rgb bottom, double alpha) {
     if (alpha <= 0 || box.empty()) return;
     const Vec2 a = port_.to_output({box.left, box.top});
     const Vec2 b = port_.to_output({box.right, box.bottom});
-    sw_gradient(a.x, a.y, b.x - a.x, b.y - a.y, rgb(top), rgb(bottom), std::min(alpha, 1.0));
+    put(Op::Gradient, {a.x, a.y, b.x - a.x, b.y - a.y, double(rgb(top)), double(rgb(bottom)), std::min(alpha, 1.0)});
 }
 
 void WebCanvas::text(std::string_view text, double x, double y, double size, Rgb colour, double alpha, Align align) {
@@ -119,7 +146,11 @@ void WebCanvas::text(std::string_view text, double x, double y, double size, Rgb
     if (alpha <= 0 || size <= 0) return;
     const Vec2 at = port_.to_output({x, y});
     const int a = align == Align::Left ? 0 : align == Align::Right ? 2 : 1;
-    sw_text(std::string(text).c_str(), at.x, at.y, std::round(size * port_.scale), rgb(colour), std::min(alpha, 1.0), a);
+    // The text's place in `texts_`: NUL-separated, so a text holding a NUL ends there.
+    const double offset = static_cast<double>(texts_.size());
+    texts_.append(text.substr(0, text.find('\0')));
+    texts_.push_back('\0');
+    put(Op::Text, {offset, at.x, at.y, std::round(size * port_.scale), double(rgb(colour)), std::min(alpha, 1.0), double(a)});
 }
 
 void WebAudio::started(int sample_rate) {
@@ -201,11 +232,12 @@ bool WebStorage::put(const std::string& name, const std::string& value) {
 }
 
 Vec2 WebDevice::display_size() const {
-    const double h = std::max(1.0, sw_display_height());
-    return {std::clamp(sw_display_width(), 1.0, h * kWidestAspect), h};
+    if (page_.sideways != 0) return {std::max(1.0, page_.display_h), std::max(1.0, page_.display_w)};
+    const double h = std::max(1.0, page_.display_h);
+    return {std::clamp(page_.display_w, 1.0, h * kWidestAspect), h};
 }
 
-SafeInsets WebDevice::safe_insets() const { return {sw_safe_inset(0), sw_safe_inset(1)}; }
+SafeInsets WebDevice::safe_insets() const { return {page_.inset_top, page_.inset_bottom}; }
 void WebDevice::vibrate(int ms) { sw_vibrate(ms); }
 bool WebDevice::reduced_motion() const { return sw_reduced_motion() != 0; }
 void WebDevice::announce(std::string_view text) { sw_announce(std::string(text).c_str()); }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -22,21 +23,42 @@
 #include "platform/sprites.hpp"
 #include "platform/storage.hpp"
 
+// What the page reads of the browser once an animation frame (sw_read_page).
+struct PageReading {
+    double canvas_w = 0, canvas_h = 0;    // the canvas's backing store, in pixels
+    double display_w = 0, display_h = 0;  // the window, in CSS pixels
+    double inset_top = 0, inset_bottom = 0;
+    double sideways = 0;  // a touch phone held sideways, too low for the game's chips
+    double landed = 0;    // a picture drawn without its raster has one now
+    static PageReading read();
+};
+
 // Draws on the page's canvas through the same view-and-port arithmetic as the desktop.
-// Each frame of the catalogue is painted as SVG and handed to the browser the first time
-// it is drawn, and the rest a few a frame once the first picture is up (the browser
-// decodes them off the game's loop); the page rasterises each at the current output
-// scale, and again when the scale changes.
+// A frame's drawings are recorded as numbers and handed to the page in one call
+// (`flush`). Each frame of the catalogue is painted as SVG and handed to the browser
+// when something first draws it or asks for it ahead (`prepare`); the page rasterises it
+// at the current output scale in its idle time, and a frame drawn before its raster is
+// ready is left out (or drawn from its raster at the old scale) until it is.
 class WebCanvas : public Canvas {
 public:
+    // The recorded drawings, each an opcode and its numbers.
+    enum class Op { Begin = 1, Within, End, Rect, Gradient, Text, Sprite };
+
     WebCanvas(SpriteCatalogue sprites, Log& log);
 
-    // Whether the frame just drawn showed every picture: the browser decodes the art in
-    // the background, and a picture it has not decoded yet is left out until it has.
-    bool frame_complete() const;
-    // Hands the browser up to `n` more frames that nothing has drawn yet, in catalogue
-    // order, so that later screens find them decoded.
-    void hand_over(int n);
+    // The canvas's size this animation frame, before anything is drawn.
+    void set_output(double width, double height) { out_w_ = width; out_h_ = height; }
+    // Hands the page what was drawn since the last flush, in one call.
+    void flush();
+    // Whether the picture on the canvas has every picture it draws: the browser rasterises
+    // the art in its idle time, and a picture not ready yet is left out until it is.
+    bool complete() const { return complete_; }
+    // Hands the browser up to `most` frames of `name` (every one when `frame` is
+    // negative) that it lacks, to have them ready before anything draws them; returns
+    // how many it handed.
+    int prepare(std::string_view name, int frame, int most);
+    // The names of the pictures drawn for the first time since the last call.
+    std::vector<std::string_view> take_first_drawn() { return std::exchange(first_drawn_, {}); }
 
     void begin(const View& view, Rgb background, Rgb window) override;
     // The canvas keeps its picture: only `region` is laid again and drawn, clipped.
@@ -53,20 +75,30 @@ public:
 private:
     SpriteCatalogue sprites_;
     Log& log_;
-    void hand(int job);
-    std::unordered_map<std::string_view, int> first_job_;  // by sprite name
+    void hand(int job, bool urgent);
+    void put(Op op, std::initializer_list<double> numbers);
+    struct Named {
+        const Sprite* sprite;
+        int first_job;
+    };
+    std::unordered_map<std::string_view, Named> by_name_;
     struct Job {
         const Sprite* sprite;
         int frame;
         bool handed = false;
     };
     std::vector<Job> jobs_;
-    std::size_t next_unhanded_ = 0;
     std::vector<std::string> unknown_names_;
+    std::vector<std::string_view> first_drawn_;
     void fit(const View& view);
     PortMap port_;
+    double out_w_ = 0, out_h_ = 0;
     double scale_ = 0;
     bool clipped_out_ = false;  // the region lies off the canvas: nothing is drawn
+    bool whole_ = false;        // the drawings since the last flush hold a whole frame
+    bool complete_ = false;
+    std::vector<double> commands_;
+    std::string texts_;
 };
 
 // WebAudio from the synthesised clips. Browsers start sound only after a touch, so the
@@ -137,7 +169,11 @@ private:
 
 class WebDevice : public Device {
 public:
-    // The page is portrait: a wider browser window is letterboxed to 3:4 at most.
+    // The display as the page read it this animation frame.
+    void take(const PageReading& page) { page_ = page; }
+    // The page is portrait: a wider browser window is letterboxed to 3:4 at most. A touch
+    // phone held sideways keeps the size it has upright, so the view keeps its width
+    // under the card that asks to turn it back.
     Vec2 display_size() const override;
     SafeInsets safe_insets() const override;
     void vibrate(int ms) override;
@@ -148,4 +184,7 @@ public:
     bool network_available() const override;
     void open_url(std::string_view url) override;
     void show_message(std::string_view text) override;
+
+private:
+    PageReading page_;
 };

@@ -16,12 +16,34 @@
 #include "platform/input.hpp"
 #include "platform/overlay.hpp"
 #include "platform/recorders.hpp"
-#include "platform/recorders.hpp"
 #include "platform/services/house_ads.hpp"
 #include "platform/web/js_bridge.hpp"
 #include "platform/web/web_backend.hpp"
 
 namespace {
+
+// Asks for a touch phone held sideways to be turned upright: its chips would be under a
+// fingertip's size in the strip that its height leaves them. An overlay over the screen
+// as the ads are, taking every touch and key, but the screen runs on under it (a deal
+// goes on) and only the timer's clock waits; the view keeps its width. It goes when the
+// phone is upright again.
+class UprightCard : public Overlay {
+public:
+    std::string_view kind() const override { return "UprightCard"; }
+    bool holds_screen() const override { return false; }
+    void draw(Canvas& c, const View& v) const override {
+        c.rect({v.x, v.y, v.x + v.w, v.y + v.h}, {0, 0, 0}, 0.75);
+        const double mid_x = v.x + v.w / 2, mid_y = v.y + v.h / 2;
+        c.rect({mid_x - 290, mid_y - 190, mid_x + 290, mid_y + 190}, {255, 255, 255});
+        // Large, for the narrow strip the game has in a phone held sideways.
+        c.text("Turn your", mid_x, mid_y - 110, 64, kInk);
+        c.text("phone upright", mid_x, mid_y, 64, kInk);
+        c.text("to play", mid_x, mid_y + 110, 64, kInk);
+    }
+
+private:
+    static constexpr Rgb kInk{27, 31, 59};
+};
 
 struct Page {
     explicit Page(WebOptions& o) : canvas(o.sprites, log), audio(std::move(o.sounds)), storage(log), sprites(o.sprites) {}
@@ -50,24 +72,73 @@ struct Page {
     bool started = false;
     bool drawn = false;
     std::string dump;
-    int canvas_w = 0, canvas_h = 0;
+    double canvas_w = 0, canvas_h = 0;
     // The display the current screen was fitted to, and whether the page has kept the
     // game since it was last hidden.
     Vec2 display;
     SafeInsets insets;
     bool kept = false;
+    UprightCard* card = nullptr;  // while it is open
+    // The pictures the player may need next, handed to the browser a few at a time while
+    // the picture stands still; asked for again when the screen changes.
+    std::deque<PictureRef> ahead;
+    std::string ahead_for;
+    int ahead_age = 0;
 };
 
 Page* page = nullptr;
 
-constexpr int kArtPerFrame = 4;
+// Pictures painted as SVG and handed to the browser ahead of need, a frame of art an
+// animation frame (a few while the picture stands still), so that each animation frame
+// stays light on a slow phone; the browser rasterises them in its idle time.
+constexpr int kArtPerFrame = 1, kArtPerStillFrame = 3;
+// How often the pictures ahead are asked for again on the same screen (a look equipped
+// in the shop changes them), in animation frames.
+constexpr int kAheadEvery = 120;
+
+void show_card(Page& p, bool sideways) {
+    if (sideways && !p.card) {
+        auto card = std::make_unique<UprightCard>();
+        p.card = card.get();
+        p.overlays.open(std::move(card));
+    } else if (!sideways && p.card) {
+        p.card->close();
+        p.card = nullptr;
+    }
+}
+
+// While nothing moves, the pictures of what comes next: the frames of every picture the
+// screen has drawn (a chip set's other values, an animation's later frames), then those
+// the game names for this screen and the ones it leads to.
+void hand_ahead(Page& p, int most) {
+    const std::string& kind = p.runtime->screen().kind();
+    if (kind != p.ahead_for || ++p.ahead_age >= kAheadEvery) {
+        p.ahead_for = kind;
+        p.ahead_age = 0;
+        p.ahead.clear();
+        if (const auto& ahead = p.runtime->game().pictures_ahead) {
+            const std::vector<PictureRef> wanted = ahead(*p.runtime);
+            p.ahead.assign(wanted.begin(), wanted.end());
+        }
+    }
+    for (std::string_view name : p.canvas.take_first_drawn()) p.ahead.push_front({std::string(name), -1});
+    while (most > 0 && !p.ahead.empty()) {
+        const int handed = p.canvas.prepare(p.ahead.front().name, p.ahead.front().frame, most);
+        if (handed < most) p.ahead.pop_front();  // that picture is all handed over
+        most -= handed;
+    }
+}
 
 void loop() {
     Page& p = *page;
+    // The display first: the first screen is fitted to it as it opens.
+    const PageReading reading = PageReading::read();
+    p.device.take(reading);
     if (!p.started) {
         p.started = true;
         open_start(*p.runtime, p.start);
     }
+    show_card(p, reading.sideways != 0);
     // A phone turned, a window resized: the screen is fitted again before the frame.
     const Vec2 display = p.device.display_size();
     const SafeInsets insets = p.device.safe_insets();
@@ -77,25 +148,27 @@ void loop() {
         p.display = display;
         p.insets = insets;
     }
-    sw_poll_pads();  // a game controller's buttons come in as keys (sw_pad)
-    // Drawn whole whatever the picture: a canvas of a new size, or a last drawing that
-    // still waited for pictures being decoded.
-    const int w = sw_canvas_width(), h = sw_canvas_height();
-    if (w != p.canvas_w || h != p.canvas_h || !p.canvas.frame_complete()) {
-        p.canvas_w = w;
-        p.canvas_h = h;
+    // Drawn whole whatever the picture: a canvas of a new size, or pictures that a
+    // drawing lacked have arrived.
+    p.canvas.set_output(reading.canvas_w, reading.canvas_h);
+    if (reading.canvas_w != p.canvas_w || reading.canvas_h != p.canvas_h || reading.landed != 0) {
+        p.canvas_w = reading.canvas_w;
+        p.canvas_h = reading.canvas_h;
         p.step->shown().invalidate();
     }
+    bool drew = false;
     p.step->step(emscripten_get_now(), [&](const PresentedFrames& shown) {
+        drew = true;
         replay(shown.presented(), changed_region(shown, p.sprites), p.sprites, p.canvas);
     });
+    p.canvas.flush();
     // The loading indicator stays until a frame shows every picture it draws; then the
-    // pictures no screen has drawn yet follow, a few a frame.
-    if (!p.drawn && p.canvas.frame_complete()) {
+    // pictures of what comes next follow while the picture stands still.
+    if (!p.drawn && p.canvas.complete()) {
         p.drawn = true;
         sw_first_frame();
     }
-    if (p.drawn) p.canvas.hand_over(kArtPerFrame);
+    if (p.drawn) hand_ahead(p, drew ? kArtPerFrame : kArtPerStillFrame);
 }
 
 }  // namespace
@@ -137,7 +210,9 @@ EMSCRIPTEN_KEEPALIVE void sw_shown() {
 // For the browser tests: the picture on display drawn again whole, as after a resize,
 // so that a test can compare it with what the partial redraws left on the canvas.
 EMSCRIPTEN_KEEPALIVE void sw_redraw_whole() {
-    if (page && page->started) replay(page->step->shown().presented(), page->canvas);
+    if (!page || !page->started) return;
+    replay(page->step->shown().presented(), page->canvas);
+    page->canvas.flush();
 }
 
 EMSCRIPTEN_KEEPALIVE void sw_audio_started(int sample_rate) {
