@@ -48,9 +48,10 @@ normalised() {
   done
 }
 
-# A script from standard input goes to both.
+# A script from standard input goes to both: as much of it as a runner takes, one byte
+# past its 16 MiB cap, so that an endless input (/dev/zero) ends here too.
 : > "$work/in"
-[ "$script" = - ] && cat > "$work/in"
+[ "$script" = - ] && head -c $((16 * 1024 * 1024 + 1)) > "$work/in"
 
 "$SAME_NATIVE" "${args[@]}" < "$work/in" > "$work/out1" 2> "$work/err1"
 status1=$?
