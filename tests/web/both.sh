@@ -57,7 +57,7 @@ normalised() {
 status1=$?
 # Screenshots need the desktop's renderer, which the node build has not; --help tells of
 # each build's own controls and folders.
-if [ -n "$script" ] && [ "$script" != - ] && grep -qE '^[[:space:]]*shot' "$script" 2>/dev/null; then
+if [ -f "$script" ] && grep -qE '^[[:space:]]*shot' "$script" 2>/dev/null; then
   echo "skipped (screenshots): ${args[*]}" >> "$SAME_REPORT.skipped"
 elif printf '%s\n' "${args[@]}" | grep -qxE -- '--help|-h'; then
   echo "skipped (help): ${args[*]}" >> "$SAME_REPORT.skipped"
