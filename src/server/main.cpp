@@ -1,7 +1,9 @@
 // stackwell-server: the game services online. Settings come from the command line or
 // the environment; SIGTERM (or Ctrl-C) ends it within five seconds, the requests in
 // flight answered.
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -76,6 +78,13 @@ int main(int argc, char** argv) {
     sigwait(&stopping, &signal);
     std::printf("stackwell-server: stopping\n");
     std::fflush(stdout);
+    // Whatever a request in flight still waits on (a board being filled from the record),
+    // the process is gone within five seconds; every answer given was committed first.
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(4800));
+        std::fputs("stackwell-server: requests still running after 4.8 s were cut off\n", stderr);
+        std::_Exit(1);
+    }).detach();
     server->stop();
     server.reset();
     store.reset();

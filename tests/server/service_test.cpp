@@ -11,6 +11,15 @@
 
 namespace {
 
+// A folder of the test's own, removed however the test ends.
+struct Folder {
+    std::filesystem::path path = make_temp_dir("stackwell-service");
+    ~Folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 TEST(RateLimit, ABucketHoldsOneSecondAndRefillsAtTheRate) {
     RateLimiter limits(4);
     const auto t0 = RateLimiter::Clock::now();
@@ -103,7 +112,8 @@ TEST(Service, CorsAllowsOnlyThePagesOrigins) {
 }
 
 TEST(Service, ThePagesFilesWithTheirPrecompressedCopiesAndNothingOutside) {
-    const auto root = make_temp_dir("stackwell-site");
+    const Folder folder;
+    const auto& root = folder.path;
     std::filesystem::create_directories(root / "site" / "img");
     std::ofstream(root / "site" / "index.html") << "<!doctype html>page";
     std::ofstream(root / "site" / "game.js") << "plain js";
@@ -140,7 +150,6 @@ TEST(Service, ThePagesFilesWithTheirPrecompressedCopiesAndNothingOutside) {
     }
     EXPECT_EQ(server.call("GET", "/v1/boards/classic/top").status, 200);  // the services beside it
     EXPECT_EQ(server.call("GET", "/v1/missing").status, 404);
-    std::filesystem::remove_all(root);
 }
 
 TEST(Service, ABodyOverTheCapIsRefusedUnreadAndASlowClientIsCutOff) {
@@ -212,7 +221,8 @@ TEST(Service, ABadSettingStopsTheStartWithOneLineAndStatus2) {
 }
 
 TEST(Service, SigtermAnswersTheRequestInFlightAndEndsAtOnceOnItsPort) {
-    const auto dir = make_temp_dir("stackwell-stop");
+    const Folder folder;
+    const auto& dir = folder.path;
     const std::vector<std::string> args = {"--listen", "127.0.0.1:0", "--store", "sqlite:" + (dir / "s.db").string()};
     ServerProcess first(args);
     ASSERT_NE(first.port(), 0) << first.errors();
@@ -235,7 +245,6 @@ TEST(Service, SigtermAnswersTheRequestInFlightAndEndsAtOnceOnItsPort) {
     ServerProcess second({"--listen", "127.0.0.1:" + std::to_string(port), "--store", "sqlite:" + (dir / "s.db").string()});
     EXPECT_EQ(second.port(), port) << second.errors();
     EXPECT_EQ(second.stop(SIGTERM, 5), 0);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
