@@ -16,8 +16,10 @@ namespace {
 constexpr double kTau = 2 * std::numbers::pi;
 
 // How loud each clip plays: its loudness heard alone (art::loudness), in LUFS. The moves
-// set the level, where a merge has always sat; the other roles stand around them.
-constexpr double kMoves = -16;
+// set the level, where a merge has always sat (-16 on the meter of old, which slid its
+// block along every sample; -17.75 on the standard's 100 ms steps); the other roles stand
+// around them.
+constexpr double kMoves = -17.75;
 struct Level {
     std::string_view role;  // a role, or the start of a family of roles ("merge", "sweep")
     double lufs;
@@ -33,10 +35,10 @@ constexpr std::array kLevels{
     Level{"2048", kMoves + 3},  // "2048", also the new-best fanfare: a few LU above, the top moment
 };
 
-// No clip peaks above this, a little under the bus limiter's knee, so a clip alone
+// No clip peaks above this, a little under the bus limiter's threshold, so a clip alone
 // passes the limiter untouched.
 constexpr double kMaxPeak = 0.79;  // -2 dBFS
-static_assert(kMaxPeak < mixing::kKnee);
+static_assert(kMaxPeak < mixing::kThreshold);
 
 // Partials above this are left out: they add only harshness (and alias at low rates).
 constexpr double kTopPartial = 8000;

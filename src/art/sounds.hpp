@@ -27,7 +27,7 @@ std::string_view merge_sound(long long multiplier);
 std::string_view sweep_sound(int step, int steps);
 
 // The clip of `role` as mono 16-bit samples at `sample_rate` Hz: about a second at most,
-// at its role's loudness, peaking below the mix limiter's knee, starting and ending at
+// at its role's loudness, peaking below the mix limiter's threshold, starting and ending at
 // silence. Empty for an unknown role or a sample rate below 8000.
 std::vector<std::int16_t> synthesise(std::string_view role, int sample_rate);
 
