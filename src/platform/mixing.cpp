@@ -38,9 +38,9 @@ void Limiter::process(float* samples, int count) {
         const float out = delay_[oldest];
         delay_[at_] = x;
         const double gain = std::min(1.0, sum_ / double(look_));
-        // The let-go creeps back to unity without ever quite reaching it: a gain within
-        // a hundredth of a decibel of it counts as none.
-        if (gain < 0.99885) ++figures_.limited;
+        // The let-go creeps back to unity without ever quite reaching it: a sample counts
+        // as limited while the gain is a tenth of a decibel down or more.
+        if (gain < 0.98855) ++figures_.limited;
         figures_.least_gain = std::min(figures_.least_gain, gain);
         ++figures_.samples;
         samples[i] = static_cast<float>(soft_limit(double(out) * gain));

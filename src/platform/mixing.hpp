@@ -29,7 +29,7 @@ public:
     void process(float* samples, int count);
 
     // What it has seen since it was made: the loudest sample of the bus coming in, the
-    // least gain it applied, and how many samples it turned down at all.
+    // least gain it applied, and how many samples it turned down by 0.1 dB or more.
     struct Figures {
         double bus_peak = 0;
         double least_gain = 1;

@@ -45,14 +45,19 @@ std::vector<float> heard(const std::vector<std::int16_t>& clip) {
 }
 
 TEST(ArtSounds, EachClipIsAsLoudAsItsRole) {
-    // Loudness by role, against a merge: UI taps a little below the moves; lift, drop,
-    // refusal, the pop, the merges and the sweep's notes level with them; "2048", also the
-    // new-best fanfare, a few LU above.
+    // Loudness by role, against a lone merge (where it has always been): the moves a
+    // little under it, landings and taps further, the chain's later notes and the sweep's
+    // well under (they come thick and fast), the deal's knocks a patter, and "2048", also
+    // the new-best fanfare, well above.
     const double merge = art::loudness(heard(art::synthesise("merge", 44100)), 44100);
     EXPECT_NEAR(merge, -17.75, 0.5);
     const auto within = [](std::string_view role) -> std::pair<double, double> {
-        if (role == "tap") return {-4, -2};
-        if (role == "2048") return {2, 4};
+        if (role == "tap") return {-7, -5};
+        if (role == "lift" || role == "drop") return {-3, -1};
+        if (role == "2048") return {5, 7};
+        if (role.starts_with("deal")) return {-10, -8};
+        if (role.starts_with("sweep")) return {-7, -5};
+        if (role.starts_with("merge") && role != "merge") return {-8, -6};
         return {-1, 1};
     };
     for (std::string_view role : art::sound_roles()) {
@@ -61,6 +66,25 @@ TEST(ArtSounds, EachClipIsAsLoudAsItsRole) {
         EXPECT_GE(lu, low) << role;
         EXPECT_LE(lu, high) << role;
     }
+}
+
+TEST(ArtSounds, TheRefusalHasABodyAPhoneCanSound) {
+    // A phone's speaker barely plays below 300 Hz: most of the refusal's energy lies above.
+    const std::vector<float> clip = heard(art::synthesise("refusal", 44100));
+    const std::size_t n = clip.size();
+    double total = 0, low = 0;
+    for (float v : clip) total += double(v) * v;
+    // The bins under 300 Hz of the clip's spectrum, both sides (Parseval: their share of
+    // the energy is their share of the spectrum's).
+    for (std::size_t k = 0; double(k) * 44100 / double(n) < 300; ++k) {
+        double re = 0, im = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double w = 2 * std::numbers::pi * double(k) * double(i) / double(n);
+            re += clip[i] * std::cos(w), im -= clip[i] * std::sin(w);
+        }
+        low += (k == 0 ? 1 : 2) * (re * re + im * im) / double(n);
+    }
+    EXPECT_LT(low / total, 0.3);
 }
 
 // The pitch of a clip's first note, from the period at which its opening 40 ms repeats.
