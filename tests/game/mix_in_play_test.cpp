@@ -178,4 +178,37 @@ TEST_F(MixInPlay, TheFanfareCrownsItsChainAndTheSweepStaysUnderIt) {
     EXPECT_LE(h.peak_dbfs(), -1.0);
 }
 
+// The seven-merge chain the page is measured by (tests/web/sound_test.mjs cues the same
+// plays into the page's mix, at the same samples, and expects the same loudness): the
+// frames of a chain the game played, from its drop, 0.1 s into the render, each play at
+// the first 128-sample block at or after it, as the page's worklet starts them.
+TEST(PageChain, MeasuresAsThePageMustToo) {
+    constexpr double kPageChainLufs = -14.86;  // the page's test expects this, within 1 LU
+    const std::vector<std::pair<int, std::string_view>> chain{
+        {0, "drop"},    {2, "merge"},   {4, "merge2"},  {6, "merge3"}, {8, "merge4"},
+        {10, "merge5"}, {12, "merge6"}, {14, "merge7"}, {15, "tap"}};
+    mixing::Mixer mixer(kRate);
+    const auto roles = art::sound_roles();
+    for (std::string_view role : roles) {
+        const std::vector<std::int16_t> clip = art::synthesise(role, kRate);
+        std::vector<float> f(clip.size());
+        std::transform(clip.begin(), clip.end(), f.begin(), [](std::int16_t s) { return s / 32768.0f; });
+        mixer.add_clip(std::move(f));
+    }
+    std::vector<float> mix(static_cast<std::size_t>(1.5 * kRate) / 128 * 128);
+    std::size_t next = 0;
+    for (std::size_t at = 0; at < mix.size(); at += 128) {
+        for (; next < chain.size() && std::lround((0.1 + chain[next].first / 60.0) * kRate) <= long(at); ++next) {
+            const auto role = std::find(roles.begin(), roles.end(), chain[next].second);
+            mixer.play(static_cast<int>(role - roles.begin()), art::voicing(*role));
+        }
+        mixer.render(mix.data() + at, 128);
+    }
+    float peak = 0;
+    for (float v : mix) peak = std::max(peak, std::abs(v));
+    std::printf("the page's chain, rendered natively: peak %.2f dBFS, %.2f LUFS\n", 20 * std::log10(peak), art::loudness(mix, kRate));
+    EXPECT_LE(20 * std::log10(peak), -1.0);
+    EXPECT_NEAR(art::loudness(mix, kRate), kPageChainLufs, 0.2);
+}
+
 }  // namespace
