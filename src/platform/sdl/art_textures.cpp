@@ -335,11 +335,37 @@ void ArtTextures::install(int job, const ArtRaster& raster, double scale) {
     SDL_Texture* t = make_texture(raster);
     if (!t) return;
     Slot& s = slots_[job];
+    held_ -= s.bytes();
     if (s.texture) SDL_DestroyTexture(s.texture);
     s.texture = t;
     s.scale = scale;
     s.w = raster.w;
     s.h = raster.h;
+    held_ += s.bytes();
+    keep_within_budget();
+}
+
+void ArtTextures::release(Slot& s) {
+    held_ -= s.bytes();
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    if (s.white) SDL_DestroyTexture(s.white);
+    s.texture = s.white = nullptr;
+    s.scale = s.white_scale = 0;
+}
+
+// Over budget, the frames drawn longest ago go first; none drawn in this frame goes.
+void ArtTextures::keep_within_budget() {
+    if (budget_ == 0 || held_ <= budget_) return;
+    bool released = false;
+    while (held_ > budget_) {
+        Slot* oldest = nullptr;
+        for (Slot& s : slots_)
+            if ((s.texture || s.white) && s.drawn < now_ && (!oldest || s.drawn < oldest->drawn)) oldest = &s;
+        if (!oldest) break;
+        release(*oldest);
+        released = true;
+    }
+    if (released) return_free_memory();
 }
 
 ArtTextures::Frame ArtTextures::get(std::string_view name, int frame, bool white) {
@@ -355,6 +381,7 @@ ArtTextures::Frame ArtTextures::get(std::string_view name, int frame, bool white
     const int f = ((frame % sprite.frames) + sprite.frames) % sprite.frames;
     const int job = first_job_[it->second] + f;
     Slot& s = slots_[job];
+    s.drawn = now_;
     if (!batch_) rasterise(scale_);
     if (!s.texture || (painted_when_drawn(sprite) && s.scale != batch_->scale()))
         install(job, batch_->take(job), batch_->scale());
@@ -364,11 +391,14 @@ ArtTextures::Frame ArtTextures::get(std::string_view name, int frame, bool white
             ArtRaster raster = ::rasterise(catalogue_, sprite, f, scale_);
             whiten(raster);
             if (SDL_Texture* t = make_texture(raster)) {
+                held_ -= s.bytes();
                 if (s.white) SDL_DestroyTexture(s.white);
                 s.white = t;
                 s.white_scale = scale_;
                 s.white_w = raster.w;
                 s.white_h = raster.h;
+                held_ += s.bytes();
+                keep_within_budget();
             }
         }
         return {s.white, &sprite, s.white_w, s.white_h, s.white_scale};
@@ -377,6 +407,7 @@ ArtTextures::Frame ArtTextures::get(std::string_view name, int frame, bool white
 }
 
 void ArtTextures::upload_ready() {
+    ++now_;
     std::erase_if(retiring_, [](const std::shared_ptr<Batch>& b) { return b->workers_done(); });
     if (!batch_ || complete_) return;
     const bool all = batch_->take_finished(finished_jobs_, finished_rasters_);
@@ -393,9 +424,11 @@ void ArtTextures::upload_ready() {
 void ArtTextures::release_old_scales() {
     for (Slot& s : slots_)
         if (s.white && s.white_scale != scale_) {
+            held_ -= s.bytes();
             SDL_DestroyTexture(s.white);
             s.white = nullptr;
             s.white_scale = 0;
+            held_ += s.bytes();
         }
     return_free_memory();
 }

@@ -1,7 +1,9 @@
 // The art catalogue as textures of one SDL renderer. Every frame is rasterised with
 // librsvg at the renderer's own pixel scale, so pictures stay crisp at any window size
 // and on high-DPI screens: on the drawing thread when a frame is first drawn, and again
-// by worker threads in the background when the scale changes.
+// by worker threads in the background when the scale changes. The textures stay within
+// a memory budget: past it, the least recently drawn go, and are painted again when
+// they are next drawn.
 #pragma once
 
 #include <algorithm>
@@ -44,6 +46,13 @@ public:
     // A good number of background workers for this machine.
     static int default_workers();
 
+    // The most the textures may hold, in bytes of pixels (0: no limit). A frame drawn in
+    // the current frame is never released, so a screen that draws more than the budget
+    // keeps all it draws.
+    static constexpr std::size_t kDefaultBudget = 24u << 20;
+    void set_budget(std::size_t bytes) { budget_ = bytes; }
+    std::size_t held() const { return held_; }
+
     // Paints at `scale` output pixels per design unit (held to the cap) from now on: a
     // frame never drawn when it is first drawn, the frames drawn so far in the
     // background. Textures of an earlier scale are still drawn, stretched, until their
@@ -68,7 +77,8 @@ public:
     // silhouette. Blocks while the frame is painted if no texture of it exists yet.
     Frame get(std::string_view name, int frame, bool white = false);
 
-    // Turns the rasters the workers have finished into textures; called once a frame.
+    // Turns the rasters the workers have finished into textures; called once a frame,
+    // before the frame's drawing, and so also the clock of "least recently drawn".
     void upload_ready();
     // Paints every frame of the catalogue at the current scale, and waits for it.
     void finish();
@@ -93,6 +103,10 @@ private:
         SDL_Texture* white = nullptr;
         double white_scale = 0;
         int white_w = 0, white_h = 0;
+        std::uint64_t drawn = 0;  // the frame it was last drawn in
+        std::size_t bytes() const {
+            return (texture ? std::size_t(w) * h * 4 : 0) + (white ? std::size_t(white_w) * white_h * 4 : 0);
+        }
     };
     class Batch;
 
@@ -112,12 +126,17 @@ private:
     std::vector<Slot> slots_;
     double capped(double scale) const { return cap_ > 0 ? std::min(scale, cap_) : scale; }
     void release_old_scales();
+    void release(Slot& s);
+    void keep_within_budget();
 
     double scale_ = 1;
     double cap_ = 0;
     double wanted_ = 0;
     int settling_ = 0;
     bool complete_ = false;
+    std::size_t budget_ = kDefaultBudget;
+    std::size_t held_ = 0;
+    std::uint64_t now_ = 1;
     std::vector<int> finished_jobs_;
     std::vector<ArtRaster> finished_rasters_;
     // Declared last so that the batches, and their threads, end before the jobs they read.

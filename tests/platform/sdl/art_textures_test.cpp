@@ -188,4 +188,37 @@ TEST(ArtTextures, MemoryReturnsNearItsStartAfterManyResizes) {
     EXPECT_LT(end, start + start / 5 + 8 * 1024) << "kB";
 }
 
+TEST(ArtTextures, StayWithinTheirBudgetReleasingTheLeastRecentlyDrawn) {
+    Log log;
+    OffscreenRenderer screen(art::catalogue(), log, 0);
+    ArtTextures& art = screen.art();
+    art.rasterise(1);
+    const art::Sprite& chips = *art::find("spr_chip_set0");
+    const std::size_t chip = std::size_t{80} * 96 * 4;
+    art.set_budget(4 * chip);
+    // The board's chip in frame 0 is drawn every frame; a new chip joins it each frame.
+    SDL_Texture* kept = nullptr;
+    for (int f = 1; f < chips.frames; ++f) {
+        art.upload_ready();
+        const ArtTextures::Frame always = art.get("spr_chip_set0", 0);
+        ASSERT_NE(always.texture, nullptr);
+        if (!kept) kept = always.texture;
+        EXPECT_EQ(always.texture, kept) << "a frame drawn every frame was released";
+        ASSERT_NE(art.get("spr_chip_set0", f).texture, nullptr);
+        EXPECT_LE(art.held(), 4 * chip);
+    }
+    // The first chips went long ago: drawn again, they are painted again, whole.
+    art.upload_ready();
+    const std::size_t before = art.held();
+    const ArtTextures::Frame back = art.get("spr_chip_set0", 1);
+    ASSERT_NE(back.texture, nullptr);
+    EXPECT_EQ(back.w, 80);
+    EXPECT_EQ(art.held(), before) << "one came back, one went";
+    // A screen that draws more than the budget in one frame keeps all it draws.
+    art.upload_ready();
+    for (int f = 0; f < chips.frames; ++f) ASSERT_NE(art.get("spr_chip_set0", f).texture, nullptr);
+    EXPECT_EQ(art.held(), chip * std::size_t(chips.frames));
+    EXPECT_TRUE(log.take().empty());
+}
+
 }  // namespace
