@@ -61,6 +61,7 @@ soak: deps all
 
 bench: all
 	@for b in $(BUILD)/*_bench; do echo "== $$b"; $$b; done
+	@echo "== the window's memory over a long play"; scripts/memory-peak $(BUILD)/stackwell
 
 # The browser build: the site in $(WEB_BUILD)/site, and the node runner beside it.
 web: deps web-modules

@@ -43,12 +43,20 @@ bool painted_when_drawn(const Sprite& s) { return long{s.w} * s.h >= kPaintedWhe
 // its mmap threshold each time such a buffer is freed, after which they come from the heap
 // instead, where a few resizes fragment it and the memory never goes back. A fixed
 // threshold sends every buffer of 256 KB or more back to the system when it is freed.
+// The art's threads (the workers, librsvg's own) share two heaps rather than one each,
+// where the memory each freed would sit idle for that thread alone.
 void keep_large_buffers_out_of_the_heap() {
 #ifdef __GLIBC__
-    static const bool done = [] { return mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1; }();
+    static const bool done = [] { return mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1 && mallopt(M_ARENA_MAX, 2) == 1; }();
     (void)done;
 #endif
 }
+
+// librsvg paints its filters on a pool of its own, a thread for every core (15 threads
+// here, each with a stack and a heap of its own) unless told otherwise. The art's
+// workers already paint frames side by side, so one thread serves it. A setting the
+// player made is kept.
+void keep_librsvg_to_one_thread() { setenv("RAYON_NUM_THREADS", "1", 0); }
 
 // Hands back what the heaps hold free, once a scale's old pictures are gone.
 void return_free_memory() {
@@ -257,6 +265,7 @@ private:
 ArtTextures::ArtTextures(SDL_Renderer* renderer, SpriteCatalogue catalogue, Log& log, int workers)
     : renderer_(renderer), catalogue_(std::move(catalogue)), log_(log), workers_(std::max(0, workers)) {
     keep_large_buffers_out_of_the_heap();
+    keep_librsvg_to_one_thread();
     const auto sprites = catalogue_.sprites;
     for (std::size_t i = 0; i < sprites.size(); ++i) {
         const Sprite& s = sprites[i];
@@ -334,6 +343,7 @@ void ArtTextures::install(int job, const ArtRaster& raster, double scale) {
     note(*jobs_[job].sprite, jobs_[job].frame, raster);
     SDL_Texture* t = make_texture(raster);
     if (!t) return;
+    painted_ = painting_ = true;
     Slot& s = slots_[job];
     held_ -= s.bytes();
     if (s.texture) SDL_DestroyTexture(s.texture);
@@ -408,6 +418,10 @@ ArtTextures::Frame ArtTextures::get(std::string_view name, int frame, bool white
 
 void ArtTextures::upload_ready() {
     ++now_;
+    // A burst of painting is over (a new screen's pictures, a scale's): what its buffers
+    // left free in the heaps goes back to the system.
+    if (painted_ && !painting_) return_free_memory(), painted_ = false;
+    painting_ = false;
     std::erase_if(retiring_, [](const std::shared_ptr<Batch>& b) { return b->workers_done(); });
     if (!batch_ || complete_) return;
     const bool all = batch_->take_finished(finished_jobs_, finished_rasters_);

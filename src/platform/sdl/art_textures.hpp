@@ -49,7 +49,7 @@ public:
     // The most the textures may hold, in bytes of pixels (0: no limit). A frame drawn in
     // the current frame is never released, so a screen that draws more than the budget
     // keeps all it draws.
-    static constexpr std::size_t kDefaultBudget = 24u << 20;
+    static constexpr std::size_t kDefaultBudget = 8u << 20;
     void set_budget(std::size_t bytes) { budget_ = bytes; }
     std::size_t held() const { return held_; }
 
@@ -137,6 +137,8 @@ private:
     std::size_t budget_ = kDefaultBudget;
     std::size_t held_ = 0;
     std::uint64_t now_ = 1;
+    bool painted_ = false;   // pictures were painted since the heaps were last trimmed
+    bool painting_ = false;  // ... and in the frame just drawn
     std::vector<int> finished_jobs_;
     std::vector<ArtRaster> finished_rasters_;
     // Declared last so that the batches, and their threads, end before the jobs they read.
