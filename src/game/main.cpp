@@ -3,6 +3,7 @@
 
 #include "art/catalogue.hpp"
 #include "art/sounds.hpp"
+#include "game/pictures_ahead.hpp"
 #include "game/program.hpp"
 #include "platform/sdl/desktop.hpp"
 
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
         d.leaderboards = leaderboard_names();
         d.push = std::move(push);
         d.trace_latency = o.trace_latency;
+        d.pictures_ahead = pictures_ahead;
         return run_desktop(std::move(game), d);
     };
     b.show_error = show_error_box;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -298,17 +299,46 @@ void ArtTextures::rasterise(double scale) {
 }
 
 void ArtTextures::start_batch(bool everything) {
-    if (batch_) {
-        batch_->cancel();
-        retiring_.push_back(std::move(batch_));
-    }
-    complete_ = false;
     std::vector<bool> ahead(jobs_.size());
     for (std::size_t job = 0; job < jobs_.size(); ++job) {
         const Slot& s = slots_[job];
         ahead[job] = (everything || s.texture) && s.scale != scale_ && !painted_when_drawn(*jobs_[job].sprite);
     }
+    start_batch(std::move(ahead));
+    preparing_ = false;
+}
+
+void ArtTextures::start_batch(std::vector<bool> ahead) {
+    if (batch_) {
+        batch_->cancel();
+        retiring_.push_back(std::move(batch_));
+    }
+    complete_ = false;
     batch_ = std::make_shared<Batch>(catalogue_, jobs_, std::move(ahead), scale_, workers_);
+}
+
+bool ArtTextures::prepare(const std::vector<std::pair<std::string, int>>& frames) {
+    if (!complete_ || settling_ > 0) return false;
+    if (workers_ == 0) return true;
+    std::vector<bool> ahead(jobs_.size());
+    std::size_t room = budget_ == 0 ? SIZE_MAX : budget_ - std::min(budget_, held_);
+    bool any = false;
+    for (const auto& [name, frame] : frames) {
+        const auto it = sprite_index_.find(name);
+        if (it == sprite_index_.end()) continue;
+        const Sprite& sprite = catalogue_.sprites[it->second];
+        const int job = first_job_[it->second] + ((frame % sprite.frames) + sprite.frames) % sprite.frames;
+        const Slot& s = slots_[job];
+        const std::size_t bytes = std::size_t(scaled(sprite.w, scale_)) * scaled(sprite.h, scale_) * 4;
+        if ((s.texture && s.scale == scale_) || ahead[job] || bytes > room) continue;
+        ahead[job] = true;
+        room -= bytes;
+        any = true;
+    }
+    if (!any) return true;
+    start_batch(std::move(ahead));
+    preparing_ = true;
+    return true;
 }
 
 void ArtTextures::follow(double scale) {
@@ -394,7 +424,14 @@ ArtTextures::Frame ArtTextures::get(std::string_view name, int frame, bool white
     s.drawn = now_;
     if (!batch_) rasterise(scale_);
     if (!s.texture || (painted_when_drawn(sprite) && s.scale != batch_->scale()))
+    {
+        const auto start = std::chrono::steady_clock::now();
         install(job, batch_->take(job), batch_->scale());
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        stalls_.total_ms += ms;
+        frame_stall_ms_ += ms;
+        stalls_.longest_frame_ms = std::max(stalls_.longest_frame_ms, frame_stall_ms_);
+    }
     if (white) {
         if (!s.white || s.white_scale != scale_) {
             // Silhouettes are few (highlights, headings on dark looks): painted when first asked for.
@@ -418,6 +455,7 @@ ArtTextures::Frame ArtTextures::get(std::string_view name, int frame, bool white
 
 void ArtTextures::upload_ready() {
     ++now_;
+    frame_stall_ms_ = 0;
     // A burst of painting is over (a new screen's pictures, a scale's): what its buffers
     // left free in the heaps goes back to the system.
     if (painted_ && !painting_) return_free_memory(), painted_ = false;

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -53,6 +54,14 @@ public:
     void set_budget(std::size_t bytes) { budget_ = bytes; }
     std::size_t held() const { return held_; }
 
+    // The time drawing has waited for pictures to be painted: in all, and in the frame
+    // that waited longest.
+    struct Stalls {
+        double total_ms = 0;
+        double longest_frame_ms = 0;
+    };
+    const Stalls& stalls() const { return stalls_; }
+
     // Paints at `scale` output pixels per design unit (held to the cap) from now on: a
     // frame never drawn when it is first drawn, the frames drawn so far in the
     // background. Textures of an earlier scale are still drawn, stretched, until their
@@ -77,6 +86,13 @@ public:
     // silhouette. Blocks while the frame is painted if no texture of it exists yet.
     Frame get(std::string_view name, int frame, bool white = false);
 
+    // Paints these frames ahead, in the background, for a screen the player may open
+    // next: those not painted at the current scale, as many as fit in the budget beside
+    // what it holds, never releasing a picture for them. Until drawn they are the first
+    // to go when room is needed. False when other painting is under way: nothing was
+    // started, ask again later.
+    bool prepare(const std::vector<std::pair<std::string, int>>& frames);
+
     // Turns the rasters the workers have finished into textures; called once a frame,
     // before the frame's drawing, and so also the clock of "least recently drawn".
     void upload_ready();
@@ -89,7 +105,7 @@ public:
     // Whether the pictures on the display may still change with no change in the game:
     // frames of the current scale still arriving, or a new scale settling. The display
     // is drawn every frame while it is.
-    bool busy() const { return !complete_ || settling_ > 0; }
+    bool busy() const { return (!complete_ && !preparing_) || settling_ > 0; }
 
 private:
     struct Job {
@@ -111,6 +127,7 @@ private:
     class Batch;
 
     void start_batch(bool everything);
+    void start_batch(std::vector<bool> ahead);
     void install(int job, const ArtRaster& raster, double scale);
     SDL_Texture* make_texture(const ArtRaster& raster);
     void note(const Sprite& sprite, int frame, const ArtRaster& raster);
@@ -137,6 +154,9 @@ private:
     std::size_t budget_ = kDefaultBudget;
     std::size_t held_ = 0;
     std::uint64_t now_ = 1;
+    Stalls stalls_;
+    double frame_stall_ms_ = 0;
+    bool preparing_ = false;  // the batch under way paints frames ahead, none on display
     bool painted_ = false;   // pictures were painted since the heaps were last trimmed
     bool painting_ = false;  // ... and in the frame just drawn
     std::vector<int> finished_jobs_;

@@ -221,4 +221,33 @@ TEST(ArtTextures, StayWithinTheirBudgetReleasingTheLeastRecentlyDrawn) {
     EXPECT_TRUE(log.take().empty());
 }
 
+TEST(ArtTextures, PrepareAheadPaintsInTheBackgroundWithinTheBudget) {
+    Log log;
+    OffscreenRenderer screen(art::catalogue(), log, 2);
+    ArtTextures& art = screen.art();
+    art.rasterise(1);
+    art.upload_ready();
+    ASSERT_TRUE(art.complete());
+    const std::size_t chip = std::size_t{80} * 96 * 4;
+    art.set_budget(3 * chip);
+    // Five chips asked for, three fit: painted by the workers, with nothing on display
+    // waiting for them, so the display is not drawn whole meanwhile.
+    std::vector<std::pair<std::string, int>> wanted;
+    for (int f = 0; f < 5; ++f) wanted.emplace_back("spr_chip_set2", f);
+    ASSERT_TRUE(art.prepare(wanted));
+    EXPECT_FALSE(art.busy());
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!art.complete() && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        art.upload_ready();
+    }
+    EXPECT_EQ(art.held(), 3 * chip);
+    // Drawn now, they are there; a fourth is painted when drawn, and one of the prepared,
+    // drawn never, makes room for it.
+    ASSERT_NE(art.get("spr_chip_set2", 0).texture, nullptr);
+    ASSERT_NE(art.get("spr_chip_set2", 4).texture, nullptr);
+    EXPECT_EQ(art.held(), 3 * chip);
+    EXPECT_TRUE(log.take().empty());
+}
+
 }  // namespace
