@@ -21,6 +21,9 @@ namespace {
 
 // A window settles for this many frames after a resize before its art is painted anew.
 constexpr int kSettleFrames = 15;
+// A picture drawn within this many frames counts as on display: one prepared ahead
+// never takes its place.
+constexpr std::uint64_t kOnDisplayFrames = 600;
 // Scales closer than this (relative) keep the textures they have.
 constexpr double kScaleTolerance = 0.01;
 // More workers than this only raise the memory peak: the slowest frames bound the time.
@@ -320,19 +323,34 @@ void ArtTextures::start_batch(std::vector<bool> ahead) {
 bool ArtTextures::prepare(const std::vector<std::pair<std::string, int>>& frames) {
     if (!complete_ || settling_ > 0) return false;
     if (workers_ == 0) return true;
-    std::vector<bool> ahead(jobs_.size());
-    std::size_t room = budget_ == 0 ? SIZE_MAX : budget_ - std::min(budget_, held_);
-    bool any = false;
+    // The room: the budget beside what was drawn lately, as pictures drawn longer ago
+    // (another screen's) go first to make it.
+    std::size_t on_display = 0;
+    for (const Slot& s : slots_)
+        if (s.drawn + kOnDisplayFrames >= now_) on_display += s.bytes();
+    std::size_t room = budget_ == 0 ? SIZE_MAX : budget_ - std::min(budget_, on_display);
+    // The largest first: they stall a first draw the longest.
+    std::vector<int> candidates;
     for (const auto& [name, frame] : frames) {
         const auto it = sprite_index_.find(name);
         if (it == sprite_index_.end()) continue;
         const Sprite& sprite = catalogue_.sprites[it->second];
         const int job = first_job_[it->second] + ((frame % sprite.frames) + sprite.frames) % sprite.frames;
         const Slot& s = slots_[job];
-        const std::size_t bytes = std::size_t(scaled(sprite.w, scale_)) * scaled(sprite.h, scale_) * 4;
-        if ((s.texture && s.scale == scale_) || ahead[job] || bytes > room) continue;
+        if (!(s.texture && s.scale == scale_) && std::find(candidates.begin(), candidates.end(), job) == candidates.end())
+            candidates.push_back(job);
+    }
+    const auto bytes = [&](int job) {
+        const Sprite& sprite = *jobs_[job].sprite;
+        return std::size_t(scaled(sprite.w, scale_)) * scaled(sprite.h, scale_) * 4;
+    };
+    std::stable_sort(candidates.begin(), candidates.end(), [&](int a, int b) { return bytes(a) > bytes(b); });
+    std::vector<bool> ahead(jobs_.size());
+    bool any = false;
+    for (int job : candidates) {
+        if (bytes(job) > room) continue;
         ahead[job] = true;
-        room -= bytes;
+        room -= bytes(job);
         any = true;
     }
     if (!any) return true;
