@@ -2,12 +2,8 @@
 # The memory benchmark's walk (scripts/memory-walk.txt) plays as it says, headless: each
 # round visits the shop's looks, the options, a timer game's end and a classic game, and
 # comes back to the title, so the window version's key presses land where they should.
-set -euo pipefail
-game="$1"
+. "$(dirname "$0")/lib/common.sh" "$@"
 walk="$(dirname "$0")/../../scripts/memory-walk.txt"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 mkdir -p "$work/data"
 printf '[tut]\ndone=1\n' > "$work/data/tallyscore.ini"
@@ -23,24 +19,17 @@ printf '[tut]\ndone=1\n' > "$work/data/tallyscore.ini"
 "$game" --headless --script "$work/script.txt" --seed 1 --data-dir "$work/data" --start TitleScreen > "$work/dumps.json"
 
 python3 - "$work/dumps.json" <<'PY'
-import json, sys
-text, at, dumps = open(sys.argv[1]).read(), 0, []
-decoder = json.JSONDecoder()
-while True:
-    while at < len(text) and text[at].isspace():
-        at += 1
-    if at == len(text):
-        break
-    d, at = decoder.raw_decode(text, at)
-    dumps.append(d)
-screens = [d["screen"] for d in dumps]
-kinds = {o["kind"] for d in dumps for o in d["objects"]}
+import sys
+import dumps
+seen = dumps.read(sys.argv[1])
+screens = [d["screen"] for d in seen]
+kinds = {k for d in seen for k in dumps.kinds(d)}
 for screen in ("ShopScreen", "TitleOptionsScreen", "GameOverScreen", "OptionsScreen", "SplashScreen"):
-    assert screens.count(screen) > 0, f"the walk never reaches {screen}: {screens}"
+    assert screen in screens, f"the walk never reaches {screen}: {screens}"
 for preview in ("BoardPreview9", "BackgroundPreview8", "ChipSetPreview9"):
     assert preview in kinds, f"the shop's looks are not all swiped through: no {preview}"
+half = len(seen) // 2
+assert screens[half - 1] == "TitleScreen", f"the first round ends on {screens[half - 1]}"
 assert screens[-1] == "TitleScreen", f"the walk ends on {screens[-1]}"
-per_round = len(dumps) // 2
-assert screens[per_round - 1] == "TitleScreen", f"the first round ends on {screens[per_round - 1]}"
 PY
 echo "memory walk: every screen and every look, back to the title each round"
