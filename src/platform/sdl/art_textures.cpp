@@ -21,9 +21,6 @@ namespace {
 
 // A window settles for this many frames after a resize before its art is painted anew.
 constexpr int kSettleFrames = 15;
-// A picture drawn within this many frames counts as on display: one prepared ahead
-// never takes its place.
-constexpr std::uint64_t kOnDisplayFrames = 600;
 // Scales closer than this (relative) keep the textures they have.
 constexpr double kScaleTolerance = 0.01;
 // More workers than this only raise the memory peak: the slowest frames bound the time.
@@ -323,12 +320,8 @@ void ArtTextures::start_batch(std::vector<bool> ahead) {
 bool ArtTextures::prepare(const std::vector<std::pair<std::string, int>>& frames) {
     if (!complete_ || settling_ > 0) return false;
     if (workers_ == 0) return true;
-    // The room: the budget beside what was drawn lately, as pictures drawn longer ago
-    // (another screen's) go first to make it.
-    std::size_t on_display = 0;
-    for (const Slot& s : slots_)
-        if (s.drawn + kOnDisplayFrames >= now_) on_display += s.bytes();
-    std::size_t room = budget_ == 0 ? SIZE_MAX : budget_ - std::min(budget_, on_display);
+    // The room: what the budget has left; nothing is released to make more.
+    std::size_t room = budget_ == 0 ? SIZE_MAX : budget_ - std::min(budget_, held_);
     // The largest first: they stall a first draw the longest.
     std::vector<int> candidates;
     for (const auto& [name, frame] : frames) {
