@@ -16,7 +16,7 @@ WEB_CONFIG := $(strip -DCMAKE_BUILD_TYPE=MinSizeRel $(WERROR_FLAG))
 # Debian's emscripten finds its node modules here.
 export NODE_PATH := /usr/share/nodejs
 
-.PHONY: all run test test-web soak bench deps configure clean web web-modules run-web docs
+.PHONY: all run run-server test test-web soak bench deps configure clean web web-modules run-web docs
 
 all: configure
 	cmake --build $(BUILD) -j$(JOBS)
@@ -37,6 +37,15 @@ run:
 	@mkdir -p $(BUILD) && $(MAKE) --no-print-directory all >$(BUILD)/make-run.log 2>&1 || \
 	  { cat $(BUILD)/make-run.log; echo "stackwell: the build failed (above; kept in $(BUILD)/make-run.log)"; exit 1; }
 	@./$(BUILD)/stackwell
+
+# The game services on 127.0.0.1:8080, with SQLite in $(BUILD)/server-data/ (Ctrl-C stops it).
+run-server:
+	@scripts/install-deps
+	@echo "stackwell-server: building in $(BUILD)/"
+	@mkdir -p $(BUILD) && $(MAKE) --no-print-directory all >$(BUILD)/make-run.log 2>&1 || \
+	  { cat $(BUILD)/make-run.log; echo "stackwell-server: the build failed (above; kept in $(BUILD)/make-run.log)"; exit 1; }
+	@mkdir -p $(BUILD)/server-data
+	./$(BUILD)/stackwell-server --listen 127.0.0.1:8080 --store sqlite:$(BUILD)/server-data/stackwell-server.db
 
 test: deps all
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
@@ -64,9 +73,13 @@ soak: deps all
 docs: all
 	scripts/make-docs $(BUILD)/stackwell docs
 
+# The game's benchmarks, then the server under load: SQLite with a board of 100,000 and
+# PostgreSQL with Redis with a board of 1,000,000, each on stores of their own.
 bench: all
 	@for b in $(BUILD)/*_bench; do echo "== $$b"; $$b; done
 	@echo "== the window's memory over a long play"; scripts/memory-peak $(BUILD)/stackwell
+	scripts/server-load --server $(BUILD)/stackwell-server --store sqlite --players 100000
+	scripts/server-load --server $(BUILD)/stackwell-server --store postgres --players 1000000
 
 # The browser build: the site in $(WEB_BUILD)/site, and the node runner beside it.
 web: deps web-modules
