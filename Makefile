@@ -80,6 +80,7 @@ bench: all web
 	@for b in $(BUILD)/*_bench; do echo "== $$b"; $$b; done
 	@echo "== scripts/web-frames $(WEB_BUILD)/site"; scripts/web-frames $(WEB_BUILD)/site
 	@echo "== scripts/web-load $(WEB_BUILD)/site"; scripts/web-load $(WEB_BUILD)/site
+	@echo "== the window's memory over a long play"; scripts/memory-peak $(BUILD)/stackwell
 	scripts/server-load --server $(BUILD)/stackwell-server --store sqlite --players 100000
 	scripts/server-load --server $(BUILD)/stackwell-server --store postgres --players 1000000
 

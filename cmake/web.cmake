@@ -72,6 +72,16 @@ target_link_options(stackwell PRIVATE
   -sFILESYSTEM=0)
 set_target_properties(stackwell PROPERTIES SUFFIX ".js" LINK_DEPENDS ${WEB_LIBRARY})
 
+# The mix as a wasm of its own for the page's AudioWorklet: the desktop's mixer and
+# limiter, with no JavaScript glue and no exceptions, which the worklet instantiates on
+# the audio thread.
+add_executable(stackwell_mix src/platform/web/mix/mix_module.cpp src/platform/mixing.cpp)
+target_include_directories(stackwell_mix PRIVATE src)
+target_compile_options(stackwell_mix PRIVATE -fno-exceptions)
+target_link_options(stackwell_mix PRIVATE -fno-exceptions -sSTANDALONE_WASM --no-entry
+  -sEXPORTED_FUNCTIONS=_mix_start,_mix_staging,_mix_add_clip,_mix_play,_mix_volume,_mix_render)
+set_target_properties(stackwell_mix PROPERTIES SUFFIX ".wasm")
+
 # The site: the page, its manifest, service worker, icon and subset typeface.
 set(SITE ${CMAKE_CURRENT_BINARY_DIR}/site)
 file(GLOB SITE_FILES CONFIGURE_DEPENDS src/platform/web/site/*)
@@ -81,7 +91,7 @@ add_custom_command(OUTPUT ${SITE}/index.html
           --out ${SITE} --pages ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web/site
           --game $<TARGET_FILE_DIR:stackwell> --icon ${CMAKE_CURRENT_BINARY_DIR}/icon.svg
           --font /usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Black.ttf
-  DEPENDS stackwell web_icon ${SITE_FILES} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/make-site
+  DEPENDS stackwell stackwell_mix web_icon ${SITE_FILES} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/make-site
           ${CMAKE_CURRENT_SOURCE_DIR}/scripts/make-icons
   COMMENT "Putting the site together in ${SITE}")
 add_custom_target(site ALL DEPENDS ${SITE}/index.html)

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <vector>
 
 namespace art {
 namespace {
 
-constexpr double kSilence = -70;  // LUFS; quieter blocks count as silence
+constexpr double kSilence = -70;  // LUFS: the absolute gate, and what silence reads
 
 // One biquad section (direct form I).
 struct Biquad {
@@ -22,8 +21,11 @@ struct Biquad {
     }
 };
 
-// The K-weighting at any rate: a high shelf of about +4 dB above 1.7 kHz (the head's
-// effect on what reaches the ear), then a high pass at 38 Hz.
+// The K-weighting at any rate. BS.1770-4 gives its two filters as coefficients at 48 kHz
+// only: a high shelf of about +4 dB above 1.7 kHz (the head's effect on what reaches the
+// ear), then a high pass at 38 Hz. The analogue frequencies, gains and Qs below are the
+// ones those coefficients come from, as libebur128 derives them (its ebur128.c), and give
+// the recommendation's coefficients again at 48 kHz (the loudness test checks that).
 Biquad shelf(int rate) {
     const double k = std::tan(std::numbers::pi * 1681.974450955533 / rate);
     const double q = 0.7071752369554196;
@@ -42,43 +44,50 @@ Biquad high_pass(int rate) {
 }
 
 double lufs(double mean_square) { return mean_square > 0 ? -0.691 + 10 * std::log10(mean_square) : -1000; }
+double mean_square(double l) { return std::pow(10.0, (l + 0.691) / 10); }
+
+// The mean square of the K-weighted signal over each 400 ms block starting every `hop`
+// samples, up to the block that holds the last sample.
+std::vector<double> block_powers(std::span<const float> samples, int rate, std::size_t hop) {
+    const std::size_t block = static_cast<std::size_t>(rate) * 4 / 10;
+    if (samples.empty() || block == 0 || hop == 0) return {};
+    const std::size_t blocks = (samples.size() - 1) / hop + 1;
+    const std::size_t total = (blocks - 1) * hop + block;
+    std::vector<double> power(total + 1, 0.0);  // power[i]: the sum before sample i
+    Biquad a = shelf(rate), b = high_pass(rate);
+    for (std::size_t i = 0; i < total; ++i) {
+        const double y = b(a(i < samples.size() ? samples[i] : 0.0));
+        power[i + 1] = power[i] + y * y;
+    }
+    std::vector<double> out(blocks);
+    for (std::size_t n = 0; n < blocks; ++n) out[n] = std::max(0.0, power[n * hop + block] - power[n * hop]) / double(block);
+    return out;
+}
 
 }  // namespace
 
 double loudness(std::span<const float> samples, int rate) {
-    if (samples.empty() || rate <= 0) return kSilence;
-    // Blocks of 400 ms, a block starting at every sample rather than every 100 ms, so a
-    // short clip reads the same wherever it starts; silence of a block before and after,
-    // so every sample lies in as many blocks as any other and the filters ring out.
-    const std::size_t block = static_cast<std::size_t>(rate) * 4 / 10;
-    const std::size_t total = block + samples.size() + block;
-    std::vector<double> power(total);
-    Biquad a = shelf(rate), b = high_pass(rate);
-    for (std::size_t i = 0; i < total; ++i) {
-        const double x = i >= block && i - block < samples.size() ? samples[i - block] : 0.0;
-        const double y = b(a(x));
-        power[i] = y * y;
-    }
-    std::vector<double> blocks;
-    blocks.reserve(total);
-    double sum = 0;
-    for (std::size_t i = 0; i < total; ++i) {
-        sum += power[i];
-        if (i >= block) sum -= power[i - block];
-        if (i + 1 >= block) blocks.push_back(std::max(0.0, sum) / block);
-    }
-    // The gates in mean square rather than LUFS: the same test, without a logarithm a block.
+    if (rate <= 0) return kSilence;
+    // The blocks whose start lies in the clip: the last of them ends in the silence after it.
+    const std::vector<double> blocks = block_powers(samples, rate, static_cast<std::size_t>(rate) / 10);
     const auto gated_mean = [&](double gate) {
-        double total_power = 0;
+        double total = 0;
         std::size_t n = 0;
         for (double p : blocks)
-            if (p > gate) total_power += p, ++n;
-        return n ? total_power / n : 0.0;
+            if (p > gate) total += p, ++n;
+        return n ? total / double(n) : 0.0;
     };
-    const auto mean_square = [](double l) { return std::pow(10.0, (l + 0.691) / 10); };
+    // The gates in mean square rather than LUFS: the same test, without a logarithm a block.
     const double ungated = gated_mean(mean_square(kSilence));
     if (ungated <= 0) return kSilence;
     return std::max(kSilence, lufs(gated_mean(ungated / 10)));
+}
+
+std::vector<double> momentary(std::span<const float> samples, int rate, int hop) {
+    if (rate <= 0 || hop <= 0) return {};
+    std::vector<double> out = block_powers(samples, rate, static_cast<std::size_t>(hop));
+    for (double& p : out) p = std::max(kSilence, lufs(p));
+    return out;
 }
 
 }  // namespace art

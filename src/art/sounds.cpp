@@ -16,27 +16,31 @@ namespace {
 constexpr double kTau = 2 * std::numbers::pi;
 
 // How loud each clip plays: its loudness heard alone (art::loudness), in LUFS. The moves
-// set the level, where a merge has always sat; the other roles stand around them.
-constexpr double kMoves = -16;
+// set the level, where a merge has always sat (-16 on the meter of old, which slid its
+// block along every sample; -17.75 on the standard's 100 ms steps); the other roles stand
+// around them.
+constexpr double kMoves = -17.75;
 struct Level {
-    std::string_view role;  // a role, or the start of a family of roles ("merge", "sweep")
+    std::string_view role;  // a role, or with a '*' the start of a family of roles
     double lufs;
 };
 constexpr std::array kLevels{
-    Level{"tap", kMoves - 3},   // UI taps and landings: a little below the moves, as they come often
-    Level{"lift", kMoves},      // a move: level with the drop, the merges and a refusal
-    Level{"drop", kMoves},      // a move
-    Level{"refusal", kMoves},   // a refused drop says so as plainly as a drop, not louder
-    Level{"merge", kMoves},     // every merge of a chain, "merge" to "merge8": level with the moves
-    Level{"sweep", kMoves},     // the board sweep's notes: as loud as the merges they continue
-    Level{"pop", kMoves},       // the Popper takes a chip away: a move like the others
-    Level{"2048", kMoves + 3},  // "2048", also the new-best fanfare: a few LU above, the top moment
+    Level{"tap", kMoves - 6},     // UI taps and landings: under the moves, as they come often and on a merge's heels
+    Level{"deal*", kMoves - 9},   // the deal's landings, two dozen in two seconds: a patter under it all
+    Level{"lift", kMoves - 2},    // a move: under the merge it may lead to
+    Level{"drop", kMoves - 2},    // a move
+    Level{"refusal", kMoves},     // a refused drop says so as plainly as a merge, not louder
+    Level{"merge", kMoves},       // the first merge of a drop: the level everything stands by
+    Level{"merge*", kMoves - 7},  // the merges after it come every two frames and add up: each softer
+    Level{"sweep*", kMoves - 6},  // the board sweep's notes, dozens in a row: well under the fanfare
+    Level{"pop", kMoves},         // the Popper takes a chip away: a move like the others
+    Level{"2048", kMoves + 6},    // "2048", also the new-best fanfare: the top moment, over the chain it crowns
 };
 
-// No clip peaks above this, a little under the bus limiter's knee, so a clip alone
+// No clip peaks above this, a little under the bus limiter's threshold, so a clip alone
 // passes the limiter untouched.
 constexpr double kMaxPeak = 0.79;  // -2 dBFS
-static_assert(kMaxPeak < mixing::kKnee);
+static_assert(kMaxPeak < mixing::kThreshold);
 
 // Partials above this are left out: they add only harshness (and alias at low rates).
 constexpr double kTopPartial = 8000;
@@ -49,6 +53,8 @@ constexpr int kMergeSteps = 8;
 constexpr std::array<int, 15> kScaleSemitones{0, 2, 4, 5, 7, 9, 11, 12, 14, 16, 17, 19, 21, 23, 24};
 constexpr int kSweepNotes = 42;
 constexpr int kSweepC6 = 17;  // sweep1 is G4, 17 semitones below C6
+// The deal's landings take turns among a few knocks of different pitch.
+constexpr int kDealKnocks = 5;
 
 struct Roles {
     std::vector<std::string> names;
@@ -57,6 +63,7 @@ struct Roles {
         names = {"tap", "lift", "drop", "merge", "merge2", "merge3", "merge4", "merge5",
                  "merge6", "merge7", "merge8", "2048", "refusal", "pop"};
         for (int i = 1; i <= kSweepNotes; ++i) names.push_back("sweep" + std::to_string(i));
+        for (int i = 1; i <= kDealKnocks; ++i) names.push_back("deal" + std::to_string(i));
         views.assign(names.begin(), names.end());
     }
 };
@@ -66,6 +73,7 @@ const Roles& roles() {
 }
 constexpr std::size_t kFirstMerge = 3;
 constexpr std::size_t kFirstSweep = 14;
+constexpr std::size_t kFirstDeal = kFirstSweep + kSweepNotes;
 
 // A clip under construction in floating point; every voice adds into it.
 struct Clip {
@@ -163,6 +171,18 @@ Clip tap(int rate) {
     return c;
 }
 
+Clip deal(int rate, int knock) {
+    // A light tick of wood on wood, a little higher or lower for each knock: a chip
+    // settling into its column as the board is dealt.
+    constexpr std::array kPitch{1.0, 1.19, 0.89, 1.33, 1.06};
+    const double p = kPitch[static_cast<std::size_t>(knock) % kPitch.size()];
+    Clip c(rate, 0.08);
+    c.tone(0, 0.08, 1900 * p, 1500 * p, 1.0, 0.0008, 0.02, 0.2);
+    c.tone(0, 0.06, 620 * p, 480 * p, 0.5, 0.0008, 0.018);
+    c.noise(0, 0.015, 0.25, 0.0005, 0.004, 5000, 5 + static_cast<std::uint32_t>(knock));
+    return c;
+}
+
 Clip lift(int rate) {
     Clip c(rate, 0.16);
     c.tone(0, 0.16, 520, 1180, 1.0, 0.006, 0.12, 0.25, 0.08);
@@ -171,8 +191,8 @@ Clip lift(int rate) {
 
 Clip drop(int rate) {
     Clip c(rate, 0.22);
-    c.tone(0, 0.22, 980, 300, 1.0, 0.004, 0.11, 0.2);
-    c.noise(0, 0.22, 0.45, 0.02, 0.06, 1100, 2);
+    c.tone(0, 0.22, 980, 300, 1.0, 0.004, 0.07, 0.2);
+    c.noise(0, 0.22, 0.45, 0.02, 0.04, 1100, 2);
     return c;
 }
 
@@ -182,8 +202,8 @@ Clip bell(int rate, int semitones) {
     const double f = kC6 * std::pow(2.0, semitones / 12.0);
     const double ring = std::max(1.0, std::sqrt(kC6 / f));
     Clip c(rate, 0.36);
-    c.tone(0, 0.3, f, f, 0.8, 0.003, 0.09 * ring, 0.35, 0.12);
-    c.tone(0.05, 0.31, 1.5 * f, 1.5 * f, 0.9, 0.003, 0.11 * ring, 0.3, 0.1);
+    c.tone(0, 0.3, f, f, 0.8, 0.003, 0.16 * ring, 0.35, 0.12);
+    c.tone(0.05, 0.31, 1.5 * f, 1.5 * f, 0.7, 0.003, 0.18 * ring, 0.3, 0.1);
     return c;
 }
 
@@ -197,34 +217,41 @@ Clip pop(int rate) {
 }
 
 Clip triumph(int rate) {
-    // After a breath, so the chain's last notes have faded: C major climbing from C5 to
-    // the octave, then the chord with its third and fifth above rings out for a second.
+    // After a breath, so the chain's last notes have faded: a bugle's call up C major from
+    // C5, each note handing over to the next, and the octave held bright for most of a
+    // second. One note at a time keeps its peaks low for its loudness, so the top moment
+    // can stand well over the chain it crowns without leaning on the limiter.
     Clip c(rate, 1.0);
-    constexpr std::array kNotes{523.25, 659.25, 783.99, 1046.5};
+    constexpr std::array kNotes{523.25, 659.25, 783.99};
     constexpr double kBreath = 0.04, kStep = 0.08;
-    for (std::size_t i = 0; i < kNotes.size(); ++i) {
-        const double start = kBreath + kStep * i;
-        const bool last = i + 1 == kNotes.size();
-        c.tone(start, 1.0 - start, kNotes[i], kNotes[i], last ? 0.8 : 0.5, 0.004, last ? 1.5 : 0.3, 0.35, 0.12);
-    }
+    for (std::size_t i = 0; i < kNotes.size(); ++i)
+        c.tone(kBreath + kStep * i, kStep + 0.01, kNotes[i], kNotes[i], 0.7, 0.004, 0.12, 0.4, 0.15);
     const double top = kBreath + kStep * kNotes.size();
-    c.tone(top, 1.0 - top, 1318.5, 1318.5, 0.25, 0.01, 0.8, 0.2);
-    c.tone(top, 1.0 - top, 1568.0, 1568.0, 0.15, 0.01, 0.8, 0.2);
+    c.tone(top, 1.0 - top, 1046.5, 1046.5, 1.0, 0.006, 0.9, 0.45, 0.2);
+    c.tone(top, 1.0 - top, 1568.0, 1568.0, 0.12, 0.02, 0.6, 0.2);
     c.noise(top, 0.25, 0.04, 0.005, 0.06, 4000, 3);
     return c;
 }
 
 Clip refusal(int rate) {
-    // A low double "bonk": a dull buzz with odd harmonics, falling in pitch.
+    // A double "bonk", falling: the low pitch of a dull buzz is heard from its harmonics,
+    // which a phone's small speaker plays, rather than from a fundamental it cannot.
     Clip c(rate, 0.3);
-    c.tone(0, 0.13, 190, 150, 1.0, 0.004, 0.05, 0.0, 0.45);
-    c.tone(0.13, 0.17, 165, 120, 1.0, 0.004, 0.06, 0.0, 0.45);
+    const auto bonk = [&](double start, double length, double f0, double f1, double decay) {
+        c.tone(start, length, f0, f1, 0.25, 0.004, decay);
+        c.tone(start, length, 2 * f0, 2 * f1, 0.6, 0.004, decay, 0.0, 0.35);
+        c.tone(start, length, 3 * f0, 3 * f1, 0.35, 0.004, decay * 0.8);
+    };
+    bonk(0, 0.13, 300, 240, 0.05);
+    bonk(0.13, 0.17, 260, 200, 0.06);
     return c;
 }
 
 double level(std::string_view role) {
     for (const Level& l : kLevels)
-        if (role.starts_with(l.role)) return l.lufs;
+        if (role == l.role) return l.lufs;
+    for (const Level& l : kLevels)
+        if (l.role.ends_with('*') && role.starts_with(l.role.substr(0, l.role.size() - 1))) return l.lufs;
     return kMoves;
 }
 
@@ -245,6 +272,10 @@ std::string_view sweep_sound(int step, int steps) {
     return roles().views[kFirstSweep + static_cast<std::size_t>(note)];
 }
 
+std::string_view deal_sound(int landing) {
+    return roles().views[kFirstDeal + static_cast<std::size_t>(((landing % kDealKnocks) + kDealKnocks) % kDealKnocks)];
+}
+
 std::vector<std::int16_t> synthesise(std::string_view role, int sample_rate) {
     if (sample_rate < 8000) return {};
     const auto& all = roles().views;
@@ -258,6 +289,7 @@ std::vector<std::int16_t> synthesise(std::string_view role, int sample_rate) {
         if (role == "pop") return pop(sample_rate);
         if (role == "2048") return triumph(sample_rate);
         if (role == "refusal") return refusal(sample_rate);
+        if (index >= static_cast<int>(kFirstDeal)) return deal(sample_rate, index - int(kFirstDeal));
         if (index >= static_cast<int>(kFirstSweep)) return bell(sample_rate, index - int(kFirstSweep) - kSweepC6);
         return bell(sample_rate, kScaleSemitones[static_cast<std::size_t>(index) - kFirstMerge]);
     };

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "art/sounds.hpp"
 #include "build_settings.hpp"
 #include "core/board.hpp"
 #include "core/board_geometry.hpp"
@@ -170,7 +171,7 @@ void BoardBuilder::opening_drop() {
             landed = has_fall_out() && chip->y > s.height + kFallOut;
         } else if (chip) {
             s.move_down_to_contact(*chip);
-            runtime().audio().play("tap");
+            runtime().audio().play(art::deal_sound(count));
             landed = true;
         }
         if (!landed) continue;

@@ -4,6 +4,7 @@
 #include "art/catalogue.hpp"
 #include "art/sounds.hpp"
 #include "controls_help.hpp"  // kControls, made from the README's controls tables
+#include "game/pictures_ahead.hpp"
 #include "game/program.hpp"
 #include "platform/sdl/desktop.hpp"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
         d.rescore = classic_rescore(d.data_dir);
         d.push = std::move(push);
         d.trace_latency = o.trace_latency;
+        d.pictures_ahead = pictures_ahead;
         return run_desktop(std::move(game), d);
     };
     b.show_error = show_error_box;

@@ -7,16 +7,9 @@ namespace mixing {
 
 double soft_limit(double x) {
     const double a = std::abs(x);
-    if (a <= kKnee) return x;
-    const double room = kCeiling - kKnee;
-    return std::copysign(kKnee + room * std::tanh((a - kKnee) / room), x);
-}
-
-std::vector<float> soft_limit_curve(int points, double range) {
-    std::vector<float> curve(static_cast<std::size_t>(std::max(points, 2)));
-    for (std::size_t i = 0; i < curve.size(); ++i)
-        curve[i] = static_cast<float>(soft_limit(range * (2.0 * i / (curve.size() - 1) - 1)));
-    return curve;
+    if (a <= kThreshold) return x;
+    const double room = kCeiling - kThreshold;
+    return std::copysign(kThreshold + room * std::tanh((a - kThreshold) / room), x);
 }
 
 Limiter::Limiter(int sample_rate)
@@ -30,8 +23,9 @@ Limiter::Limiter(int sample_rate)
 void Limiter::process(float* samples, int count) {
     for (int i = 0; i < count; ++i) {
         const float x = samples[i];
-        const double a = std::abs(double(x)) * kHeadroom;
-        need_[at_] = a > kKnee ? kKnee / a : 1.0;
+        const double a = std::abs(double(x));
+        figures_.bus_peak = std::max(figures_.bus_peak, a);
+        need_[at_] = a > kThreshold ? kThreshold / a : 1.0;
         // The least gain any sample in the look-ahead needs: taken at once, let go slowly.
         double least = 1;
         for (double n : need_) least = std::min(least, n);
@@ -43,7 +37,13 @@ void Limiter::process(float* samples, int count) {
         const std::size_t oldest = (at_ + 1) % look_;
         const float out = delay_[oldest];
         delay_[at_] = x;
-        samples[i] = static_cast<float>(soft_limit(double(out) * kHeadroom * (sum_ / double(look_))));
+        const double gain = std::min(1.0, sum_ / double(look_));
+        // The let-go creeps back to unity without ever quite reaching it: a sample counts
+        // as limited while the gain is a tenth of a decibel down or more.
+        if (gain < 0.98855) ++figures_.limited;
+        figures_.least_gain = std::min(figures_.least_gain, gain);
+        ++figures_.samples;
+        samples[i] = static_cast<float>(soft_limit(double(out) * gain));
         at_ = oldest;
     }
 }
@@ -52,12 +52,59 @@ ChainVoices::Start ChainVoices::start(Voicing voicing) {
     Start s;
     if (voicing == Voicing::ChainNote) {
         s.voice = next_;
-        s.fade = {(next_ + 1) % kVoices};  // the voice of the note two before
+        s.fade[s.fades++] = (next_ + 1) % kVoices;  // the voice of the note two before
         next_ = (next_ + 1) % kVoices;
     } else if (voicing == Voicing::Fanfare) {
-        for (int v = 0; v < kVoices; ++v) s.fade.push_back(v);
+        for (int v = 0; v < kVoices; ++v) s.fade[s.fades++] = v;
     }
     return s;
+}
+
+Mixer::Mixer(int sample_rate) : rate_(sample_rate), limiter_(sample_rate) {}
+
+int Mixer::add_clip(std::vector<float> samples) {
+    clips_.push_back(std::move(samples));
+    return static_cast<int>(clips_.size()) - 1;
+}
+
+bool Mixer::play(int clip, Voicing voicing) {
+    if (clip < 0 || clip >= static_cast<int>(clips_.size()) || volume_ <= 0) return false;
+    const ChainVoices::Start start = voices_.start(voicing);
+    const float fade = static_cast<float>(1.0 / (kFadeSeconds * rate_));
+    for (int i = 0; i < start.fades; ++i)
+        if (start.fade[i] != start.voice && channels_[start.fade[i]].clip >= 0) channels_[start.fade[i]].fade = fade;
+    Channel* channel = nullptr;
+    if (start.voice >= 0) {
+        channel = &channels_[start.voice];
+    } else {
+        const auto free = std::find_if(channels_.begin() + ChainVoices::kVoices, channels_.end(),
+                                       [](const Channel& c) { return c.clip < 0; });
+        if (free == channels_.end()) return false;
+        channel = &*free;
+    }
+    *channel = Channel{clip, 0, 1, 0};
+    return true;
+}
+
+void Mixer::set_volume(double volume) { volume_ = static_cast<float>(std::clamp(volume, 0.0, 1.0)); }
+
+void Mixer::render(float* out, int count) {
+    std::fill(out, out + count, 0.0f);
+    for (Channel& c : channels_) {
+        if (c.clip < 0) continue;
+        const std::vector<float>& clip = clips_[static_cast<std::size_t>(c.clip)];
+        for (int i = 0; i < count && c.at < clip.size(); ++i, ++c.at) {
+            c.gain = std::max(0.0f, c.gain - c.fade);
+            out[i] += clip[c.at] * c.gain;
+        }
+        if (c.at >= clip.size() || c.gain <= 0) c.clip = -1;
+    }
+    for (int i = 0; i < count; ++i) out[i] *= volume_;
+    limiter_.process(out, count);
+}
+
+int Mixer::playing() const {
+    return static_cast<int>(std::count_if(channels_.begin(), channels_.end(), [](const Channel& c) { return c.clip >= 0; }));
 }
 
 }  // namespace mixing

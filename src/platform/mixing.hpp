@@ -1,36 +1,42 @@
-// The end of the sound bus that both backends share: clips mix with headroom, a soft
-// limiter keeps the sum below full scale, and the notes of a chain take turns in voices.
+// The game's whole mix, one piece of code for every backend: the desktop runs it on
+// SDL's audio thread, the page in an AudioWorklet. Clips play into channels, the notes
+// of a chain take turns in voices of their own, and a look-ahead limiter keeps the bus
+// below its ceiling.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/audio.hpp"
 
 namespace mixing {
 
-// Channels play at 1/kHeadroom and the bus makes it up again before the limiter, so that
-// eight clips at full scale sum without clipping anywhere on the way.
-inline constexpr int kHeadroom = 8;
-
-// The limiter's curve: unity up to -1.5 dBFS, where no single clip reaches (so a sound
-// alone passes untouched and nothing pumps), then a smooth bend that approaches -0.26
-// dBFS and never passes it, however loud the sum.
-inline constexpr double kKnee = 0.84;
-inline constexpr double kCeiling = 0.97;
+// The limiter turns the bus down to keep it under kThreshold (-1.5 dBFS), and a soft
+// curve after it bends whatever is left (rounding, a peak between samples' gains) so
+// that nothing ever passes kCeiling (-1 dBFS). Below the threshold it changes nothing.
+inline constexpr double kThreshold = 0.84;
+inline constexpr double kCeiling = 0.891;
 double soft_limit(double x);
 
-// The limiter as a table over [-range, range] for a wave shaper.
-std::vector<float> soft_limit_curve(int points, double range);
-
-// A look-ahead limiter for the desktop's bus: it sees each peak 3 ms before it plays and
-// turns the sum down smoothly in time to keep it under kKnee, then lets go over about
-// 80 ms; the soft curve after it only catches rounding. A sound that stays under the knee
-// passes at unity gain, merely 3 ms later.
+// A look-ahead limiter: it sees each peak 3 ms before it plays and turns the bus down
+// smoothly in time to keep it under kThreshold, then lets go over about 80 ms. A bus that
+// stays under the threshold passes at unity gain, merely 3 ms later.
 class Limiter {
 public:
     explicit Limiter(int sample_rate);
     void process(float* samples, int count);
+
+    // What it has seen since it was made: the loudest sample of the bus coming in, the
+    // least gain it applied, and how many samples it turned down by 0.1 dB or more.
+    struct Figures {
+        double bus_peak = 0;
+        double least_gain = 1;
+        long long limited = 0;
+        long long samples = 0;
+    };
+    const Figures& figures() const { return figures_; }
 
 private:
     std::size_t look_;          // look-ahead, in samples
@@ -40,6 +46,7 @@ private:
     std::vector<double> held_;  // the let-go gain over the look-ahead, for the smoothing
     std::size_t at_ = 0;
     double gain_ = 1, sum_ = 0;
+    Figures figures_;
 };
 
 // A faded voice goes quiet over this long: quick, but no click.
@@ -53,12 +60,51 @@ public:
     static constexpr int kVoices = 3;
     struct Start {
         int voice = -1;  // -1: any free channel
-        std::vector<int> fade;
+        std::array<int, kVoices> fade{};
+        int fades = 0;
     };
     Start start(Voicing voicing);
 
 private:
     int next_ = 0;
+};
+
+// The mix: clips by number, played at the master volume into kChannels channels (the
+// first kVoices are the chain's voices, which no other clip takes), summed and limited.
+// A play with every free channel busy is dropped. Not thread-safe: a backend that plays
+// from one thread and renders on another holds a lock around each call.
+class Mixer {
+public:
+    static constexpr int kChannels = 16;
+
+    explicit Mixer(int sample_rate);
+    int sample_rate() const { return rate_; }
+
+    // Keeps a mono clip at the mixer's rate; returns its number.
+    int add_clip(std::vector<float> samples);
+    // Starts clip `clip`, and says whether it did: not for a clip there is none such of,
+    // nor at volume 0, nor with every free channel busy.
+    bool play(int clip, Voicing voicing);
+    // 0 silent .. 1 full; it applies at once to what plays.
+    void set_volume(double volume);
+    // The next `count` samples of the mix.
+    void render(float* out, int count);
+    const Limiter::Figures& figures() const { return limiter_.figures(); }
+    int playing() const;
+
+private:
+    struct Channel {
+        int clip = -1;  // -1: free
+        std::size_t at = 0;
+        float gain = 1;
+        float fade = 0;  // taken from the gain every sample while it fades
+    };
+    int rate_;
+    std::vector<std::vector<float>> clips_;
+    std::array<Channel, kChannels> channels_{};
+    ChainVoices voices_;
+    Limiter limiter_;
+    float volume_ = 1;
 };
 
 }  // namespace mixing

@@ -1,5 +1,5 @@
 // The synthesised clips as the mixer receives them: short, levelled by loudness for their
-// role, below the limiter's knee, silent at both ends, and sized for the rate they were
+// role, below the limiter's threshold, silent at both ends, and sized for the rate they were
 // made at.
 #include <gtest/gtest.h>
 
@@ -31,8 +31,8 @@ TEST(ArtSounds, EveryRoleGivesAShortCleanClipAtEachRate) {
             std::vector<std::int16_t> clip = art::synthesise(role, rate);
             ASSERT_FALSE(clip.empty()) << at;
             EXPECT_LE(clip.size(), 1.0 * rate) << at;
-            // Below the mix limiter's knee, so a clip alone passes it untouched.
-            EXPECT_LT(peak(clip), mixing::kKnee * 32767) << at;
+            // Below the mix limiter's threshold, so a clip alone passes it untouched.
+            EXPECT_LT(peak(clip), mixing::kThreshold * 32767) << at;
             EXPECT_LT(std::abs(int(clip.front())), 200) << at << " starts with a click";
             EXPECT_LT(std::abs(int(clip.back())), 200) << at << " ends with a click";
         }
@@ -44,29 +44,20 @@ std::vector<float> heard(const std::vector<std::int16_t>& clip) {
     return f;
 }
 
-TEST(ArtSounds, LoudnessMeterReadsKnownSignals) {
-    // A 997 Hz sine at full scale reads -3.01 LUFS; a 4 kHz one about 3 dB more, as the
-    // ear's K-weighting lifts it; a 25 Hz hum far less; silence -70.
-    const struct {
-        double hz, lufs, within;
-    } cases[] = {{997, -3.01, 0.15}, {4000, 0.2, 0.3}, {25, -14, 1}};
-    for (const auto& c : cases) {
-        std::vector<float> sine(44100 * 20);
-        for (std::size_t i = 0; i < sine.size(); ++i) sine[i] = float(std::sin(2 * std::numbers::pi * c.hz * i / 44100));
-        EXPECT_NEAR(art::loudness(sine, 44100), c.lufs, c.within) << c.hz << " Hz";
-    }
-    EXPECT_EQ(art::loudness(std::vector<float>(44100), 44100), -70);
-}
-
 TEST(ArtSounds, EachClipIsAsLoudAsItsRole) {
-    // Loudness by role, against a merge: UI taps a little below the moves; lift, drop,
-    // refusal, the pop, the merges and the sweep's notes level with them; "2048", also the
-    // new-best fanfare, a few LU above.
+    // Loudness by role, against a lone merge (where it has always been): the moves a
+    // little under it, landings and taps further, the chain's later notes and the sweep's
+    // well under (they come thick and fast), the deal's knocks a patter, and "2048", also
+    // the new-best fanfare, well above.
     const double merge = art::loudness(heard(art::synthesise("merge", 44100)), 44100);
-    EXPECT_NEAR(merge, -16, 0.5);
+    EXPECT_NEAR(merge, -17.75, 0.5);
     const auto within = [](std::string_view role) -> std::pair<double, double> {
-        if (role == "tap") return {-4, -2};
-        if (role == "2048") return {2, 4};
+        if (role == "tap") return {-7, -5};
+        if (role == "lift" || role == "drop") return {-3, -1};
+        if (role == "2048") return {5, 7};
+        if (role.starts_with("deal")) return {-10, -8};
+        if (role.starts_with("sweep")) return {-7, -5};
+        if (role.starts_with("merge") && role != "merge") return {-8, -6};
         return {-1, 1};
     };
     for (std::string_view role : art::sound_roles()) {
@@ -75,6 +66,25 @@ TEST(ArtSounds, EachClipIsAsLoudAsItsRole) {
         EXPECT_GE(lu, low) << role;
         EXPECT_LE(lu, high) << role;
     }
+}
+
+TEST(ArtSounds, TheRefusalHasABodyAPhoneCanSound) {
+    // A phone's speaker barely plays below 300 Hz: most of the refusal's energy lies above.
+    const std::vector<float> clip = heard(art::synthesise("refusal", 44100));
+    const std::size_t n = clip.size();
+    double total = 0, low = 0;
+    for (float v : clip) total += double(v) * v;
+    // The bins under 300 Hz of the clip's spectrum, both sides (Parseval: their share of
+    // the energy is their share of the spectrum's).
+    for (std::size_t k = 0; double(k) * 44100 / double(n) < 300; ++k) {
+        double re = 0, im = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double w = 2 * std::numbers::pi * double(k) * double(i) / double(n);
+            re += clip[i] * std::cos(w), im -= clip[i] * std::sin(w);
+        }
+        low += (k == 0 ? 1 : 2) * (re * re + im * im) / double(n);
+    }
+    EXPECT_LT(low / total, 0.3);
 }
 
 // The pitch of a clip's first note, from the period at which its opening 40 ms repeats.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -43,12 +44,20 @@ bool painted_when_drawn(const Sprite& s) { return long{s.w} * s.h >= kPaintedWhe
 // its mmap threshold each time such a buffer is freed, after which they come from the heap
 // instead, where a few resizes fragment it and the memory never goes back. A fixed
 // threshold sends every buffer of 256 KB or more back to the system when it is freed.
+// The art's threads (the workers, librsvg's own) share two heaps rather than one each,
+// where the memory each freed would sit idle for that thread alone.
 void keep_large_buffers_out_of_the_heap() {
 #ifdef __GLIBC__
-    static const bool done = [] { return mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1; }();
+    static const bool done = [] { return mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1 && mallopt(M_ARENA_MAX, 2) == 1; }();
     (void)done;
 #endif
 }
+
+// librsvg paints its filters on a pool of its own, a thread for every core (15 threads
+// here, each with a stack and a heap of its own) unless told otherwise. The art's
+// workers already paint frames side by side, so one thread serves it. A setting the
+// player made is kept.
+void keep_librsvg_to_one_thread() { setenv("RAYON_NUM_THREADS", "1", 0); }
 
 // Hands back what the heaps hold free, once a scale's old pictures are gone.
 void return_free_memory() {
@@ -257,6 +266,7 @@ private:
 ArtTextures::ArtTextures(SDL_Renderer* renderer, SpriteCatalogue catalogue, Log& log, int workers)
     : renderer_(renderer), catalogue_(std::move(catalogue)), log_(log), workers_(std::max(0, workers)) {
     keep_large_buffers_out_of_the_heap();
+    keep_librsvg_to_one_thread();
     const auto sprites = catalogue_.sprites;
     for (std::size_t i = 0; i < sprites.size(); ++i) {
         const Sprite& s = sprites[i];
@@ -289,17 +299,57 @@ void ArtTextures::rasterise(double scale) {
 }
 
 void ArtTextures::start_batch(bool everything) {
-    if (batch_) {
-        batch_->cancel();
-        retiring_.push_back(std::move(batch_));
-    }
-    complete_ = false;
     std::vector<bool> ahead(jobs_.size());
     for (std::size_t job = 0; job < jobs_.size(); ++job) {
         const Slot& s = slots_[job];
         ahead[job] = (everything || s.texture) && s.scale != scale_ && !painted_when_drawn(*jobs_[job].sprite);
     }
+    start_batch(std::move(ahead));
+    preparing_ = false;
+}
+
+void ArtTextures::start_batch(std::vector<bool> ahead) {
+    if (batch_) {
+        batch_->cancel();
+        retiring_.push_back(std::move(batch_));
+    }
+    complete_ = false;
     batch_ = std::make_shared<Batch>(catalogue_, jobs_, std::move(ahead), scale_, workers_);
+}
+
+bool ArtTextures::prepare(const std::vector<std::pair<std::string, int>>& frames) {
+    if (!complete_ || settling_ > 0) return false;
+    if (workers_ == 0) return true;
+    // The room: what the budget has left; nothing is released to make more.
+    std::size_t room = budget_ == 0 ? SIZE_MAX : budget_ - std::min(budget_, held_);
+    // The largest first: they stall a first draw the longest.
+    std::vector<int> candidates;
+    for (const auto& [name, frame] : frames) {
+        const auto it = sprite_index_.find(name);
+        if (it == sprite_index_.end()) continue;
+        const Sprite& sprite = catalogue_.sprites[it->second];
+        const int job = first_job_[it->second] + ((frame % sprite.frames) + sprite.frames) % sprite.frames;
+        const Slot& s = slots_[job];
+        if (!(s.texture && s.scale == scale_) && std::find(candidates.begin(), candidates.end(), job) == candidates.end())
+            candidates.push_back(job);
+    }
+    const auto bytes = [&](int job) {
+        const Sprite& sprite = *jobs_[job].sprite;
+        return std::size_t(scaled(sprite.w, scale_)) * scaled(sprite.h, scale_) * 4;
+    };
+    std::stable_sort(candidates.begin(), candidates.end(), [&](int a, int b) { return bytes(a) > bytes(b); });
+    std::vector<bool> ahead(jobs_.size());
+    bool any = false;
+    for (int job : candidates) {
+        if (bytes(job) > room) continue;
+        ahead[job] = true;
+        room -= bytes(job);
+        any = true;
+    }
+    if (!any) return true;
+    start_batch(std::move(ahead));
+    preparing_ = true;
+    return true;
 }
 
 void ArtTextures::follow(double scale) {
@@ -334,12 +384,39 @@ void ArtTextures::install(int job, const ArtRaster& raster, double scale) {
     note(*jobs_[job].sprite, jobs_[job].frame, raster);
     SDL_Texture* t = make_texture(raster);
     if (!t) return;
+    painted_ = painting_ = true;
     Slot& s = slots_[job];
+    held_ -= s.bytes();
     if (s.texture) SDL_DestroyTexture(s.texture);
     s.texture = t;
     s.scale = scale;
     s.w = raster.w;
     s.h = raster.h;
+    held_ += s.bytes();
+    keep_within_budget();
+}
+
+void ArtTextures::release(Slot& s) {
+    held_ -= s.bytes();
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    if (s.white) SDL_DestroyTexture(s.white);
+    s.texture = s.white = nullptr;
+    s.scale = s.white_scale = 0;
+}
+
+// Over budget, the frames drawn longest ago go first; none drawn in this frame goes.
+void ArtTextures::keep_within_budget() {
+    if (budget_ == 0 || held_ <= budget_) return;
+    bool released = false;
+    while (held_ > budget_) {
+        Slot* oldest = nullptr;
+        for (Slot& s : slots_)
+            if ((s.texture || s.white) && s.drawn < now_ && (!oldest || s.drawn < oldest->drawn)) oldest = &s;
+        if (!oldest) break;
+        release(*oldest);
+        released = true;
+    }
+    if (released) return_free_memory();
 }
 
 ArtTextures::Frame ArtTextures::get(std::string_view name, int frame, bool white) {
@@ -355,20 +432,31 @@ ArtTextures::Frame ArtTextures::get(std::string_view name, int frame, bool white
     const int f = ((frame % sprite.frames) + sprite.frames) % sprite.frames;
     const int job = first_job_[it->second] + f;
     Slot& s = slots_[job];
+    s.drawn = now_;
     if (!batch_) rasterise(scale_);
     if (!s.texture || (painted_when_drawn(sprite) && s.scale != batch_->scale()))
+    {
+        const auto start = std::chrono::steady_clock::now();
         install(job, batch_->take(job), batch_->scale());
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        stalls_.total_ms += ms;
+        frame_stall_ms_ += ms;
+        stalls_.longest_frame_ms = std::max(stalls_.longest_frame_ms, frame_stall_ms_);
+    }
     if (white) {
         if (!s.white || s.white_scale != scale_) {
             // Silhouettes are few (highlights, headings on dark looks): painted when first asked for.
             ArtRaster raster = ::rasterise(catalogue_, sprite, f, scale_);
             whiten(raster);
             if (SDL_Texture* t = make_texture(raster)) {
+                held_ -= s.bytes();
                 if (s.white) SDL_DestroyTexture(s.white);
                 s.white = t;
                 s.white_scale = scale_;
                 s.white_w = raster.w;
                 s.white_h = raster.h;
+                held_ += s.bytes();
+                keep_within_budget();
             }
         }
         return {s.white, &sprite, s.white_w, s.white_h, s.white_scale};
@@ -377,6 +465,12 @@ ArtTextures::Frame ArtTextures::get(std::string_view name, int frame, bool white
 }
 
 void ArtTextures::upload_ready() {
+    ++now_;
+    frame_stall_ms_ = 0;
+    // A burst of painting is over (a new screen's pictures, a scale's): what its buffers
+    // left free in the heaps goes back to the system.
+    if (painted_ && !painting_) return_free_memory(), painted_ = false;
+    painting_ = false;
     std::erase_if(retiring_, [](const std::shared_ptr<Batch>& b) { return b->workers_done(); });
     if (!batch_ || complete_) return;
     const bool all = batch_->take_finished(finished_jobs_, finished_rasters_);
@@ -393,9 +487,11 @@ void ArtTextures::upload_ready() {
 void ArtTextures::release_old_scales() {
     for (Slot& s : slots_)
         if (s.white && s.white_scale != scale_) {
+            held_ -= s.bytes();
             SDL_DestroyTexture(s.white);
             s.white = nullptr;
             s.white_scale = 0;
+            held_ += s.bytes();
         }
     return_free_memory();
 }

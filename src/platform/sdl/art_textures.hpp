@@ -1,7 +1,9 @@
 // The art catalogue as textures of one SDL renderer. Every frame is rasterised with
 // librsvg at the renderer's own pixel scale, so pictures stay crisp at any window size
 // and on high-DPI screens: on the drawing thread when a frame is first drawn, and again
-// by worker threads in the background when the scale changes.
+// by worker threads in the background when the scale changes. The textures stay within
+// a memory budget: past it, the least recently drawn go, and are painted again when
+// they are next drawn.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -44,6 +47,21 @@ public:
     // A good number of background workers for this machine.
     static int default_workers();
 
+    // The most the textures may hold, in bytes of pixels (0: no limit). A frame drawn in
+    // the current frame is never released, so a screen that draws more than the budget
+    // keeps all it draws.
+    static constexpr std::size_t kDefaultBudget = 8u << 20;
+    void set_budget(std::size_t bytes) { budget_ = bytes; }
+    std::size_t held() const { return held_; }
+
+    // The time drawing has waited for pictures to be painted: in all, and in the frame
+    // that waited longest.
+    struct Stalls {
+        double total_ms = 0;
+        double longest_frame_ms = 0;
+    };
+    const Stalls& stalls() const { return stalls_; }
+
     // Paints at `scale` output pixels per design unit (held to the cap) from now on: a
     // frame never drawn when it is first drawn, the frames drawn so far in the
     // background. Textures of an earlier scale are still drawn, stretched, until their
@@ -68,7 +86,15 @@ public:
     // silhouette. Blocks while the frame is painted if no texture of it exists yet.
     Frame get(std::string_view name, int frame, bool white = false);
 
-    // Turns the rasters the workers have finished into textures; called once a frame.
+    // Paints these frames ahead, in the background, for a screen the player may open
+    // next: those not painted at the current scale, as many as fit in the budget beside
+    // what it holds, never releasing a picture for them. Until drawn they are the first
+    // to go when room is needed. False when other painting is under way: nothing was
+    // started, ask again later.
+    bool prepare(const std::vector<std::pair<std::string, int>>& frames);
+
+    // Turns the rasters the workers have finished into textures; called once a frame,
+    // before the frame's drawing, and so also the clock of "least recently drawn".
     void upload_ready();
     // Paints every frame of the catalogue at the current scale, and waits for it.
     void finish();
@@ -79,7 +105,7 @@ public:
     // Whether the pictures on the display may still change with no change in the game:
     // frames of the current scale still arriving, or a new scale settling. The display
     // is drawn every frame while it is.
-    bool busy() const { return !complete_ || settling_ > 0; }
+    bool busy() const { return (!complete_ && !preparing_) || settling_ > 0; }
 
 private:
     struct Job {
@@ -93,10 +119,15 @@ private:
         SDL_Texture* white = nullptr;
         double white_scale = 0;
         int white_w = 0, white_h = 0;
+        std::uint64_t drawn = 0;  // the frame it was last drawn in
+        std::size_t bytes() const {
+            return (texture ? std::size_t(w) * h * 4 : 0) + (white ? std::size_t(white_w) * white_h * 4 : 0);
+        }
     };
     class Batch;
 
     void start_batch(bool everything);
+    void start_batch(std::vector<bool> ahead);
     void install(int job, const ArtRaster& raster, double scale);
     SDL_Texture* make_texture(const ArtRaster& raster);
     void note(const Sprite& sprite, int frame, const ArtRaster& raster);
@@ -112,12 +143,22 @@ private:
     std::vector<Slot> slots_;
     double capped(double scale) const { return cap_ > 0 ? std::min(scale, cap_) : scale; }
     void release_old_scales();
+    void release(Slot& s);
+    void keep_within_budget();
 
     double scale_ = 1;
     double cap_ = 0;
     double wanted_ = 0;
     int settling_ = 0;
     bool complete_ = false;
+    std::size_t budget_ = kDefaultBudget;
+    std::size_t held_ = 0;
+    std::uint64_t now_ = 1;
+    Stalls stalls_;
+    double frame_stall_ms_ = 0;
+    bool preparing_ = false;  // the batch under way paints frames ahead, none on display
+    bool painted_ = false;   // pictures were painted since the heaps were last trimmed
+    bool painting_ = false;  // ... and in the frame just drawn
     std::vector<int> finished_jobs_;
     std::vector<ArtRaster> finished_rasters_;
     // Declared last so that the batches, and their threads, end before the jobs they read.

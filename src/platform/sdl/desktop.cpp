@@ -309,6 +309,7 @@ public:
                 presented = true;
             });
             latency_.stepped(step_.presses(), presented);
+            prepare_ahead(presented);
             if (frames_ > 0 && !first_shown_) {
                 first_shown_ = true;
                 log_.write("desktop: first frame after " + std::to_string(static_cast<int>(elapsed_ms(launched))) +
@@ -325,9 +326,23 @@ public:
         }
         if (!running_) quit();
         log_.write("desktop: " + std::to_string(frames_) + " frames run, " + std::to_string(drawn_) + " drawn");
+        const ArtTextures::Stalls& stalls = drawing_.art.stalls();
+        log_.write("desktop: drawing waited " + std::to_string(std::lround(stalls.total_ms)) +
+                   " ms for pictures to be painted, at most " + std::to_string(std::lround(stalls.longest_frame_ms)) +
+                   " ms in one frame");
     }
 
 private:
+    // Once a screen has been still for a moment, the pictures of the one the player can
+    // reach from it are painted in the background, so opening it does not stall on them.
+    void prepare_ahead(bool presented) {
+        still_ = presented ? 0 : still_ + 1;
+        if (still_ < kStillFrames || !options_.pictures_ahead || rt_.screen().kind() == prepared_for_) return;
+        if (!drawing_.art.complete() || drawing_.art.busy()) return;  // other painting first
+        if (drawing_.art.prepare(options_.pictures_ahead(rt_))) prepared_for_ = rt_.screen().kind();
+    }
+    static constexpr int kStillFrames = 30;
+
     // A phone suspends a game it no longer shows: no frames run while the window is
     // minimised or has lost the focus, so a timer game never runs down behind another window.
     bool suspended() const { return minimised_ || unfocused_; }
@@ -409,7 +424,8 @@ private:
     std::vector<InputEvent> scratch_;
     LatencyTrace latency_;
     bool running_ = true, minimised_ = false, unfocused_ = false, quit_done_ = false, first_shown_ = false;
-    int frames_ = 0, drawn_ = 0;
+    int frames_ = 0, drawn_ = 0, still_ = 0;
+    std::string prepared_for_;  // the screen whose next one's pictures were asked for
 };
 
 }  // namespace

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -28,6 +30,9 @@ struct DesktopOptions {
     LocalGameServices::Rescore rescore;         // a board an older database kept in another unit
     std::optional<nlohmann::json> push;         // a push event that launched the game
     bool trace_latency = false;                 // log each press's time to its first present
+    // The pictures (sprite names and frames) of the screen the player can reach next from
+    // the current one, painted ahead while the screen is still; may be empty.
+    std::function<std::vector<std::pair<std::string, int>>(const Runtime&)> pictures_ahead;
 };
 
 // Opens the window and plays until the player closes it. Returns the exit status; a

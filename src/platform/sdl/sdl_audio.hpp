@@ -1,21 +1,16 @@
-// The game's sounds through SDL_mixer: every clip synthesised once when the device
-// opens, played by role at the master volume. The channels mix in floating point with
-// headroom, and a limiter after the mix keeps the sum below full scale; the notes of
-// a chain take turns in voices of their own. Without an audio device the game goes on
-// silently.
+// The game's sounds on SDL's audio device: every clip synthesised once when the device
+// opens, played by role at the master volume through the game's own mix (mixing::Mixer,
+// the page's too), which SDL's audio thread renders. Without an audio device the game
+// goes on silently.
 #pragma once
 
-#include <array>
-#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "platform/audio.hpp"
 #include "platform/log.hpp"
 #include "platform/mixing.hpp"
-
-struct Mix_Chunk;
 
 class SdlAudio : public Audio {
 public:
@@ -39,27 +34,16 @@ public:
     // Clips started so far.
     int started() const { return started_; }
 
+    // The mix's figures so far (bus peak, the limiter's work), read under the device's lock.
+    mixing::Limiter::Figures figures() const;
+
 private:
-    struct Clip {
-        std::string_view role;
-        std::vector<float> samples;  // the chunk plays from these
-        Mix_Chunk* chunk = nullptr;
-    };
-    // A chain voice's fade, run on the audio thread over the channel's own samples.
-    struct Voice {
-        std::atomic<bool> fresh{false};   // a new note started: full gain again
-        std::atomic<bool> fading{false};  // asked to fade out
-        float gain = 1;                   // the audio thread's alone
-    };
-    static void fade_voice(int channel, void* stream, int bytes, void* voice);
-    static void limit(void* unused, std::uint8_t* stream, int bytes);
+    static void render(void* audio, std::uint8_t* stream, int bytes);
 
     SoundCatalogue sounds_;
     Log& log_;
-    std::vector<Clip> clips_;
-    mixing::ChainVoices voicing_;
-    mixing::Limiter limiter_{kSampleRate};  // the audio thread's alone
-    std::array<Voice, mixing::ChainVoices::kVoices> voices_;
+    std::unique_ptr<mixing::Mixer> mixer_;  // rendered on SDL's audio thread, under its lock
+    std::uint32_t device_ = 0;
     double volume_ = 1;
     bool open_ = false;
     bool subsystem_ = false;

@@ -19,12 +19,21 @@ std::string host_of(std::string_view url) {
 
 }  // namespace
 
-CurlHttp::CurlHttp(Log& log) : log_(log) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
+CurlHttp::CurlHttp(Log& log) : log_(log) {}
+
+// libcurl starts with the first request: its TLS library's start-up alone holds a few
+// MB of a game that may never ask for anything.
+void* CurlHttp::multi() {
+    if (!started_) {
+        started_ = true;
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curl_multi_init();
+    }
+    return multi_;
 }
 
 CurlHttp::~CurlHttp() {
+    if (!started_) return;
     auto* multi = static_cast<CURLM*>(multi_);
     if (multi) {
         // Whatever is still under way is given up with the program.
@@ -38,7 +47,7 @@ CurlHttp::~CurlHttp() {
 }
 
 void CurlHttp::get(std::string_view url) {
-    auto* multi = static_cast<CURLM*>(multi_);
+    auto* multi = static_cast<CURLM*>(this->multi());
     CURL* easy = multi ? curl_easy_init() : nullptr;
     if (!easy) {
         log_.write("http: cannot start a request to " + host_of(url));

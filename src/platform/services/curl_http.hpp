@@ -23,7 +23,9 @@ public:
     int running() const { return running_; }
 
 private:
+    void* multi();                 // started on the first request
     Log& log_;
+    bool started_ = false;
     void* multi_ = nullptr;        // CURLM*, kept out of this header
     std::vector<void*> handles_;   // the CURL* easy handles under way
     int running_ = 0;

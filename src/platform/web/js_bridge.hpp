@@ -19,13 +19,12 @@ int sw_draw(const double* commands, int count, const char* texts);
 // in the browser's idle time. `urgent`: wanted by a frame on display, before the rest.
 void sw_art_add(int job, const char* svg, int w, int h, int urgent);
 void sw_art_scale(double scale);
-// Sound: clips arrive once the page's audio has started (on the first touch). The bus
-// ends in a wave shaper with the limiter's `curve` over [-range, range]. A play takes
-// chain voice `voice` (-1 none); a faded voice goes quiet over `seconds`.
-void sw_audio_bus(const float* curve, int points, double range);
-void sw_audio_clip(int clip, const std::int16_t* samples, int count, int rate);
-void sw_audio_play(int clip, double volume, int voice);
-void sw_audio_fade(int voice, double seconds);
+// Sound: clips arrive once the page's audio has started (on the first touch), at its
+// rate; the game's mixer then runs in an AudioWorklet, and plays (by clip number, with
+// the role's Voicing) and the master volume go to it.
+void sw_audio_clip(int clip, const char* role, const std::int16_t* samples, int count);
+void sw_audio_play(int clip, int voicing);
+void sw_audio_volume(double volume);
 // Storage: a value is malloc'd (the caller frees it), or null when missing.
 // The value of `key` as UTF-8 (malloc'ed; null for none) and its length in `bytes`, NUL
 // bytes included. A value that UTF-8 cannot hold as it is (a lone surrogate) ends in an

@@ -130,16 +130,13 @@ var StackwellPage = {
     shareState: 0,  // sw_share_state's answer for the latest share
     shareTurn: 0,   // counts shares, so a late answer to an older one is ignored
     audio: null,    // the AudioContext, made on the first touch
-    clips: [],
-    bus: null,      // where every play goes: the limiter before the speakers
-    voices: [],     // per chain voice: the note playing in it, {source, gain}
-    fade: function (voice, seconds) {
-      var v = SW.voices[voice], now = SW.audio.currentTime;
-      if (!v) return;
-      v.gain.gain.setValueAtTime(v.gain.gain.value, now);
-      v.gain.gain.linearRampToValueAtTime(0, now + seconds);
-      v.source.stop(now + seconds);
-      SW.voices[voice] = null;
+    clips: [],      // the clips as Float32Arrays, handed to the mix when it starts
+    roles: [],      // the role of each clip
+    mix: null,      // the AudioWorkletNode that runs the game's mixer, once it has loaded
+    early: [],      // plays and volume changes before it has
+    tell: function (message) {
+      if (SW.mix) SW.mix.port.postMessage(message);
+      else if (SW.audio) SW.early.push(message);
     },
     colour: function (rgb) {
       return SW.colours[rgb] || (SW.colours[rgb] = '#' + (0x1000000 + rgb).toString(16).slice(1));
@@ -302,6 +299,24 @@ var StackwellPage = {
       if (!Context) return;
       try { SW.audio = new Context(); } catch (err) { return; }
       Module['_sw_audio_started'](SW.audio.sampleRate);
+      // The mix runs on the audio thread: the game's own mixer and limiter, in their wasm.
+      // A browser without AudioWorklet (or a page not served securely) stays silent.
+      var audio = SW.audio;
+      if (!audio.audioWorklet) return;
+      Promise.all([audio.audioWorklet.addModule('mix-worklet.js'),
+                   fetch('stackwell_mix.wasm').then(function (r) { return r.arrayBuffer(); })])
+        .then(function (loaded) {
+          var node = new AudioWorkletNode(audio, 'stackwell-mix', {
+            numberOfInputs: 0, outputChannelCount: [1],
+            processorOptions: { wasm: loaded[1], clips: SW.clips } });
+          node.connect(audio.destination);
+          SW.mix = node;
+          SW.early.forEach(function (m) { node.port.postMessage(m); });
+          SW.early = [];
+          // The browser tests cue plays into it by clip number.
+          if (window.stackwell) window.stackwell.mix = { node: node, roles: SW.roles };
+        })
+        .catch(function (err) { console.warn('stackwell: no sound, the mix did not load: ' + err); });
     },
   },
 
@@ -434,42 +449,17 @@ var StackwellPage = {
   },
   sw_art_scale: function (scale) { SW.scale = scale; },
 
-  sw_audio_bus: function (curve, points, range) {
-    // Headroom, then the limiter's curve: a wave shaper reads [-1, 1], so the sum comes
-    // down by `range` first and the curve spans [-range, range].
-    if (!SW.audio) return;
-    var shape = new Float32Array(points);
-    for (var i = 0; i < points; i++) shape[i] = HEAPF32[(curve >> 2) + i];
-    var down = SW.audio.createGain(), shaper = SW.audio.createWaveShaper();
-    down.gain.value = 1 / range;
-    shaper.curve = shape;
-    shaper.oversample = '2x';
-    down.connect(shaper);
-    shaper.connect(SW.audio.destination);
-    SW.bus = down;
-  },
-  sw_audio_clip: function (clip, samples, count, rate) {
-    if (!SW.audio) return;
-    var buffer = SW.audio.createBuffer(1, Math.max(1, count), rate);
-    var data = buffer.getChannelData(0);
+  sw_audio_clip: function (clip, role, samples, count) {
+    var data = new Float32Array(count);
     for (var i = 0; i < count; i++) data[i] = HEAP16[(samples >> 1) + i] / 32768;
-    SW.clips[clip] = buffer;
+    SW.clips[clip] = data;
+    SW.roles[clip] = UTF8ToString(role);
   },
-  sw_audio_play: function (clip, volume, voice) {
-    if (!SW.audio || !SW.clips[clip] || volume <= 0) return;
-    var source = SW.audio.createBufferSource(), gain = SW.audio.createGain();
-    source.buffer = SW.clips[clip];
-    gain.gain.value = volume;
-    source.connect(gain);
-    gain.connect(SW.bus || SW.audio.destination);
-    if (voice >= 0) {
-      SW.fade(voice, 0.005);  // faded already, as a rule: a chain note fades two notes on
-      SW.voices[voice] = { source: source, gain: gain };
-    }
-    source.start();
+  sw_audio_play: function (clip, voicing) {
+    SW.tell({ play: clip, voicing: voicing });
   },
-  sw_audio_fade: function (voice, seconds) {
-    if (SW.audio) SW.fade(voice, seconds);
+  sw_audio_volume: function (volume) {
+    SW.tell({ volume: volume });
   },
 
   sw_storage_get: function (key, length) {

@@ -156,28 +156,27 @@ void WebCanvas::text(std::string_view text, double x, double y, double size, Rgb
 void WebAudio::started(int sample_rate) {
     if (started_) return;
     started_ = true;
-    const std::vector<float> curve = mixing::soft_limit_curve(4097, mixing::kHeadroom);
-    sw_audio_bus(curve.data(), static_cast<int>(curve.size()), mixing::kHeadroom);
     int clip = 0;
     for (std::string_view role : sounds_.roles) {
         const std::vector<std::int16_t> samples = sounds_.synthesise(role, sample_rate);
-        sw_audio_clip(clip++, samples.data(), static_cast<int>(samples.size()), sample_rate);
+        sw_audio_clip(clip++, std::string(role).c_str(), samples.data(), static_cast<int>(samples.size()));
     }
+    sw_audio_volume(recorded_.master_volume());
 }
 
 void WebAudio::play(std::string_view role) {
     recorded_.play(role);
-    const double volume = recorded_.master_volume();
-    if (volume <= 0) return;
+    if (recorded_.master_volume() <= 0) return;
     auto it = std::find(sounds_.roles.begin(), sounds_.roles.end(), role);
     if (it == sounds_.roles.end()) return;
-    const mixing::ChainVoices::Start start = voicing_.start(sounds_.voicing ? sounds_.voicing(role) : Voicing::Free);
-    for (int v : start.fade)
-        if (v != start.voice) sw_audio_fade(v, mixing::kFadeSeconds);
-    sw_audio_play(static_cast<int>(it - sounds_.roles.begin()), volume, start.voice);
+    const Voicing voicing = sounds_.voicing ? sounds_.voicing(role) : Voicing::Free;
+    sw_audio_play(static_cast<int>(it - sounds_.roles.begin()), static_cast<int>(voicing));
 }
 
-void WebAudio::set_master_volume(double volume) { recorded_.set_master_volume(std::clamp(volume, 0.0, 1.0)); }
+void WebAudio::set_master_volume(double volume) {
+    recorded_.set_master_volume(std::clamp(volume, 0.0, 1.0));
+    sw_audio_volume(recorded_.master_volume());
+}
 
 namespace {
 

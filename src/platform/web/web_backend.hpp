@@ -12,7 +12,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio.hpp"
-#include "platform/mixing.hpp"
 #include "platform/canvas.hpp"
 #include "platform/device.hpp"
 #include "platform/services/clipboard_share.hpp"
@@ -101,9 +100,10 @@ private:
     std::string texts_;
 };
 
-// WebAudio from the synthesised clips. Browsers start sound only after a touch, so the
-// clips are made then; until that, plays are silent. Every play is recorded for the
-// page's dump, as the runner's audio records them.
+// WebAudio from the synthesised clips, mixed by the game's own mixer in an AudioWorklet.
+// Browsers start sound only after a touch, so the clips are made then; until that,
+// plays are silent. Every play is recorded for the page's dump, as the runner's audio
+// records them.
 class WebAudio : public Audio {
 public:
     explicit WebAudio(SoundCatalogue sounds) : sounds_(std::move(sounds)) {}
@@ -116,7 +116,6 @@ public:
 private:
     SoundCatalogue sounds_;
     RecordingAudio recorded_;
-    mixing::ChainVoices voicing_;
     bool started_ = false;
 };
 

@@ -188,4 +188,66 @@ TEST(ArtTextures, MemoryReturnsNearItsStartAfterManyResizes) {
     EXPECT_LT(end, start + start / 5 + 8 * 1024) << "kB";
 }
 
+TEST(ArtTextures, StayWithinTheirBudgetReleasingTheLeastRecentlyDrawn) {
+    Log log;
+    OffscreenRenderer screen(art::catalogue(), log, 0);
+    ArtTextures& art = screen.art();
+    art.rasterise(1);
+    const art::Sprite& chips = *art::find("spr_chip_set0");
+    const std::size_t chip = std::size_t{80} * 96 * 4;
+    art.set_budget(4 * chip);
+    // The board's chip in frame 0 is drawn every frame; a new chip joins it each frame.
+    SDL_Texture* kept = nullptr;
+    for (int f = 1; f < chips.frames; ++f) {
+        art.upload_ready();
+        const ArtTextures::Frame always = art.get("spr_chip_set0", 0);
+        ASSERT_NE(always.texture, nullptr);
+        if (!kept) kept = always.texture;
+        EXPECT_EQ(always.texture, kept) << "a frame drawn every frame was released";
+        ASSERT_NE(art.get("spr_chip_set0", f).texture, nullptr);
+        EXPECT_LE(art.held(), 4 * chip);
+    }
+    // The first chips went long ago: drawn again, they are painted again, whole.
+    art.upload_ready();
+    const std::size_t before = art.held();
+    const ArtTextures::Frame back = art.get("spr_chip_set0", 1);
+    ASSERT_NE(back.texture, nullptr);
+    EXPECT_EQ(back.w, 80);
+    EXPECT_EQ(art.held(), before) << "one came back, one went";
+    // A screen that draws more than the budget in one frame keeps all it draws.
+    art.upload_ready();
+    for (int f = 0; f < chips.frames; ++f) ASSERT_NE(art.get("spr_chip_set0", f).texture, nullptr);
+    EXPECT_EQ(art.held(), chip * std::size_t(chips.frames));
+    EXPECT_TRUE(log.take().empty());
+}
+
+TEST(ArtTextures, PrepareAheadPaintsInTheBackgroundWithinTheBudget) {
+    Log log;
+    OffscreenRenderer screen(art::catalogue(), log, 2);
+    ArtTextures& art = screen.art();
+    art.rasterise(1);
+    art.upload_ready();
+    ASSERT_TRUE(art.complete());
+    const std::size_t chip = std::size_t{80} * 96 * 4;
+    art.set_budget(3 * chip);
+    // Five chips asked for, three fit: painted by the workers, with nothing on display
+    // waiting for them, so the display is not drawn whole meanwhile.
+    std::vector<std::pair<std::string, int>> wanted;
+    for (int f = 0; f < 5; ++f) wanted.emplace_back("spr_chip_set2", f);
+    ASSERT_TRUE(art.prepare(wanted));
+    EXPECT_FALSE(art.busy());
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!art.complete() && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        art.upload_ready();
+    }
+    EXPECT_EQ(art.held(), 3 * chip);
+    // Drawn now, they are there; a fourth is painted when drawn, and one of the prepared,
+    // drawn never, makes room for it.
+    ASSERT_NE(art.get("spr_chip_set2", 0).texture, nullptr);
+    ASSERT_NE(art.get("spr_chip_set2", 4).texture, nullptr);
+    EXPECT_EQ(art.held(), 3 * chip);
+    EXPECT_TRUE(log.take().empty());
+}
+
 }  // namespace

@@ -1,0 +1,47 @@
+// The page's sound on the audio thread: the game's own mixer and limiter (the desktop's,
+// compiled to stackwell_mix.wasm) render every sample that reaches the speakers. The page
+// hands over the clips once, in the node's options, then posts plays and volume changes:
+// {play: clip, voicing, at?}, {volume}. `at`, a frame of the context's clock, holds a play
+// until then (the browser tests cue a chain with it); without it a play starts at once.
+class StackwellMix extends AudioWorkletProcessor {
+  constructor(options) {
+    super();
+    const o = options.processorOptions;
+    const module = new WebAssembly.Module(o.wasm);
+    // The module needs nothing from outside; whatever it names is answered by a stub.
+    const imports = {};
+    for (const i of WebAssembly.Module.imports(module)) {
+      if (i.kind !== 'function') continue;
+      (imports[i.module] = imports[i.module] || {})[i.name] = () => 0;
+    }
+    this.mix = new WebAssembly.Instance(module, imports).exports;
+    if (this.mix._initialize) this.mix._initialize();
+    this.mix.mix_start(sampleRate);
+    for (const clip of o.clips) {
+      const at = this.mix.mix_staging(clip.length);
+      new Float32Array(this.mix.memory.buffer, at, clip.length).set(clip);
+      this.mix.mix_add_clip();
+    }
+    this.waiting = [];
+    this.port.onmessage = (e) => {
+      const m = e.data;
+      if (m.volume !== undefined) this.mix.mix_volume(m.volume);
+      if (m.play === undefined) return;
+      if (m.at === undefined) this.mix.mix_play(m.play, m.voicing);
+      else this.waiting.push(m), this.waiting.sort((a, b) => a.at - b.at);
+    };
+  }
+
+  process(inputs, outputs) {
+    const out = outputs[0][0];
+    while (this.waiting.length && this.waiting[0].at <= currentFrame) {
+      const m = this.waiting.shift();
+      this.mix.mix_play(m.play, m.voicing);
+    }
+    const at = this.mix.mix_render(out.length);
+    out.set(new Float32Array(this.mix.memory.buffer, at, out.length));
+    return true;
+  }
+}
+
+registerProcessor('stackwell-mix', StackwellMix);
