@@ -3,6 +3,8 @@
 // game, its alarm is the timer-mode clock, and it draws the board and the HUD numbers.
 #pragma once
 
+#include <optional>
+
 #include "platform/object.hpp"
 
 class Chip;
@@ -27,6 +29,9 @@ public:
     // The column of a drop tapped while the lifted chip still rose, -1 none. It is carried
     // out once the chip is up; a rising chip itself is never dropped.
     int queued = -1;
+    // A press on the board made while a drop settled or a refill fell: the latest is kept
+    // and carried out in the first frame the board takes presses again.
+    std::optional<Vec2> kept;
     // The score achievements this board has posted (10k, 50k ... 750k points): 1 once posted.
     int a_10k = 0, a_50k = 0, a_100k = 0, a_150k = 0, a_300k = 0, a_750k = 0;
 
@@ -48,6 +53,11 @@ public:
     void leave_screen();
 
 private:
+    // How the board meets a press now: it takes it, keeps it for later or ignores it.
+    enum class PressGate { open, keep, closed };
+    PressGate press_gate() const;
+    void take_press(Vec2 at);
+    void take_kept_press();
     void post_score_achievements();
     void refill_trigger();
     void lift_machine();
