@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "assist/shop_redirect.hpp"
 #include "kit/corner_buttons.hpp"
 #include "kit/display_scaler.hpp"
 #include "kit/restart_key.hpp"
@@ -104,7 +105,9 @@ void ShopController::open_tab(int tab) {
         case shop::kChipSetsTab: chips = s.chips_in_use; price = shop::info(shop::Family::chip_sets).price; break;
         case shop::kBoardsTab: price = shop::info(shop::Family::boards).price; board = s.board_in_use; break;
         case shop::kBackgroundsTab: price = shop::info(shop::Family::backgrounds).price; bg = s.bg_in_use; break;
-        default: break;  // the power-ups keep the one viewed last
+        default:  // the power-ups keep the one viewed last, or centre the one that was empty
+            if (const ShopRedirect* redirect = screen().first<ShopRedirect>()) pu = redirect->power_up;
+            break;
     }
     clear_tab();
     lay_out_carousel(tab);

@@ -229,7 +229,8 @@ TEST_F(ShopScreenTest, TheVideoPopupHoldsTheSwipesTheTabsAndTheBackArrow) {
     EXPECT_EQ(screen().kind(), "TitleScreen");
 }
 
-TEST_F(ShopScreenTest, TheEmptyStockRedirectOpensThePowerUpsTab) {
+// An empty Booster opens the shop on the Booster, and Return there buys Boosters.
+TEST_F(ShopScreenTest, TheEmptyStockRedirectOpensThePowerUpsTabOnThePressedPowerUp) {
     start_game(1);
     st().pu_booster = 0;
     const Vec2 at = centre_of<BoosterButton>();
@@ -237,7 +238,12 @@ TEST_F(ShopScreenTest, TheEmptyStockRedirectOpensThePowerUpsTab) {
     ASSERT_EQ(screen().kind(), "ShopScreen");
     frames(2);
     EXPECT_EQ(shop().screen_tab, shop::kPowerUpsTab);
-    EXPECT_EQ(centred()->kind(), "FreezerPreview");
+    EXPECT_EQ(centred()->kind(), "BoosterPreview");
+    st().stars = 20;
+    rt().input(KeyPressed{"Return"});
+    frames(1);
+    EXPECT_EQ(st().pu_booster, 5);
+    EXPECT_EQ(st().pu_freezer, 0);
 }
 
 // Each opener sets where back leads; the shop's back arrow goes there.
