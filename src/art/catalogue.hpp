@@ -38,6 +38,11 @@ struct Rgb {
 // edges of a wider screen.
 Rgb hud_bar_colour(int frame);
 
+// The plate under a text on a busy background: spr_text_plate is a disc for its round
+// ends (frames: light, dark), kTextPlateH across, and a rectangle of its colour joins them.
+inline constexpr int kTextPlateH = 64;
+inline constexpr Rgb kLightPlate{255, 250, 246}, kDarkPlate{40, 34, 52};
+
 // Frames of spr_freeze_bar: frame k fills the Freezer's face to (k + 1) / kFreezeBarFrames
 // of its width.
 constexpr int kFreezeBarFrames = 20;

@@ -85,8 +85,7 @@ std::string title_logo() {
     d.put(text(290, 214, 120, css(darken(kIndigo, 0.35)), "WELL", "letter-spacing='6'"));
     d.put(text(290, 207, 120, css(kIndigo), "WELL", "letter-spacing='6'"));
     d.put(text(290, 207, 120, "#ffffff", "WELL", "letter-spacing='6' opacity='0.12'"));
-    d.put(text(290, 280, 22, css(kCoral), "MERGE YOUR WAY TO 2048", "letter-spacing='3'"));
-    return d.finish();
+    return d.finish();  // the tagline under it is drawn as text, in the look's colours
 }
 
 std::string play_button(int frame) {
@@ -198,6 +197,13 @@ std::string option_button(int frame) {
         default: d.put(path(star_d(58, cy + 1, 15, 6.5, 5), "#ffffff")); break;
     }
     d.put(text(262, cy, 36, "#ffffff", kWords[frame], "letter-spacing='2'"));
+    return d.finish();
+}
+
+std::string text_plate(int frame) {
+    constexpr double kR = kTextPlateH / 2.0;
+    Doc d(kTextPlateH, kTextPlateH);
+    d.put(circle(kR, kR, kR, css(frame == 0 ? kLightPlate : kDarkPlate)));
     return d.finish();
 }
 

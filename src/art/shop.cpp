@@ -174,7 +174,7 @@ std::string shop_power_up(int which) {
     d.put(embed(power_up(hud_power_up(which), false), 21, 14, 2.6, "u"));
     // The badge the game writes the count of uses on.
     d.put(circle(196, 39, 34, "#000000", "opacity='0.2'"));
-    d.put(circle(196, 36, 34, d.linear({{0, rgb(0xff8a70)}, {1, rgb(0xe8483a)}})));
+    d.put(circle(196, 36, 34, d.linear({{0, rgb(0xe5533a)}, {1, rgb(0xc4302a)}})));
     d.put(circle(196, 36, 32, "none", "stroke='#ffffff' stroke-width='4'"));
     return d.finish();
 }

@@ -22,8 +22,7 @@ public:
     explicit OptionsHeading(std::string text) : text_(std::move(text)) {}
     std::string_view kind() const override { return "OptionsHeading"; }
     void on_draw(Canvas& canvas) override {
-        const bool white = shows_white(ThemedText::options_heading, state().bg_in_use);
-        canvas.text(text_, x, y, 72, white ? Rgb{255, 255, 255} : kThemedTextColour, alpha);
+        themed_text(canvas, ThemedText::options_heading, state().bg_in_use, text_, x, y, 72, alpha);
     }
 
 private:
