@@ -92,7 +92,7 @@ constexpr std::array kEntries{
     Entry{{"spr_slide_backdrop", 1, 640, 1136, 0, 0}, single<paint::slide_backdrop>},
     Entry{{"spr_back_button", 1, 72, 72, 36, 35}, single<paint::back_button>},
     Entry{{"spr_sound_toggle", 2, 72, 72, 36, 35}, paint::sound_toggle},
-    Entry{{"spr_option_buttons", 4, 460, 104, 230, 47}, paint::option_button},
+    Entry{{"spr_option_buttons", 7, 460, 104, 230, 47}, paint::option_button},
     Entry{{"spr_text_plate", 2, kTextPlateH, kTextPlateH, kTextPlateH / 2, kTextPlateH / 2}, paint::text_plate},
     Entry{{"spr_prompt", 1, 640, 120, 320, 56}, single<paint::prompt>},
     Entry{{"spr_tutorial_done", 1, 560, 260, 280, 130}, inked<paint::tutorial_done, false>},

@@ -348,6 +348,7 @@ void Board::on_draw(Canvas& canvas) {
 void Board::on_begin_frame() {
     GameState& s = state();
     if (s.freeze > 0) s.freeze -= 1;
+    s.stats.frames_played += 1;
     take_kept_press();
 }
 

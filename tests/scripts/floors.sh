@@ -18,7 +18,7 @@ FLOORS = [
     ["core"],
     ["assist", "tutorial", "services"],        # what sits on the board
     ["screens/title", "screens/options", "screens/startup", "screens/game",
-     "screens/gameover", "screens/shop"],
+     "screens/gameover", "screens/shop", "screens/howtoplay", "screens/stats"],
     ["game"],                                  # the top: sees every screen and wires them
 ]
 BACKENDS = ["platform/headless", "platform/sdl", "platform/web"]

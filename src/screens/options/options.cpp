@@ -29,7 +29,9 @@ private:
     std::string text_;
 };
 
-void build_options(Screen& screen, std::string heading) {
+// The options of both screens, top to bottom; `from_game` adds Home after New game, and
+// the title's adds How to play and Stats at the end.
+void build_options(Screen& screen, std::string heading, bool from_game) {
     screen.create<DisplayScaler>(0, 0);
     apply_theme(screen);
     screen.create<BackButton>(0, 0);
@@ -37,9 +39,14 @@ void build_options(Screen& screen, std::string heading) {
     screen.create<OptionsHeading>(320, kHeadingY, std::move(heading));
     double y = kFirstOptionY;
     screen.create<NewGameOption>(320, y);
+    if (from_game) screen.create<HomeOption>(320, y += kOptionStep);
     screen.create<ShopOption>(320, y += kOptionStep);
     screen.create<LeaderboardOption>(320, y += kOptionStep);
     screen.create<AchievementsOption>(320, y += kOptionStep);
+    if (!from_game) {
+        screen.create<HowToPlayOption>(320, y += kOptionStep);
+        screen.create<StatsOption>(320, y += kOptionStep);
+    }
     screen.create<RestartKey>(0, 0);
 }
 
@@ -66,5 +73,20 @@ void AchievementsOption::on_click() {
     open_services_view(runtime(), ServicesView::achievements, SignInFirst::never);
 }
 
-void build_options_screen(Screen& screen) { build_options(screen, "PAUSED"); }
-void build_title_options_screen(Screen& screen) { build_options(screen, "OPTIONS"); }
+void HomeOption::on_click() {
+    state().go_home = 1;  // the kept game's cog writes it down and opens the title
+    runtime().goto_screen(screens::kGame);
+}
+
+void HowToPlayOption::on_click() {
+    state().room_prev = screen().kind();
+    runtime().goto_screen(screens::kHowToPlay);
+}
+
+void StatsOption::on_click() {
+    state().room_prev = screen().kind();
+    runtime().goto_screen(screens::kStats);
+}
+
+void build_options_screen(Screen& screen) { build_options(screen, "PAUSED", true); }
+void build_title_options_screen(Screen& screen) { build_options(screen, "OPTIONS", false); }
