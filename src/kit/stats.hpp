@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/ini_doc.hpp"
 
@@ -17,7 +18,8 @@ struct Stats {
     std::int64_t longest_chain = 0;  // the most merges one drop made
     std::int64_t merges = 0;
     std::int64_t frames_played = 0;         // frames a game ran on the game screen
-    std::array<std::string, 2> best_day{};  // "YYYY-MM-DD" each mode's best was made on
+    // The day each mode's best was made on, as the number YYYYMMDD (20270102), 0 none.
+    std::array<std::int64_t, 2> best_day{};
 
     friend bool operator==(const Stats&, const Stats&) = default;
 };
@@ -33,3 +35,7 @@ void put_stats(IniDoc& doc, const Stats& stats);
 void count_game_end(Stats& stats, int mode, bool won, int made);
 // A merge that made a chain of `chain` merges in one drop so far.
 void count_merge(Stats& stats, int chain);
+
+// A day "YYYY-MM-DD" as the number YYYYMMDD, 0 for text that is no such day; and back.
+std::int64_t day_number(std::string_view day);
+std::string day_text(std::int64_t day);

@@ -224,7 +224,7 @@ void ScoreBox::finish() {
     finished_for_ = 0;
     if (new_best()) {
         runtime().audio().play("2048");  // a new best deserves a fanfare
-        s.stats.best_day[s.timermode == 1 ? 1 : 0] = runtime().device().today();
+        s.stats.best_day[s.timermode == 1 ? 1 : 0] = day_number(runtime().device().today());
         saves.write_stats(s);
     }
 }

@@ -34,8 +34,9 @@ std::string time_played(std::int64_t frames, int frame_rate) {
 }
 
 std::vector<StatsRow> stats_rows(const Stats& s, std::int64_t best_classic, std::int64_t best_timer, int frame_rate) {
-    auto best = [](std::int64_t value, const std::string& day) {
-        return StatsRow{"", value > 0 ? std::to_string(value) : "none yet", day.empty() ? "" : "on " + day};
+    auto best = [](std::int64_t value, std::int64_t day) {
+        const std::string on = day_text(day);
+        return StatsRow{"", value > 0 ? std::to_string(value) : "none yet", on.empty() ? "" : "on " + on};
     };
     StatsRow classic_best = best(best_classic, s.best_day[0]);
     classic_best.label = "Classic best";
