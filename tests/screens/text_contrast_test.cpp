@@ -118,6 +118,8 @@ TEST_F(TextContrastTest, EveryTextReadsOnEveryBackground) {
         {"shop boards", "ShopScreen", 0, shop::kBoardsTab},
         {"shop backgrounds", "ShopScreen", 0, shop::kBackgroundsTab},
         {"tutorial done", "TutorialDoneScreen", 1},
+        {"how to play", "HowToPlayScreen", 0},
+        {"stats", "StatsScreen", 0},
     };
     for (const Case& c : cases) {
         for (int bg = 0; bg <= 8; ++bg) {
