@@ -3,6 +3,7 @@
 #include "kit/game_state.hpp"
 #include "kit/save_files.hpp"
 #include "kit/screen_names.hpp"
+#include "platform/audio.hpp"
 #include "platform/runtime.hpp"
 
 namespace {
@@ -27,8 +28,8 @@ HomeHooks& home_hooks() {
 void OptionsButton::on_create() {
     take_picture("spr_options_button", 0, kButton, kButton);
     depth = -20;
-    state().room_prev = screen().kind();
-    state().go_home = 0;  // a screen opened afresh was never asked to go home
+    state(*this).room_prev = screen().kind();
+    state(*this).go_home = 0;  // a screen opened afresh was never asked to go home
     place_in_corner();
 }
 
@@ -44,7 +45,7 @@ void OptionsButton::on_begin_frame() {
     // Back from the options or the shop: the board, chips and background took the
     // equipped look again as they resumed; the mark is done with.
     if (s.kept_mark) s.kept_mark = false;
-    GameState& st = state();
+    GameState& st = state(*this);
     if (st.new_game == 1) {
         st.new_game = 0;
         runtime().restart_screen();
@@ -64,7 +65,7 @@ void OptionsButton::on_key(std::string_view name) {
 
 void OptionsButton::on_click() {
     Screen& s = screen();
-    state().room_prev = s.kind();
+    state(*this).room_prev = s.kind();
     if (s.kind() == screens::kGame)
         runtime().goto_screen(screens::kOptions, true);
     else
@@ -75,8 +76,8 @@ void BackButton::on_create() {
     take_picture("spr_back_button", 0, kButton, kButton);
     depth = -20;
     const std::string& here = screen().kind();
-    if (here == screens::kOptions) state().room_prev = screens::kGame;
-    if (here == screens::kTitleOptions) state().room_prev = screens::kTitle;
+    if (here == screens::kOptions) state(*this).room_prev = screens::kGame;
+    if (here == screens::kTitleOptions) state(*this).room_prev = screens::kTitle;
     on_begin_frame();
 }
 
@@ -91,7 +92,7 @@ void BackButton::on_key(std::string_view name) {
 }
 
 void BackButton::on_click() {
-    GameState& s = state();
+    GameState& s = state(*this);
     if (s.tut == 0.5) {  // the end of the tutorial's shop tour
         s.tut = 1;
         s.howto = 1;
@@ -109,7 +110,7 @@ void BackButton::on_click() {
 }
 
 void SoundToggle::on_create() {
-    take_picture("spr_sound_toggle", state().sound, kButton, kButton);
+    take_picture("spr_sound_toggle", state(*this).sound, kButton, kButton);
     depth = -20;
     on_begin_frame();
 }
@@ -121,7 +122,7 @@ void SoundToggle::on_begin_frame() {
 }
 
 void SoundToggle::on_click() {
-    GameState& s = state();
+    GameState& s = state(*this);
     s.sound = 1 - s.sound;
     SaveFiles(runtime().storage()).write_sound(s);
     runtime().audio().set_master_volume(s.sound);

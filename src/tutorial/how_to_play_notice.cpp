@@ -24,7 +24,7 @@ void HowToPlayNotice::on_frame() {
 }
 
 void HowToPlayNotice::on_click() {
-    state().room_prev = screens::kGame;
+    state(*this).room_prev = screens::kGame;
     runtime().goto_screen(screens::kHowToPlay, true);  // the game waits, as for the options
     remove();
 }
@@ -35,7 +35,7 @@ void HowToPlayNotice::describe(nlohmann::json& out) const {
 }
 
 void offer_how_to_play(Screen& game) {
-    GameState& s = game.runtime().state();
+    GameState& s = state(game.runtime());
     if (s.timermode != 0 || s.howto != 1 || s.tut < 1) return;
     s.howto = 0;
     SaveFiles(game.runtime().storage()).write_how_to_play_offered();

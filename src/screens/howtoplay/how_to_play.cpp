@@ -68,12 +68,12 @@ void HowToPlayPage::on_frame() {
 }
 
 void HowToPlayPage::chip(Canvas& canvas, int level, double cx, double cy, double scale) const {
-    canvas.sprite("spr_chip_set" + std::to_string(state().chips_in_use), level, cx, cy,
+    canvas.sprite("spr_chip_set" + std::to_string(state(*this).chips_in_use), level, cx, cy,
                   {.xscale = scale, .yscale = scale, .alpha = alpha});
 }
 
 void HowToPlayPage::on_draw(Canvas& canvas) {
-    const int bg = state().bg_in_use;
+    const int bg = state(*this).bg_in_use;
     themed_text(canvas, ThemedText::options_heading, bg, "HOW TO PLAY", x, kHeadingY, kHeadingSize, alpha);
     for (std::size_t k = 0; k < kPanels.size(); ++k) {
         const double top = kPanelTop[k], bottom = top + kPanelH[k];
@@ -141,7 +141,7 @@ void HowToPlayPage::merge_down(Canvas& canvas, double top) const {
 // The board itself, small, with the one 2048 it adds up to.
 void HowToPlayPage::classic(Canvas& canvas, double top) const {
     constexpr double kScale = 0.15, kX = 78;
-    const GameState& s = state();
+    const GameState& s = state(*this);
     const int b = s.board_in_use;
     const double board_y = top + 10;
     canvas.sprite(b == 0 ? "spr_board_default" : "spr_boards", b == 0 ? 0 : b - 1, kX, board_y,

@@ -22,7 +22,7 @@ public:
     explicit OptionsHeading(std::string text) : text_(std::move(text)) {}
     std::string_view kind() const override { return "OptionsHeading"; }
     void on_draw(Canvas& canvas) override {
-        themed_text(canvas, ThemedText::options_heading, state().bg_in_use, text_, x, y, 72, alpha);
+        themed_text(canvas, ThemedText::options_heading, state(*this).bg_in_use, text_, x, y, 72, alpha);
     }
 
 private:
@@ -57,12 +57,12 @@ void OptionButton::take_option_picture(int sheet_frame) {
 }
 
 void NewGameOption::on_click() {
-    state().new_game = 1;
+    state(*this).new_game = 1;
     runtime().goto_screen(screens::kGame);
 }
 
 void ShopOption::on_click() {
-    state().room_prev = screen().kind();
+    state(*this).room_prev = screen().kind();
     runtime().goto_screen(screens::kShop);
 }
 
@@ -74,17 +74,17 @@ void AchievementsOption::on_click() {
 }
 
 void HomeOption::on_click() {
-    state().go_home = 1;  // the kept game's cog writes it down and opens the title
+    state(*this).go_home = 1;  // the kept game's cog writes it down and opens the title
     runtime().goto_screen(screens::kGame);
 }
 
 void HowToPlayOption::on_click() {
-    state().room_prev = screen().kind();
+    state(*this).room_prev = screen().kind();
     runtime().goto_screen(screens::kHowToPlay);
 }
 
 void StatsOption::on_click() {
-    state().room_prev = screen().kind();
+    state(*this).room_prev = screen().kind();
     runtime().goto_screen(screens::kStats);
 }
 

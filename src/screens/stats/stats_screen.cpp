@@ -57,7 +57,7 @@ std::vector<StatsRow> stats_rows(const Stats& s, std::int64_t best_classic, std:
 }
 
 void StatsCard::on_draw(Canvas& canvas) {
-    const GameState& s = state();
+    const GameState& s = state(*this);
     themed_text(canvas, ThemedText::options_heading, s.bg_in_use, "STATS", x, kHeadingY, kHeadingSize, alpha);
     const auto rows = stats_rows(s.stats, s.bestscore, s.bestscore2, settings::kFrameRate);
     const double bottom = kCardTop + kRowPad * 2 + kRowStep * static_cast<double>(rows.size() - 1);
@@ -75,7 +75,7 @@ void StatsCard::on_draw(Canvas& canvas) {
 }
 
 void StatsCard::describe(nlohmann::json& out) const {
-    const GameState& s = state();
+    const GameState& s = state(*this);
     nlohmann::json rows = nlohmann::json::array();
     for (const StatsRow& r : stats_rows(s.stats, s.bestscore, s.bestscore2, settings::kFrameRate))
         rows.push_back({{"label", r.label}, {"value", r.value}, {"note", r.note}});

@@ -10,6 +10,7 @@
 #include "kit/slide_backdrop.hpp"
 #include "kit/theme.hpp"
 #include "platform/runtime.hpp"
+#include "platform/services.hpp"
 #include "services/services_buttons.hpp"
 
 namespace {
@@ -33,7 +34,7 @@ public:
     void on_create() override { sprite = "spr_title_logo"; }
     void on_draw(Canvas& canvas) override {
         draw_self(canvas);
-        const int bg = state().bg_in_use;
+        const int bg = state(*this).bg_in_use;
         const bool light = shows_white(ThemedText::best_score, bg);
         constexpr std::string_view kTagline = "MERGE YOUR WAY TO 2048";
         text_plate(canvas, kTagline, x, y + kTaglineDy, kTaglineSize, light, bg, alpha);
@@ -56,7 +57,7 @@ TitleHooks& title_hooks() {
 
 void PlayButtonBase::on_create() {
     take_picture("spr_play_button", mode_, kPlayW, kPlayH);
-    state().scroll = 0;  // the next game opens with its scroll-in
+    state(*this).scroll = 0;  // the next game opens with its scroll-in
     const auto& waits = title_hooks().saved_game_waits;
     continues = waits && waits(runtime(), mode_) ? 1 : 0;
 }
@@ -69,8 +70,8 @@ void PlayButtonBase::on_draw(Canvas& canvas) {
 
 void PlayButtonBase::on_click() {
     if (play_scroll_started(screen())) return;
-    state().timermode = mode_;
-    state().resume = 1;  // a saved game of this mode goes on where it was left
+    state(*this).timermode = mode_;
+    state(*this).resume = 1;  // a saved game of this mode goes on where it was left
     scrolling = 1;
 }
 
@@ -93,7 +94,7 @@ void PlayButtonBase::describe(nlohmann::json& out) const {
 void TimerPlayButton::on_draw(Canvas& canvas) {
     PlayButtonBase::on_draw(canvas);
     canvas.sprite("spr_title_tag", kTimerTag, title::kCentreX, title::kBestScoreY + kModeTagDy, {.alpha = alpha});
-    const GameState& s = state();
+    const GameState& s = state(*this);
     themed_text(canvas, ThemedText::best_score, s.bg_in_use, "best score: " + std::to_string(s.bestscore2),
                 title::kCentreX, title::kBestScoreY, kBestScoreSize, alpha);
 }
@@ -101,7 +102,7 @@ void TimerPlayButton::on_draw(Canvas& canvas) {
 void TitleShopButton::on_create() { take_picture("spr_round_button", 0, kRound, kRound); }
 
 void TitleShopButton::on_click() {
-    state().room_prev = screens::kTitle;
+    state(*this).room_prev = screens::kTitle;
     runtime().goto_screen(screens::kShop);
 }
 
@@ -116,7 +117,7 @@ void TitleAchievementsButton::on_click() {
 }
 
 void TitleBanner::on_alarm(int) {
-    GameState& s = state();
+    GameState& s = state(*this);
     if (s.TD != 0) return;
     // A play button's scroll has started: the ad would land on the game. The title's
     // next visit asks for it instead.
