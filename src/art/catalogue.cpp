@@ -93,6 +93,8 @@ constexpr std::array kEntries{
     Entry{{"spr_back_button", 1, 72, 72, 36, 35}, single<paint::back_button>},
     Entry{{"spr_sound_toggle", 2, 72, 72, 36, 35}, paint::sound_toggle},
     Entry{{"spr_option_buttons", 7, 460, 104, 230, 47}, paint::option_button},
+    Entry{{"spr_focus_arc", 4 * kFocusArcRadii, kFocusArcSize, kFocusArcSize, kFocusArcSize / 2, kFocusArcSize / 2},
+          paint::focus_arc},
     Entry{{"spr_text_plate", 2, kTextPlateH, kTextPlateH, kTextPlateH / 2, kTextPlateH / 2}, paint::text_plate},
     Entry{{"spr_prompt", 1, 640, 120, 320, 56}, single<paint::prompt>},
     Entry{{"spr_tutorial_done", 1, 560, 260, 280, 130}, inked<paint::tutorial_done, false>},

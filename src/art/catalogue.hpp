@@ -41,6 +41,14 @@ Rgb hud_bar_colour(int frame);
 // The plate under a text on a busy background: spr_text_plate is a disc for its round
 // ends (frames: light, dark), kTextPlateH across, and a rectangle of its colour joins them.
 inline constexpr int kTextPlateH = 64;
+
+// The focus ring's rounded corners: spr_focus_arc holds a quarter ring for each radius
+// kFocusArcMin, + kFocusArcStep ... (kFocusArcRadii of them), four frames a radius
+// (top-left, top-right, bottom-right, bottom-left), kFocusArcWidth wide, with its centre
+// at the picture's origin. Straight bars of the same width join them.
+inline constexpr int kFocusArcMin = 12, kFocusArcStep = 4, kFocusArcRadii = 21, kFocusArcWidth = 6;
+inline constexpr int kFocusArcSize = 2 * (kFocusArcMin + kFocusArcStep * (kFocusArcRadii - 1) + kFocusArcWidth);
+inline constexpr Rgb kFocusRingColour{255, 201, 40};  // the art's gold
 inline constexpr Rgb kLightPlate{255, 250, 246}, kDarkPlate{40, 34, 52};
 
 // Frames of spr_freeze_bar: frame k fills the Freezer's face to (k + 1) / kFreezeBarFrames

@@ -218,4 +218,17 @@ std::string text_plate(int frame) {
     return d.finish();
 }
 
+std::string focus_arc(int frame) {
+    constexpr double c = kFocusArcSize / 2.0;
+    const double r = kFocusArcMin + kFocusArcStep * (frame / 4);
+    // From the quarter's first end to its second, clockwise on the screen.
+    const std::array<std::array<double, 4>, 4> ends{{
+        {c - r, c, c, c - r}, {c, c - r, c + r, c}, {c + r, c, c, c + r}, {c, c + r, c - r, c}}};
+    const auto& e = ends[static_cast<std::size_t>(frame % 4)];
+    Doc d(kFocusArcSize, kFocusArcSize);
+    d.put(path(cat("M", e[0], " ", e[1], "A", r, " ", r, " 0 0 1 ", e[2], " ", e[3]), "none",
+               cat("stroke='", css(kFocusRingColour), "' stroke-width='", kFocusArcWidth, "'")));
+    return d.finish();
+}
+
 }  // namespace art::paint

@@ -90,6 +90,7 @@ public:
     explicit ShopTab(int tab) : tab_(tab) {}
     int tab() const { return tab_; }
     void on_create() override;
+    double ring_corner() const override { return 22; }  // a rounded square
 
 protected:
     bool accepts_press() const override;
