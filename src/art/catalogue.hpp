@@ -60,6 +60,9 @@ constexpr int kFreezeBarFrames = 20;
 // just right of it. The coins' middles, from the card's top left corner:
 inline constexpr double kOffersPriceX[3] = {98, 238, 378};
 inline constexpr double kOffersPriceY = 500;
+// The tab faces over the prices (the shop's links to those tabs), their middles from the
+// card's top left corner, at this scale of a tab.
+inline constexpr double kOffersLinkDx = 22, kOffersLinkY = 416, kOffersLinkScale = 0.8;
 inline constexpr double kOffersCoinR = 16;
 
 // The colour of multiplier badge `frame` (the multiplier - 1): each hotter than the last.
@@ -77,5 +80,15 @@ struct ShopBoardChips {
     std::span<const ShopBoardChip> chips;
 };
 ShopBoardChips shop_board_chips();
+
+// Where the board stands in a background preview (spr_shop_backgrounds), which the shop
+// draws there in the board and chip set the player has on: its picture's top-left corner
+// from the preview's origin and its scale, for a preview at scale 1, and its few chips.
+inline constexpr double kShopBackgroundBoardScale = 0.27;
+struct ShopBackgroundBoard {
+    double x, y, scale;
+    std::span<const ShopBoardChip> chips;  // from the preview's origin, drawn at `scale`
+};
+ShopBackgroundBoard shop_background_board();
 
 }  // namespace art

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -79,9 +80,10 @@ class TextContrastTest : public ShopFixture {
 protected:
     // Opens a screen the way a player reaches it, with the background equipped.
     void open(std::string_view kind, int bg, int timermode = 0) {
+        // Equipped as the unlock file says, which the shop reads again as it opens.
+        std::ofstream(data_dir / "cu.ini") << "[u]\nbgiu=" << bg << "\n";
         make_shop_runner();
         GameState& s = st();
-        s.bg_in_use = bg;
         s.timermode = timermode;
         s.bestscore = 346;
         s.bestscore2 = 12048;
