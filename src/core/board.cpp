@@ -61,6 +61,7 @@ void Board::on_create() {
 
 // Back from the shop or the options: the equipped board and background again.
 void Board::on_resume() {
+    kept.reset();  // a tap from before the pause is not carried out after it
     take_look();
     apply_theme(screen());
 }
