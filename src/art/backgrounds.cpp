@@ -8,13 +8,14 @@
 #include "art/draw.hpp"
 #include "art/painters.hpp"
 #include "art/palette.hpp"
+#include "platform/geometry.hpp"
 
 namespace art::paint {
 namespace {
 
 using namespace draw;
 
-constexpr int kW = 640, kH = 1136;
+constexpr int kW = kDesignW, kH = kDesignH;
 constexpr double kMoonX = 46, kMoonY = 445;
 
 // Light: a pale sky of floating soft shapes in pastel: discs, sparkles and triangles.

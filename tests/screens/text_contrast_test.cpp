@@ -34,10 +34,8 @@ struct Reading {
 // Each text of the frame: its letters are the pixels the text itself turned to its
 // colour; behind them is the picture just before it was drawn. A few of the faintest
 // letters' pixels are edges of other shapes, so the worst is read at the 3rd percentile.
-std::vector<Reading> read_texts(const DisplayList& frame) {
-    Log log;
-    OffscreenRenderer image(art::catalogue(), log);
-    EXPECT_TRUE(image.ok()) << image.error();
+// `image` keeps the art it has rasterised from one frame to the next.
+std::vector<Reading> read_texts(OffscreenRenderer& image, const DisplayList& frame) {
     const int w = static_cast<int>(frame.view.w), h = static_cast<int>(frame.view.h);
     Canvas& canvas = image.canvas(w, h);
     canvas.begin(frame.view, frame.background, frame.window);
@@ -78,6 +76,9 @@ std::vector<Reading> read_texts(const DisplayList& frame) {
 
 class TextContrastTest : public ShopFixture {
 protected:
+    Log log;
+    OffscreenRenderer image{art::catalogue(), log};
+
     // Opens a screen the way a player reaches it, with the background equipped.
     void open(std::string_view kind, int bg, int timermode = 0) {
         // Equipped as the unlock file says, which the shop reads again as it opens.
@@ -95,7 +96,8 @@ protected:
             s.dead = timermode;
         }
         rt().start(std::string(kind));
-        frames(kind == "GameOverScreen" ? 400 : 120);
+        // Long enough for a game's deal and for the game over's count-up and buttons.
+        frames(kind == "GameOverScreen" ? 400 : kind == "GameScreen" ? 60 : 20);
     }
 };
 
@@ -123,6 +125,7 @@ TEST_F(TextContrastTest, EveryTextReadsOnEveryBackground) {
         {"how to play", "HowToPlayScreen", 0},
         {"stats", "StatsScreen", 0},
     };
+    ASSERT_TRUE(image.ok()) << image.error();
     for (const Case& c : cases) {
         for (int bg = 0; bg <= 8; ++bg) {
             SCOPED_TRACE(testing::Message() << c.what << " on background " << bg);
@@ -131,7 +134,7 @@ TEST_F(TextContrastTest, EveryTextReadsOnEveryBackground) {
                 shop().open_tab(c.shop_tab);
                 frames(30);
             }
-            for (const Reading& r : read_texts(runner->last_frame()))
+            for (const Reading& r : read_texts(image, runner->last_frame()))
                 EXPECT_GE(r.worst, kLargeTextRatio)
                     << c.what << ", background " << bg << ": \"" << r.text << "\" (" << r.pixels << " pixels) reads " << r.worst << " : 1";
         }

@@ -36,16 +36,16 @@ void build_options(Screen& screen, std::string heading, bool from_game) {
     apply_theme(screen);
     screen.create<BackButton>(0, 0);
     screen.create<SoundToggle>(0, 0);
-    screen.create<OptionsHeading>(320, kHeadingY, std::move(heading));
+    screen.create<OptionsHeading>(kCentreX, kHeadingY, std::move(heading));
     double y = kFirstOptionY;
-    screen.create<NewGameOption>(320, y);
-    if (from_game) screen.create<HomeOption>(320, y += kOptionStep);
-    screen.create<ShopOption>(320, y += kOptionStep);
-    screen.create<LeaderboardOption>(320, y += kOptionStep);
-    screen.create<AchievementsOption>(320, y += kOptionStep);
+    screen.create<NewGameOption>(kCentreX, y);
+    if (from_game) screen.create<HomeOption>(kCentreX, y += kOptionStep);
+    screen.create<ShopOption>(kCentreX, y += kOptionStep);
+    screen.create<LeaderboardOption>(kCentreX, y += kOptionStep);
+    screen.create<AchievementsOption>(kCentreX, y += kOptionStep);
     if (!from_game) {
-        screen.create<HowToPlayOption>(320, y += kOptionStep);
-        screen.create<StatsOption>(320, y += kOptionStep);
+        screen.create<HowToPlayOption>(kCentreX, y += kOptionStep);
+        screen.create<StatsOption>(kCentreX, y += kOptionStep);
     }
     screen.create<RestartKey>(0, 0);
 }

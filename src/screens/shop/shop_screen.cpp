@@ -30,7 +30,7 @@ void rescale_for(ShopPreview& p) {
         return;
     }
     const double steps = x / shop::kSlideStep;
-    if (steps == std::floor(steps) && x >= 40 && x <= 600) p.set_scale(1 - std::abs(x - shop::kCentreX) / 640);
+    if (steps == std::floor(steps) && x >= 40 && x <= 600) p.set_scale(1 - std::abs(x - kCentreX) / kDesignW);
 }
 
 }  // namespace
@@ -95,9 +95,9 @@ void ShopController::clear_tab() {
 void ShopController::show_offers_tab() {
     screen_tab = shop::kOffers;
     clear_tab();
-    offers_content_ = video_->create_free_coins_button(screen(), shop::kCentreX, shop::kFreeCoinsY);
-    offers_tip_ = screen().create<OffersTip>(shop::kCentreX, shop::kOffersTipY).id();
-    const double left = shop::kCentreX - 260, top = shop::kOffersTipY - 280;  // the card's corner
+    offers_content_ = video_->create_free_coins_button(screen(), kCentreX, shop::kFreeCoinsY);
+    offers_tip_ = screen().create<OffersTip>(kCentreX, shop::kOffersTipY).id();
+    const double left = kCentreX - 260, top = shop::kOffersTipY - 280;  // the card's corner
     for (int k = 0; k < 3; ++k)
         screen().create<OffersTabLink>(left + art::kOffersPriceX[k] + art::kOffersLinkDx, top + art::kOffersLinkY,
                                        shop::kChipSetsTab + k);
@@ -124,12 +124,12 @@ void ShopController::lay_out_carousel(int tab) {
     Screen& s = screen();
     const int centred = index(tab);
     for (int k = 0; k <= last_index(tab); ++k) {
-        ShopPreview& p = create_preview(s, tab, k, shop::kCentreX + shop::kItemSpacing * (k - centred), shop::kCarouselY);
+        ShopPreview& p = create_preview(s, tab, k, kCentreX + shop::kItemSpacing * (k - centred), shop::kCarouselY);
         p.set_scale(k == centred ? 1 : kNeighbourScale);
     }
-    s.create<BuyButton>(shop::kCentreX, shop::kBuyButtonY, tab == shop::kPowerUpsTab);
-    if (tab == shop::kPowerUpsTab) s.create<PowerUpCaption>(shop::kCentreX, shop::kCaptionY);
-    if (tab == shop::kBoardsTab) s.create<Board8Caption>(shop::kCentreX, shop::kCaptionY);
+    s.create<BuyButton>(kCentreX, shop::kBuyButtonY, tab == shop::kPowerUpsTab);
+    if (tab == shop::kPowerUpsTab) s.create<PowerUpCaption>(kCentreX, shop::kCaptionY);
+    if (tab == shop::kBoardsTab) s.create<Board8Caption>(kCentreX, shop::kCaptionY);
 }
 
 void ShopController::on_screen_press(Vec2 at) {
@@ -142,14 +142,14 @@ void ShopController::on_screen_release(Vec2 at) {
     const std::optional<double> down = std::exchange(press, std::nullopt);
     if (!down || std::abs(at.x - *down) > shop::kSwipeDistance) return;
     if (*down < shop::kPeekWidth) swipe(-1);
-    if (*down > 640 - shop::kPeekWidth) swipe(+1);
+    if (*down > kDesignW - shop::kPeekWidth) swipe(+1);
 }
 
 void ShopController::on_draw(Canvas& canvas) {
     if (screen_tab == shop::kOffers) return;
     const int n = last_index(screen_tab) + 1, at = index(screen_tab);
     const bool light = shows_white(ThemedText::options_heading, state(*this).bg_in_use);
-    const double left = shop::kCentreX - shop::kDotStep * (n - 1) / 2.0;
+    const double left = kCentreX - shop::kDotStep * (n - 1) / 2.0;
     for (int k = 0; k < n; ++k) {
         const double size = k == at ? 0.22 : 0.14;
         canvas.sprite("spr_text_plate", light ? 0 : 1, left + shop::kDotStep * k, shop::kDotsY,

@@ -93,10 +93,10 @@ void PlayButtonBase::describe(nlohmann::json& out) const {
 
 void TimerPlayButton::on_draw(Canvas& canvas) {
     PlayButtonBase::on_draw(canvas);
-    canvas.sprite("spr_title_tag", kTimerTag, title::kCentreX, title::kBestScoreY + kModeTagDy, {.alpha = alpha});
+    canvas.sprite("spr_title_tag", kTimerTag, kCentreX, title::kBestScoreY + kModeTagDy, {.alpha = alpha});
     const GameState& s = state(*this);
     themed_text(canvas, ThemedText::best_score, s.bg_in_use, "best score: " + std::to_string(s.bestscore2),
-                title::kCentreX, title::kBestScoreY, kBestScoreSize, alpha);
+                kCentreX, title::kBestScoreY, kBestScoreSize, alpha);
 }
 
 void TitleShopButton::on_create() { take_picture("spr_round_button", 0, kRound, kRound); }
