@@ -16,8 +16,9 @@ namespace {
 using namespace draw;
 
 constexpr int kW = kDesignW, kH = kDesignH;
+constexpr double kMoonX = 46, kMoonY = 445;
 
-// Light: a pale sky of floating rounded shapes in pastel.
+// Light: a pale sky of floating soft shapes in pastel: discs, sparkles and triangles.
 std::string soft_shapes() {
     Doc d(kW, kH);
     d.put(rect(0, 0, kW, kH, 0, d.linear({{0, rgb(0xf1efff)}, {0.5, rgb(0xeaf4ff)}, {1, rgb(0xfdf0f6)}})));
@@ -30,7 +31,8 @@ std::string soft_shapes() {
         std::string extra = cat("fill-opacity='", opacity, "' transform='rotate(", turn, " ", x, " ", y, ")'");
         switch (i % 3) {
             case 0: d.put(circle(x, y, size / 2, fill, extra)); break;
-            case 1: d.put(rect(x - size / 2, y - size / 2, size, size, size * 0.28, fill, extra)); break;
+            // A four-pointed sparkle, not a rounded square: nothing here looks like a chip.
+            case 1: d.put(path(star_d(x, y, size * 0.55, size * 0.2, 4), fill, extra)); break;
             default:
                 d.put(path(cat("M", x, " ", y - size * 0.55, "L", x + size * 0.5, " ", y + size * 0.35, "L",
                                x - size * 0.5, " ", y + size * 0.35, "Z"),
@@ -68,11 +70,14 @@ std::string night_sky() {
     }
     // The crescent: a disc with a darker disc bitten out of it.
     std::string moon = d.define(
-        "<mask id='{id}' maskUnits='userSpaceOnUse' x='330' y='150' width='90' height='80'>"
-        "<rect x='330' y='150' width='90' height='80' fill='#fff'/><circle cx='388' cy='180' r='28' fill='#000'/></mask>");
-    // Low in the band between the HUD and the board, clear of the clock's digits.
-    d.put(circle(372, 190, 60, d.radial({{0, rgb(0xfff2c4), 0.35}, {1, rgb(0xfff2c4), 0}})));
-    d.put(circle(372, 190, 30, d.linear({{0, rgb(0xfff7d6)}, {1, rgb(0xffdf8a)}}, 0, 0, 1, 1),
+        cat("<mask id='{id}' maskUnits='userSpaceOnUse' x='", kMoonX - 30, "' y='", kMoonY - 30,
+            "' width='70' height='60'><rect x='", kMoonX - 30, "' y='", kMoonY - 30,
+            "' width='70' height='60' fill='#fff'/><circle cx='", kMoonX + 13, "' cy='", kMoonY - 8,
+            "' r='22' fill='#000'/></mask>"));
+    // In the left margin, where no screen writes anything: clear of the headings and
+    // banners at the top, beside the title's and the options' buttons, behind the board.
+    d.put(circle(kMoonX, kMoonY, 48, d.radial({{0, rgb(0xfff2c4), 0.35}, {1, rgb(0xfff2c4), 0}})));
+    d.put(circle(kMoonX, kMoonY, 24, d.linear({{0, rgb(0xfff7d6)}, {1, rgb(0xffdf8a)}}, 0, 0, 1, 1),
                  cat("mask='url(#", moon, ")'")));
     d.put(path("M0 1000C120 950 220 990 320 960S520 930 640 980V1136H0Z", "#241447", "opacity='0.9'"));
     d.put(path("M0 1060C140 1020 260 1070 380 1040S560 1020 640 1050V1136H0Z", "#160c30"));

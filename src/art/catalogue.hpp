@@ -38,6 +38,19 @@ struct Rgb {
 // edges of a wider screen.
 Rgb hud_bar_colour(int frame);
 
+// The plate under a text on a busy background: spr_text_plate is a disc for its round
+// ends (frames: light, dark), kTextPlateH across, and a rectangle of its colour joins them.
+inline constexpr int kTextPlateH = 64;
+
+// The focus ring's rounded corners: spr_focus_arc holds a quarter ring for each radius
+// kFocusArcMin, + kFocusArcStep ... (kFocusArcRadii of them), four frames a radius
+// (top-left, top-right, bottom-right, bottom-left), kFocusArcWidth wide, with its centre
+// at the picture's origin. Straight bars of the same width join them.
+inline constexpr int kFocusArcMin = 12, kFocusArcStep = 4, kFocusArcRadii = 21, kFocusArcWidth = 6;
+inline constexpr int kFocusArcSize = 2 * (kFocusArcMin + kFocusArcStep * (kFocusArcRadii - 1) + kFocusArcWidth);
+inline constexpr Rgb kFocusRingColour{255, 201, 40};  // the art's gold
+inline constexpr Rgb kLightPlate{255, 250, 246}, kDarkPlate{40, 34, 52};
+
 // Frames of spr_freeze_bar: frame k fills the Freezer's face to (k + 1) / kFreezeBarFrames
 // of its width.
 constexpr int kFreezeBarFrames = 20;
@@ -47,6 +60,9 @@ constexpr int kFreezeBarFrames = 20;
 // just right of it. The coins' middles, from the card's top left corner:
 inline constexpr double kOffersPriceX[3] = {98, 238, 378};
 inline constexpr double kOffersPriceY = 500;
+// The tab faces over the prices (the shop's links to those tabs), their middles from the
+// card's top left corner, at this scale of a tab.
+inline constexpr double kOffersLinkDx = 22, kOffersLinkY = 416, kOffersLinkScale = 0.8;
 inline constexpr double kOffersCoinR = 16;
 
 // The colour of multiplier badge `frame` (the multiplier - 1): each hotter than the last.
@@ -64,5 +80,15 @@ struct ShopBoardChips {
     std::span<const ShopBoardChip> chips;
 };
 ShopBoardChips shop_board_chips();
+
+// Where the board stands in a background preview (spr_shop_backgrounds), which the shop
+// draws there in the board and chip set the player has on: its picture's top-left corner
+// from the preview's origin and its scale, for a preview at scale 1, and its few chips.
+inline constexpr double kShopBackgroundBoardScale = 0.27;
+struct ShopBackgroundBoard {
+    double x, y, scale;
+    std::span<const ShopBoardChip> chips;  // from the preview's origin, drawn at `scale`
+};
+ShopBackgroundBoard shop_background_board();
 
 }  // namespace art

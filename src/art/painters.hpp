@@ -68,6 +68,8 @@ std::string slide_backdrop();
 std::string back_button();
 std::string sound_toggle(int frame);
 std::string option_button(int frame);
+std::string text_plate(int frame);
+std::string focus_arc(int frame);
 
 // The rewarded video (rewards.cpp).
 std::string free_coins_button(int frame);

@@ -86,8 +86,7 @@ std::string title_logo() {
     d.put(text(290, 214, 120, css(darken(kIndigo, 0.35)), "WELL", "letter-spacing='6'"));
     d.put(text(290, 207, 120, css(kIndigo), "WELL", "letter-spacing='6'"));
     d.put(text(290, 207, 120, "#ffffff", "WELL", "letter-spacing='6' opacity='0.12'"));
-    d.put(text(290, 280, 22, css(kCoral), "MERGE YOUR WAY TO 2048", "letter-spacing='3'"));
-    return d.finish();
+    return d.finish();  // the tagline under it is drawn as text, in the look's colours
 }
 
 std::string play_button(int frame) {
@@ -176,12 +175,14 @@ std::string sound_toggle(int frame) {
     return d.finish();
 }
 
-// The options list: 0 new game, 1 shop, 2 leaderboards, 3 achievements.
+// The options list: 0 new game, 1 shop, 2 leaderboards, 3 achievements, 4 home, 5 how
+// to play, 6 stats.
 std::string option_button(int frame) {
     constexpr double kW = 460, kH = 104;
     Doc d(kW, kH);
-    constexpr std::array kMarks{kCoral, kGreen, rgb(0xffb020), rgb(0xa65be8)};
-    constexpr std::array<std::string_view, 4> kWords{"NEW GAME", "SHOP", "LEADERBOARDS", "ACHIEVEMENTS"};
+    constexpr std::array kMarks{kCoral, kGreen, rgb(0xffb020), rgb(0xa65be8), rgb(0x2f8cf0), rgb(0x19b5a5), rgb(0xf0508c)};
+    constexpr std::array<std::string_view, 7> kWords{"NEW GAME", "SHOP",        "LEADERBOARDS", "ACHIEVEMENTS",
+                                                     "HOME",     "HOW TO PLAY", "STATS"};
     pill(d, kW, kH, kIndigo);
     const double cy = pill_middle(kH);
     d.put(circle(58, cy, 28, css(kMarks[frame])));
@@ -196,9 +197,38 @@ std::string option_button(int frame) {
             d.put(path(cat("M47 ", cy - 8, "H69L71 ", cy + 12, "H45Z"), "#ffffff"));
             break;
         case 2: d.put(rect(44, cy, 8, 12, 2, "#ffffff"), rect(54, cy - 10, 8, 22, 2, "#ffffff"), rect(64, cy - 4, 8, 16, 2, "#ffffff")); break;
-        default: d.put(path(star_d(58, cy + 1, 15, 6.5, 5), "#ffffff")); break;
+        case 3: d.put(path(star_d(58, cy + 1, 15, 6.5, 5), "#ffffff")); break;
+        case 4:  // a house
+            d.put(path(cat("M44 ", cy, "L58 ", cy - 13, "L72 ", cy, "H67V", cy + 13, "H49V", cy, "Z"), "#ffffff"));
+            break;
+        case 5: d.put(text(58, cy + 1, 34, "#ffffff", "?")); break;
+        default:  // a rising line over a base: your numbers
+            d.put(path(cat("M44 ", cy + 8, "L53 ", cy - 1, "L61 ", cy + 4, "L72 ", cy - 10), "none",
+                       "stroke='#ffffff' stroke-width='5' stroke-linecap='round' stroke-linejoin='round'"));
+            d.put(rect(43, cy + 12, 30, 4, 2, "#ffffff"));
+            break;
     }
     d.put(text(262, cy, 36, "#ffffff", kWords[frame], "letter-spacing='2'"));
+    return d.finish();
+}
+
+std::string text_plate(int frame) {
+    constexpr double kR = kTextPlateH / 2.0;
+    Doc d(kTextPlateH, kTextPlateH);
+    d.put(circle(kR, kR, kR, css(frame == 0 ? kLightPlate : kDarkPlate)));
+    return d.finish();
+}
+
+std::string focus_arc(int frame) {
+    constexpr double c = kFocusArcSize / 2.0;
+    const double r = kFocusArcMin + kFocusArcStep * (frame / 4);
+    // From the quarter's first end to its second, clockwise on the screen.
+    const std::array<std::array<double, 4>, 4> ends{{
+        {c - r, c, c, c - r}, {c, c - r, c + r, c}, {c + r, c, c, c + r}, {c, c + r, c - r, c}}};
+    const auto& e = ends[static_cast<std::size_t>(frame % 4)];
+    Doc d(kFocusArcSize, kFocusArcSize);
+    d.put(path(cat("M", e[0], " ", e[1], "A", r, " ", r, " 0 0 1 ", e[2], " ", e[3]), "none",
+               cat("stroke='", css(kFocusRingColour), "' stroke-width='", kFocusArcWidth, "'")));
     return d.finish();
 }
 

@@ -45,15 +45,18 @@ constexpr std::array kShopBoardChips = [] {
     return out;
 }();
 
-// A board with its sample chips, its picture's top-left corner at (x, y), at `scale`.
-void board_with_chips(Doc& d, int board, double x, double y, double scale, std::string_view prefix) {
-    d.put(embed(board_picture(board), x, y, scale, cat(prefix, "b")));
-    int n = 0;
-    for (auto [column, row, level] : kSampleChips) {
-        const double cx = 20 + 96.0 * column, cy = 680 - 96.0 * row;
-        d.put(embed(chip(0, level), x + cx * scale, y + cy * scale, scale, cat(prefix, "c", n++, "_")));
+// The same chips in a background preview's phone, whose board the shop draws too.
+constexpr double kPhoneBoardX = (kPhoneW - 600 * kShopBackgroundBoardScale) / 2 - kPhoneW / 2;
+constexpr double kPhoneBoardY = 132 - kPhoneH / 2;
+constexpr std::array kPhoneBoardChips = [] {
+    std::array<ShopBoardChip, kSampleChips.size()> out{};
+    for (std::size_t i = 0; i < kSampleChips.size(); ++i) {
+        const auto [column, row, level] = kSampleChips[i];
+        out[i] = {kPhoneBoardX + (20 + 96.0 * column) * kShopBackgroundBoardScale,
+                  kPhoneBoardY + (680 - 96.0 * row) * kShopBackgroundBoardScale, level};
     }
-}
+    return out;
+}();
 
 // A rounded label card: a white face on a soft shadow, with a thin tinted edge.
 void card(Doc& d, double x, double y, double w, double h, double r, Rgb edge) {
@@ -159,9 +162,7 @@ std::string shop_background(int bg) {
     }
     d.put("<g clip-path='", screen, "'>", look);
     d.put(embed(hud_bar(0), 6, 6, kScale, "h"));
-    // The board smaller than in play, so the background shows all round it.
-    constexpr double kSmallBoardScale = 0.27;
-    board_with_chips(d, 0, (kPhoneW - 600 * kSmallBoardScale) / 2, 132, kSmallBoardScale, "q");
+    // The board stands here, drawn by the shop in the board and chips the player has on.
     d.put("</g>");
     d.put(rect(6, 6, kPhoneW - 12, kPhoneH - 12, kPhoneR - 6, "none", "stroke='#000000' stroke-opacity='0.35' stroke-width='1.5'"));
     d.put(rect(2.75, 2.75, kPhoneW - 5.5, kPhoneH - 5.5, kPhoneR - 0.75, "none",
@@ -175,7 +176,7 @@ std::string shop_power_up(int which) {
     d.put(embed(power_up(hud_power_up(which), false), 21, 14, 2.6, "u"));
     // The badge the game writes the count of uses on.
     d.put(circle(196, 39, 34, "#000000", "opacity='0.2'"));
-    d.put(circle(196, 36, 34, d.linear({{0, rgb(0xff8a70)}, {1, rgb(0xe8483a)}})));
+    d.put(circle(196, 36, 34, d.linear({{0, rgb(0xe5533a)}, {1, rgb(0xc4302a)}})));
     d.put(circle(196, 36, 32, "none", "stroke='#ffffff' stroke-width='4'"));
     return d.finish();
 }
@@ -374,14 +375,11 @@ std::string shop_offers_tip() {
     d.put(text(156, 222, 28, css(kGoldDeep), "x2"));
     d.put(text(340, 208, 22, css(kInk), "On the gold board every"));
     d.put(text(340, 238, 22, css(kInk), "coin star pays two coins."));
-    // What they buy: the chip sets, the boards and the backgrounds, by their tabs' faces.
+    // What they buy: the chip sets, the boards and the backgrounds. Their tabs' faces stand
+    // over the prices as buttons of the shop's own, which open those tabs.
     d.put(rect(40, 290, 440, 2, 1, css(kIndigo), "opacity='0.15'"));
     d.put(text(260, 330, 30, css(kIndigo), "SPEND THEM HERE", "letter-spacing='2'"));
-    for (int k = 0; k < 3; ++k) {
-        const double cx = kOffersPriceX[k] + 22;  // the coin and its price, centred as a pair
-        d.put(embed(shop_tab(2 + k), cx - 54 * 0.8, 376, 0.8, cat("p", k)));
-        coin(d, kOffersPriceX[k], kOffersPriceY, kOffersCoinR);
-    }
+    for (int k = 0; k < 3; ++k) coin(d, kOffersPriceX[k], kOffersPriceY, kOffersCoinR);
     return d.finish();
 }
 
@@ -404,5 +402,9 @@ std::string shop_no_video() {
 namespace art {
 
 ShopBoardChips shop_board_chips() { return {paint::kBoardScale, paint::kShopBoardChips}; }
+
+ShopBackgroundBoard shop_background_board() {
+    return {paint::kPhoneBoardX, paint::kPhoneBoardY, kShopBackgroundBoardScale, paint::kPhoneBoardChips};
+}
 
 }  // namespace art

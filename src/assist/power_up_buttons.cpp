@@ -64,7 +64,7 @@ void PowerUpButton::on_release(Vec2) {
     if (stock() > 0)
         use();
     else
-        screen().create<ShopRedirect>(0, 0);
+        screen().create<ShopRedirect>(0, 0).power_up = shop_place();
 }
 
 void PowerUpButton::on_key(std::string_view name) {

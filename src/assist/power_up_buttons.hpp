@@ -45,6 +45,8 @@ protected:
     // Whether a press may arm the button now; never while a board is being dealt.
     virtual bool accepts_press() const;
     virtual int stock() const = 0;
+    // Its place on the shop's power-ups carousel (0 Freezer, 1 Popper, 2 Booster).
+    virtual int shop_place() const = 0;
     // Spends the power-up; called on a release while armed with a stock above 0.
     virtual void use() = 0;
     // The frame of spr_pu_overlay: the button's own rounded face in its colour (cyan,
@@ -68,6 +70,7 @@ protected:
     bool is_key(std::string_view name) const override { return name == "F"; }
     bool accepts_press() const override;  // not while the clock is frozen
     int stock() const override;
+    int shop_place() const override { return 0; }
     void use() override;
     int overlay_frame() const override { return 0; }
     // The frozen time left, as a shrinking bar from the button's left edge.
@@ -83,6 +86,7 @@ public:
 protected:
     bool is_key(std::string_view name) const override { return name == "B"; }
     int stock() const override;
+    int shop_place() const override { return 2; }
     void use() override;
     int overlay_frame() const override { return 1; }
 };
@@ -106,6 +110,7 @@ public:
 protected:
     bool is_key(std::string_view name) const override { return name == "P" || name == "RightShoulder"; }
     int stock() const override;
+    int shop_place() const override { return 1; }
     void use() override;
     int overlay_frame() const override { return 2; }
     bool overlay_shown() const override;

@@ -1,6 +1,7 @@
 // ShopRedirect: a power-up button with an empty stock sends the player to the shop's
 // power-up tab. It suspends the game (which resumes where it was on the way back),
-// survives the change of screen and, two frames into the shop, opens the tab.
+// survives the change of screen and, two frames into the shop, opens the tab centred on
+// the power-up that was pressed.
 #pragma once
 
 #include "platform/object.hpp"
@@ -8,6 +9,9 @@
 class ShopRedirect : public Object {
 public:
     static constexpr int kOpenTabAlarm = 0;
+
+    // The power-up pressed, by its place on the shop's carousel (0 Freezer, 1 Popper, 2 Booster).
+    int power_up = 0;
 
     std::string_view kind() const override { return "ShopRedirect"; }
     void on_create() override;

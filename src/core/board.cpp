@@ -58,6 +58,7 @@ void Board::on_create() {
 
 // Back from the shop or the options: the equipped board and background again.
 void Board::on_resume() {
+    kept.reset();  // a tap from before the pause is not carried out after it
     take_look();
     apply_theme(screen());
 }
@@ -84,10 +85,42 @@ void Board::on_screen_press(Vec2 at) {
     }
     if (at.y < geo::kBoardTop) return;
     if (board_hooks().restart_hint) board_hooks().restart_hint(sc);
-    if (sc.exists<Star>() || sc.exists<TimerRefill>() || sc.exists<BoardClearer>() || sc.exists<RefusalBanner>() ||
-        canpress == 0 || sc.exists<BoardBuilder>())
-        return;
+    switch (press_gate()) {
+    case PressGate::open: return take_press(at);
+    case PressGate::keep: kept = at; return;
+    case PressGate::closed: return;
+    }
+}
 
+// A deal, a clearing, a flying star, a refusal shown or a won game ignore presses. A drop
+// that settles (falling, merging, landed) and a falling refill only hold them back, so a
+// quick lift right after a drop is not lost.
+Board::PressGate Board::press_gate() const {
+    const Screen& sc = screen();
+    const bool refill = sc.exists<TimerRefill>();
+    const bool deal = sc.count<BoardBuilder>() > sc.count<TimerRefill>();
+    if (sc.exists<Star>() || sc.exists<BoardClearer>() || sc.exists<RefusalBanner>() || canpress == 0 || deal)
+        return PressGate::closed;
+    if (refill || drop == kFalling || drop == kLanded) return PressGate::keep;
+    return PressGate::open;
+}
+
+// Runs at the start of a frame, before its own presses, so a kept press comes first.
+void Board::take_kept_press() {
+    if (!kept) return;
+    if (state(*this).pop != 0) {  // the Popper was armed meanwhile: a tap now pops, not lifts
+        kept.reset();
+        return;
+    }
+    switch (press_gate()) {
+    case PressGate::open: take_press(*std::exchange(kept, std::nullopt)); return;
+    case PressGate::keep: return;
+    case PressGate::closed: kept.reset(); return;
+    }
+}
+
+void Board::take_press(Vec2 at) {
+    Screen& sc = screen();
     const int column = geo::column_at(at.x);
     if (select.is_zero()) {
         if (column < 0) return;
@@ -317,6 +350,8 @@ void Board::on_draw(Canvas& canvas) {
 void Board::on_begin_frame() {
     GameState& s = state(*this);
     if (s.freeze > 0) s.freeze -= 1;
+    s.stats.frames_played += 1;
+    take_kept_press();
 }
 
 void Board::describe(nlohmann::json& out) const {
@@ -327,6 +362,7 @@ void Board::describe(nlohmann::json& out) const {
     out["wait"] = wait;
     out["now"] = now;
     out["queued"] = queued;
+    out["kept"] = kept ? nlohmann::json::array({kept->x, kept->y}) : nlohmann::json();
     out["prev"] = json_ref(sc, prev);
     out["i"] = json_ref(sc, i);
     out["clock"] = alarm[kClockAlarm];

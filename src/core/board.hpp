@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "core/score_achievements.hpp"
 #include "platform/object.hpp"
@@ -30,6 +31,9 @@ public:
     // The column of a drop tapped while the lifted chip still rose, -1 none. It is carried
     // out once the chip is up; a rising chip itself is never dropped.
     int queued = -1;
+    // A press on the board made while a drop settled or a refill fell: the latest is kept
+    // and carried out in the first frame the board takes presses again.
+    std::optional<Vec2> kept;
     // The score achievements this board has posted (10k, 50k ... 750k points): 1 once posted.
     int a_10k = 0, a_50k = 0, a_100k = 0, a_150k = 0, a_300k = 0, a_750k = 0;
 
@@ -51,6 +55,11 @@ public:
     void leave_screen();
 
 private:
+    // How the board meets a press now: it takes it, keeps it for later or ignores it.
+    enum class PressGate { open, keep, closed };
+    PressGate press_gate() const;
+    void take_press(Vec2 at);
+    void take_kept_press();
     void post_score_achievements();
     void refill_trigger();
     void lift_machine();

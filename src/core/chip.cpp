@@ -145,6 +145,7 @@ void Chip::on_removed() {
     s.create<MultiplierPopup>(x, y, st.multi - 1);
     const int chain = st.multi;
     st.multi += 1;
+    count_merge(st.stats, chain);
     if (chain >= 2) buzz(runtime(), feel::kChainBuzz);  // the drop goes on merging
     if (level <= 8) {
         runtime().audio().play(art::merge_sound(chain));

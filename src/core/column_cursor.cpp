@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/board.hpp"
 #include "core/board_builder.hpp"
 #include "core/board_geometry.hpp"
 #include "core/chip.hpp"
@@ -40,6 +41,15 @@ void ColumnCursor::on_key(std::string_view name) {
     }
     if (name == "Return" || name == "Space" || name == "Down") tap();
     place();
+    carry_lifted_chip();
+}
+
+// A lifted chip not yet dropped hangs over the cursor's column, as it hangs over the
+// column a finger taps: the player sees where Return will drop it.
+void ColumnCursor::carry_lifted_chip() {
+    const Board* board = screen().first<Board>();
+    if (!board || (board->drop != Board::kIdleOrRising && board->drop != Board::kWaiting)) return;
+    if (Chip* lifted = screen().get<Chip>(board->select)) lifted->x = geo::kColumnLeft[column - 1];
 }
 
 void ColumnCursor::tap() {

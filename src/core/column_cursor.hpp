@@ -24,6 +24,7 @@ public:
 private:
     // Over its column, and shown while the player is on the keys.
     void place();
+    void carry_lifted_chip();
     // Taps the column: the touch goes down now and up one frame after it is taken, as
     // the runner's `tap` does.
     void tap();

@@ -4,6 +4,7 @@
 // button through the same rule (FocusRing).
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,9 @@ public:
     bool takes_press() const { return accepts_press(); }
     // A press and a release at the button's centre, as a touch would make them.
     void press_by_key();
+    // The radius of the picture's corners, which the focus ring follows: half the smaller
+    // side for the round buttons and the pills.
+    virtual double ring_corner() const { return std::min(mask.right - mask.left, mask.bottom - mask.top) / 2; }
 
 protected:
     // Gives the button its picture and a touch box the size of that picture, centred on

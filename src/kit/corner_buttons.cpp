@@ -20,10 +20,16 @@ Vec2 corner_point(const Screen& s, bool right) {
 
 }  // namespace
 
+HomeHooks& home_hooks() {
+    static HomeHooks hooks;
+    return hooks;
+}
+
 void OptionsButton::on_create() {
     take_picture("spr_options_button", 0, kButton, kButton);
     depth = -20;
     state(*this).room_prev = screen().kind();
+    state(*this).go_home = 0;  // a screen opened afresh was never asked to go home
     place_in_corner();
 }
 
@@ -43,6 +49,12 @@ void OptionsButton::on_begin_frame() {
     if (st.new_game == 1) {
         st.new_game = 0;
         runtime().restart_screen();
+    }
+    if (st.go_home == 1 && s.kind() == screens::kGame) {
+        const auto& keep = home_hooks().keep_game;
+        if (keep && !keep(runtime())) return;  // the move under way plays out first
+        st.go_home = 0;
+        runtime().goto_screen(screens::kTitle);
     }
 }
 
@@ -83,6 +95,7 @@ void BackButton::on_click() {
     GameState& s = state(*this);
     if (s.tut == 0.5) {  // the end of the tutorial's shop tour
         s.tut = 1;
+        s.howto = 1;
         SaveFiles saves(runtime().storage());
         saves.write_tutorial_done();
         saves.write_stars(s);

@@ -7,6 +7,16 @@
 
 #include "kit/button.hpp"
 
+class Runtime;
+
+// How a game goes home from its options (filled in by the top, which owns the saved game):
+// writes the game down for the title's CONTINUE and says true, or says false while a move
+// is still under way, to be asked again in the next frame.
+struct HomeHooks {
+    std::function<bool(Runtime&)> keep_game;
+};
+HomeHooks& home_hooks();
+
 namespace corner {
 inline constexpr double kInset = 10;  // the cog, toggle and back arrow hang this far in
 inline constexpr double kButton = 80;  // a fingertip (44 CSS px) on the narrowest phone
@@ -14,8 +24,8 @@ inline constexpr double kButton = 80;  // a fingertip (44 CSS px) on the narrowe
 
 // The cog at the top-right corner of the view. From a game it keeps the game and opens
 // `OptionsScreen` (Esc does the same, the desktop's pause); elsewhere `TitleOptionsScreen`.
-// On a game it also notices the game being resumed, and carries out a new game the
-// options asked for.
+// On a game it also notices the game being resumed, and carries out a new game or the
+// way home the options asked for.
 class OptionsButton : public Button {
 public:
     std::string_view kind() const override { return "OptionsButton"; }

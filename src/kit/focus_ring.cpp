@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "art/catalogue.hpp"
 #include "kit/button.hpp"
 #include "platform/json_ref.hpp"
 #include "platform/runtime.hpp"
@@ -13,8 +14,7 @@ namespace {
 
 // Centres closer than this in height stand on one row.
 constexpr double kRowTolerance = 40;
-constexpr double kRingGap = 10, kRingWidth = 6;
-constexpr Rgb kRingColour{255, 201, 40};  // the art's gold
+constexpr double kRingGap = 10;
 
 }  // namespace
 
@@ -91,12 +91,32 @@ void FocusRing::on_end_frame() {
 void FocusRing::on_draw(Canvas& canvas) {
     const Button* b = screen().get<Button>(focus);
     if (!b) return;
-    draw_round(canvas, b->bbox());
+    draw_round(canvas, b->bbox(), b->ring_corner());
 }
 
-void FocusRing::draw_round(Canvas& canvas, const Box& box) {
-    outline(canvas, {box.left - kRingGap, box.top - kRingGap, box.right + kRingGap, box.bottom + kRingGap}, kRingWidth,
-            kRingColour);
+void FocusRing::draw_round(Canvas& canvas, const Box& box, double corner) {
+    // The ring's middle line, kRingGap out from the box, and its corners' radius there.
+    const double half_width = art::kFocusArcWidth / 2.0, out = kRingGap - half_width;
+    const Box line{box.left - out, box.top - out, box.right + out, box.bottom + out};
+    const double fits = std::min(line.right - line.left, line.bottom - line.top) / 2;
+    const double wanted = std::min(corner + out, fits);
+    const int k = std::clamp(static_cast<int>((wanted - art::kFocusArcMin) / art::kFocusArcStep), 0, art::kFocusArcRadii - 1);
+    const double r = art::kFocusArcMin + art::kFocusArcStep * k;
+    const Rgb gold{art::kFocusRingColour.r, art::kFocusRingColour.g, art::kFocusRingColour.b};
+    const double l = line.left + r, t = line.top + r, rt = line.right - r, b = line.bottom - r;
+    canvas.sprite("spr_focus_arc", 4 * k, l, t);
+    canvas.sprite("spr_focus_arc", 4 * k + 1, rt, t);
+    canvas.sprite("spr_focus_arc", 4 * k + 2, rt, b);
+    canvas.sprite("spr_focus_arc", 4 * k + 3, l, b);
+    const double w = half_width;
+    if (rt > l) {
+        canvas.rect({l, line.top - w, rt, line.top + w}, gold);
+        canvas.rect({l, line.bottom - w, rt, line.bottom + w}, gold);
+    }
+    if (b > t) {
+        canvas.rect({line.left - w, t, line.left + w, b}, gold);
+        canvas.rect({line.right - w, t, line.right + w, b}, gold);
+    }
 }
 
 void FocusRing::describe(nlohmann::json& out) const { out["focus"] = json_ref(screen(), focus); }

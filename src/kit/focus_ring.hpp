@@ -30,9 +30,11 @@ public:
 
     // The buttons the ring passes over now, in reading order.
     std::vector<Button*> order() const;
-    // The ring's frame round `box`: also for what takes the keys in the ring's stead (a
-    // popup that is its own one button).
-    static void draw_round(Canvas& canvas, const Box& box);
+    // The ring round `box`, shaped as what it marks: a rounded box whose corners have
+    // `corner` radius (half the box's smaller side: a circle round a round button, a pill
+    // round a pill). Also for what takes the keys in the ring's stead (a popup that is its
+    // own one button).
+    static void draw_round(Canvas& canvas, const Box& box, double corner);
 
 private:
     void settle();  // the focus on a button that takes a press, or none

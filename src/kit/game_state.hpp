@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit/rules.hpp"
+#include "kit/stats.hpp"
 #include "platform/game.hpp"
 #include "platform/object_id.hpp"
 
@@ -57,10 +58,13 @@ struct GameState : Record {
     std::int64_t bestscore = 0;   // best classic result
     std::int64_t bestscore2 = 0;  // best timer result; in play it follows a score that passed it
     double tut = 0;  // 0 pending, 0.5 board done and shop tour pending, 1 done
+    int howto = 0;   // 1: the tutorial was finished in play; the next classic game offers How to play
+    Stats stats;     // the player's numbers over all games
 
     // Navigation.
     int new_game = 0;  // "new": a new game was asked for from the options
     int resume = 0;    // 1: the next game screen continues the saved game of its mode
+    int go_home = 0;   // 1: Home was chosen on a game's options; the game is kept for CONTINUE
     std::string room_prev;  // the screen that back from the shop or the options returns to
 
     // Unlock record (cu.ini).
@@ -118,8 +122,20 @@ void GameState::for_each_field(Self& s, F&& f) {
     f("bestscore", s.bestscore);
     f("bestscore2", s.bestscore2);
     f("tut", s.tut);
+    f("howto", s.howto);
+    f("games_classic", s.stats.played[0]);
+    f("wins_classic", s.stats.won[0]);
+    f("games_timer", s.stats.played[1]);
+    f("wins_timer", s.stats.won[1]);
+    f("made_2048", s.stats.made_2048);
+    f("longest_chain", s.stats.longest_chain);
+    f("merges", s.stats.merges);
+    f("frames_played", s.stats.frames_played);
+    f("best_day", s.stats.best_day[0]);
+    f("best_day2", s.stats.best_day[1]);
     f("new", s.new_game);
     f("resume", s.resume);
+    f("go_home", s.go_home);
     f("room_prev", s.room_prev);
     f("board_in_use", s.board_in_use);
     f("chips_in_use", s.chips_in_use);

@@ -156,6 +156,10 @@ void get_progress(const IniDoc& doc, GameState& state, bool& exact) {
     constexpr std::int64_t kAnyScore = std::numeric_limits<std::int64_t>::max();
     state.bestscore = take(read_tally(doc, "best", "score", 0, kAnyScore));
     state.bestscore2 = take(read_tally(doc, "best", "score2", 0, kAnyScore));
+    // Keys of this build's own that older builds pass over: the How to play offer and
+    // the stats section.
+    state.howto = doc.get_number("tut", "howto", 0) == 1 ? 1 : 0;
+    state.stats = read_stats(doc);
 }
 
 // The keys of `file` whose text the game did not read exactly, with that text.
@@ -282,7 +286,18 @@ bool SaveFiles::write_best_score2(const GameState& state) {
 }
 
 bool SaveFiles::write_tutorial_done() {
-    return update(storage_, kProgressFile, [](IniDoc& doc) { doc.set_number("tut", "done", 1); });
+    return update(storage_, kProgressFile, [](IniDoc& doc) {
+        doc.set_number("tut", "done", 1);
+        doc.set_number("tut", "howto", 1);  // finished in play: the next classic game offers How to play
+    });
+}
+
+bool SaveFiles::write_how_to_play_offered() {
+    return update(storage_, kProgressFile, [](IniDoc& doc) { doc.set_number("tut", "howto", 0); });
+}
+
+bool SaveFiles::write_stats(const GameState& state) {
+    return update(storage_, kProgressFile, [&](IniDoc& doc) { put_stats(doc, state.stats); });
 }
 
 bool SaveFiles::write_sound(const GameState& state) {

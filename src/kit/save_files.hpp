@@ -55,8 +55,13 @@ public:
     bool write_best_score(const GameState& state);
     // "best"/"score2": the timer best.
     bool write_best_score2(const GameState& state);
-    // "tut"/"done" = 1: the tutorial and the shop tour are behind the player.
+    // "tut"/"done" = 1: the tutorial and the shop tour are behind the player; with it
+    // "tut"/"howto" = 1, the How to play offer that the next classic game makes.
     bool write_tutorial_done();
+    // "tut"/"howto" = 0: the offer was made.
+    bool write_how_to_play_offered();
+    // The "stats" section: the player's numbers (kit/stats.hpp).
+    bool write_stats(const GameState& state);
     // "mute"/"off": `sound`, 1 for sound on, 0 for muted.
     bool write_sound(const GameState& state);
 

@@ -16,4 +16,6 @@ inline constexpr std::string_view kGame = "GameScreen";
 inline constexpr std::string_view kGameOver = "GameOverScreen";
 inline constexpr std::string_view kShop = "ShopScreen";
 inline constexpr std::string_view kTutorialDone = "TutorialDoneScreen";
+inline constexpr std::string_view kHowToPlay = "HowToPlayScreen";
+inline constexpr std::string_view kStats = "StatsScreen";
 }  // namespace screens

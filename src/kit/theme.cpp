@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "art/catalogue.hpp"
 #include "kit/game_state.hpp"
 #include "platform/runtime.hpp"
 
@@ -72,4 +73,42 @@ bool shows_white(ThemedText element, int bg) {
         case ThemedText::power_up_stock: return dark;
     }
     return false;
+}
+
+bool busy_look(int bg) { return bg >= 3 && bg <= 7; }
+
+namespace {
+constexpr double kPlateHeight = 1.5;  // times the text's size
+
+// About how wide Roboto Black sets `text` at size 1.
+double text_width(std::string_view text) {
+    double w = 0;
+    for (const char c : text) {
+        if (c >= 'A' && c <= 'Z') w += 0.68;
+        else if (c >= 'a' && c <= 'z') w += 0.56;
+        else if (c >= '0' && c <= '9') w += 0.57;
+        else w += 0.28;
+    }
+    return w;
+}
+}  // namespace
+
+void text_plate(Canvas& canvas, std::string_view text, double x, double y, double size, bool light_letters, int bg,
+                double alpha) {
+    if (!busy_look(bg)) return;
+    const double h = size * kPlateHeight, cap = h / 2, scale = h / art::kTextPlateH;
+    const double half = text_width(text) * size / 2;
+    const art::Rgb c = light_letters ? art::kDarkPlate : art::kLightPlate;
+    const int frame = light_letters ? 1 : 0;
+    const SpriteDraw how{.xscale = scale, .yscale = scale, .alpha = alpha};
+    canvas.sprite("spr_text_plate", frame, x - half, y, how);
+    canvas.sprite("spr_text_plate", frame, x + half, y, how);
+    canvas.rect({x - half, y - cap, x + half, y + cap}, Rgb{c.r, c.g, c.b}, alpha);
+}
+
+void themed_text(Canvas& canvas, ThemedText element, int bg, std::string_view text, double x, double y, double size,
+                 double alpha) {
+    const bool white = shows_white(element, bg);
+    text_plate(canvas, text, x, y, size, white, bg, alpha);
+    canvas.text(text, x, y, size, white ? Rgb{255, 255, 255} : kThemedTextColour, alpha);
 }

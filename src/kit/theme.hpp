@@ -48,3 +48,17 @@ bool shows_white(ThemedText element, int bg_in_use);
 
 // The colour of the themed texts that are not white.
 inline constexpr Rgb kThemedTextColour{70, 69, 69};
+
+// Whether background `bg_in_use` is a picture or a shading, whose light and dark parts
+// no single text colour reads on: texts standing on it get a plate (3, 4, 5, 6, 7).
+bool busy_look(int bg_in_use);
+
+// Draws the soft plate a text of `size` stands on, centred on (x, y) and as wide as the
+// text: light under dark letters, dark under light ones. Nothing on a plain look.
+void text_plate(Canvas& canvas, std::string_view text, double x, double y, double size, bool light_letters,
+                int bg_in_use, double alpha = 1);
+
+// A text standing on the background: in white or the themed colour as `element` shows on
+// `bg_in_use`, on its plate where the look is busy, so it reads on every background.
+void themed_text(Canvas& canvas, ThemedText element, int bg_in_use, std::string_view text, double x, double y,
+                 double size, double alpha = 1);

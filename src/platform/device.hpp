@@ -1,6 +1,7 @@
 // The device around the game: display, window, network, links and messages.
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -29,4 +30,13 @@ public:
     virtual bool reduced_motion() const { return false; }
     // Says a text to the player's screen reader, where one listens.
     virtual void announce(std::string_view) {}
+    // The day it is where the player is, "YYYY-MM-DD".
+    virtual std::string today() const {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char text[16];
+        std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+        return text;
+    }
 };

@@ -43,6 +43,7 @@ public:
     std::string system = "linux";  // tests play other systems' rules with it
     SafeInsets insets;
     bool still = false;  // the player asked for less motion
+    std::string day;     // the day tests play on; empty: the real one
     Vec2 display_size() const override { return display; }
     bool reduced_motion() const override { return still; }
     SafeInsets safe_insets() const override { return insets; }
@@ -53,6 +54,7 @@ public:
     void show_message(std::string_view text) override { record_.add("messages", {{"text", text}}); }
     void vibrate(int ms) override { record_.add("vibrations", {{"ms", ms}}); }
     void announce(std::string_view text) override { record_.add("announcements", {{"text", text}}); }
+    std::string today() const override { return day.empty() ? Device::today() : day; }
 
 private:
     ServiceRecord& record_;

@@ -21,10 +21,12 @@
 #include "screens/game/game_screen.hpp"
 #include "screens/gameover/game_over_buttons.hpp"
 #include "screens/gameover/game_over_screen.hpp"
+#include "screens/howtoplay/how_to_play.hpp"
 #include "screens/options/options.hpp"
 #include "screens/shop/rewarded_video_offer.hpp"
 #include "screens/shop/shop_screen.hpp"
 #include "screens/startup/startup.hpp"
+#include "screens/stats/stats_screen.hpp"
 #include "screens/title/title_screen.hpp"
 #include "services/offers.hpp"
 #include "services/service_objects.hpp"
@@ -98,6 +100,7 @@ void fill_hooks() {
     board.restart_hint = restart_hint_finder;
     board.deal_tutorial_board = [](Screen& s) { s.create<TutorialBuilder>(0, 0); };
     title_hooks().saved_game_waits = saved_game_waits;
+    home_hooks().keep_game = keep_game_for_title;
     offer_hooks().remove_game_over_offer = [](Screen& s) { s.remove_all<GameOverOfferButton>(); };
 }
 
@@ -121,11 +124,13 @@ Game make_game() {
     // Free coins come from a rewarded video of the first ad network.
     g.screens.emplace(screens::kShop, shop_screen(std::make_shared<RewardedVideoOffer>()));
     g.screens.emplace(screens::kTutorialDone, build_tutorial_done_screen);
+    g.screens.emplace(screens::kHowToPlay, build_how_to_play_screen);
+    g.screens.emplace(screens::kStats, build_stats_screen);
     // Every screen but the game's is played by keys through a focus ring over its buttons;
     // the shop keeps Left and Right for its carousel.
     for (std::string_view kind : {screens::kTitle, screens::kOptions, screens::kTitleOptions, screens::kGameOver,
                                   screens::kShop, screens::kTutorialDone, screens::kSplash, screens::kLogin,
-                                  screens::kInit}) {
+                                  screens::kInit, screens::kHowToPlay, screens::kStats}) {
         std::function<void(Screen&)>& build = g.screens.find(kind)->second;
         build = with_focus_ring(std::move(build), kind != screens::kShop);
     }

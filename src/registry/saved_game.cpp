@@ -238,6 +238,14 @@ SavedGame snapshot(const Screen& screen) {
     return g;
 }
 
+// Writes the game at rest on the current screen into the file, beside the other mode's.
+void write_down(Runtime& rt) {
+    const SavedGamesFile file = read_games(rt);
+    SavedGames games = file.games;
+    games[state(rt).timermode == 1 ? 1 : 0] = snapshot(rt.screen());
+    replace(rt, file, games);
+}
+
 }  // namespace
 
 std::string saved_games_to_json(const SavedGames& games) {
@@ -372,8 +380,13 @@ void save_game_on_quit(Runtime& rt) {
     if (board->alarm[Board::kClockAlarm] == -1) board->alarm[Board::kClockAlarm] = clock;
     s.freeze = freeze;
 
-    const SavedGamesFile file = read_games(rt);
-    SavedGames games = file.games;
-    games[s.timermode == 1 ? 1 : 0] = snapshot(rt.screen());
-    replace(rt, file, games);
+    write_down(rt);
+}
+
+bool keep_game_for_title(Runtime& rt) {
+    const GameState& s = state(rt);
+    if (s.tut < 1 || s.new_game == 1) return true;
+    if (rt.screen().kind() != screens::kGame || !at_rest(rt.screen())) return false;
+    write_down(rt);
+    return true;
 }

@@ -59,3 +59,7 @@ void forget_saved_game(Runtime& rt, int mode);
 // options, and a tutorial game are not. A move under way is first played out, with the
 // clock standing still and no sound.
 void save_game_on_quit(Runtime& rt);
+// Home from a game's options, on the resumed game screen: the game is written down as
+// quitting does and true comes back; false while a move is still under way. A tutorial
+// game and one the player gave up are not written, and true comes back at once.
+bool keep_game_for_title(Runtime& rt);

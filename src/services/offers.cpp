@@ -13,6 +13,9 @@
 
 namespace {
 
+// The offer card's rounded corners, as the focus ring follows them.
+constexpr double kPopupCorner = 40;
+
 constexpr double kButtonW = 400, kButtonH = 120;
 constexpr double kPopupW = 480, kPopupH = 440;
 constexpr double kLabelSize = 40 * 1.1;  // the label is 1.1 times the shop's text size
@@ -149,7 +152,7 @@ void VideoOfferPopup::on_draw(Canvas& canvas) {
     const SpriteDraw how{xscale, yscale, 0, 1};
     canvas.sprite(sprite, 0, x, y, how);
     if (popup_state == pressed) canvas.sprite(sprite, 0, x, y, {xscale, yscale, 0, 0.2, true});
-    if (popup_state == normal && runtime().keys_in_use()) FocusRing::draw_round(canvas, bbox());  // the offer is the focus
+    if (popup_state == normal && runtime().keys_in_use()) FocusRing::draw_round(canvas, bbox(), kPopupCorner);  // the offer is the focus
 }
 
 void VideoOfferPopup::describe(nlohmann::json& out) const {

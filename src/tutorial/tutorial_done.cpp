@@ -82,6 +82,7 @@ void TutorialShopButton::on_click() {
     }
     saves.write_stars(s);
     s.tut = 0.5;
+    s.howto = 1;
     saves.write_tutorial_done();
     saves.write_stars(s);
     runtime().goto_screen(screens::kShop);

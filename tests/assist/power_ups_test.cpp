@@ -273,11 +273,12 @@ TEST_F(PowerUpTest, EmptyStockOpensTheShopOnItsPowerUpTabAndTheGameWaits) {
         const char* what;
         std::function<void()> tap;
         int GameState::*stock;
+        int pu;  // the power-up the shop centres
     };
     const Case cases[] = {
-        {"Freezer", [this] { tap_button<FreezerButton>(); }, &GameState::pu_freezer},
-        {"Booster", [this] { tap_button<BoosterButton>(); }, &GameState::pu_booster},
-        {"Popper", [this] { tap_button<PopperButton>(); }, &GameState::pu_popper},
+        {"Freezer", [this] { tap_button<FreezerButton>(); }, &GameState::pu_freezer, 0},
+        {"Booster", [this] { tap_button<BoosterButton>(); }, &GameState::pu_booster, 2},
+        {"Popper", [this] { tap_button<PopperButton>(); }, &GameState::pu_popper, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -298,7 +299,7 @@ TEST_F(PowerUpTest, EmptyStockOpensTheShopOnItsPowerUpTabAndTheGameWaits) {
         EXPECT_EQ(shop.screen_tab, shop::kOffers);
         frames(1);
         EXPECT_EQ(shop.screen_tab, shop::kPowerUpsTab) << "the redirect pressed the power-ups tab";
-        EXPECT_EQ(shop.pu, 0);
+        EXPECT_EQ(shop.pu, c.pu) << "centred on the power-up that was pressed";
         EXPECT_FALSE(screen().exists<ShopRedirect>());
 
         frames(3 * R);  // the clock stands still in the shop

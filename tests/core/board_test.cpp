@@ -1,5 +1,6 @@
 // Play on the board: lifting, dropping, refusals, merge chains, moves and the column tops.
 #include <functional>
+#include <string_view>
 
 #include "assist/hint_finder.hpp"
 #include "build_settings.hpp"
@@ -203,7 +204,9 @@ TEST_F(BoardTest, ScoreAchievementsPostOncePerBoardWhileServicesAreAvailable) {
 }
 
 // While a star flies, the board is cleared or dealt, a refill falls or a refusal is shown,
-// a press lifts nothing, yet it still tells the hint the player is there.
+// a press lifts nothing, yet it still tells the hint the player is there. Only a refill
+// keeps it: the lift comes in the first frame after the refill has landed, while the
+// others forget it for good.
 TEST_F(BoardTest, PressesWhileTheBoardIsBusyLiftNothingButRestartTheHintsWait) {
     struct Case {
         const char* what;
@@ -237,6 +240,59 @@ TEST_F(BoardTest, PressesWhileTheBoardIsBusyLiftNothingButRestartTheHintsWait) {
         ASSERT_NE(hint, nullptr);
         EXPECT_EQ(hint->alarm[HintFinder::kBeatAlarm], 5 * settings::kFrameRate - 1) << "the wait starts over";
         EXPECT_FALSE(screen().exists<Sparkle>());
+
+        const bool refill = std::string_view(c.what) == "a TimerRefill";
+        EXPECT_EQ(board().kept.has_value(), refill);
+        if (!c.make_busy) continue;
+        frames_until([&] { return !screen().exists<TimerRefill>() && !screen().exists<RefusalBanner>(); }, 400);
+        frames(1);
+        EXPECT_EQ(!board().select.is_zero(), refill) << "a kept press is carried out, an ignored one never";
+    }
+}
+
+// Presses made while a two-merge drop settles: the latest is kept and lifts its chip in
+// the very frame the board takes presses again, in both modes. Frame by frame, nothing
+// lifts before the lift is over, and no frame is lost after it.
+TEST_F(BoardTest, APressWhileADropSettlesLiftsInTheFirstFrameThatTakesPresses) {
+    struct Case {
+        int timermode;
+        std::vector<int> frames_after_drop;  // a press in each, the last of them counts
+        int lifts;                           // the column whose chip is lifted
+    };
+    const Case cases[] = {
+        {0, {0}, 3}, {0, {5}, 3}, {0, {2, 9}, 4}, {1, {0}, 3}, {1, {7}, 3}, {1, {1, 4}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.timermode << ", last press " << c.frames_after_drop.back());
+        start_game(c.timermode);
+        lay({{1}, {2, 1}, {3}, {4}});  // a 4 dropped on the 4 over an 8 merges twice
+        auto touch = [&](int column) {  // pressed and lifted within one frame
+            const Vec2 at{geo::kColumnLeft[column - 1] + 40, 700};
+            rt().input(TouchBegan{at});
+            rt().input(TouchEnded{at});
+        };
+        touch(1);
+        frames_until([&] { return board().drop == Board::kWaiting; });
+        touch(2);
+        frames(1);
+        ASSERT_EQ(board().drop, Board::kFalling);
+        const ObjectId wanted = st().slot[c.lifts - 1];
+        int frame = 0;
+        for (int at : c.frames_after_drop) {
+            frames(at - frame);
+            frame = at;
+            touch(at == c.frames_after_drop.back() ? c.lifts : 7 - c.lifts);
+            frames(1);
+            ++frame;
+            ASSERT_TRUE(board().kept.has_value()) << "the drop still settles";
+        }
+        const int to_idle = frames_until([&] { return board().select.is_zero(); }, 100);
+        ASSERT_LT(to_idle, 100);
+        EXPECT_EQ(column_levels(2), std::vector<int>{3}) << "the 4 merged twice into a 16";
+        frames(1);
+        EXPECT_EQ(board().select, wanted) << "lifted in the first frame that takes presses";
+        EXPECT_FALSE(board().kept.has_value());
+        EXPECT_EQ(st().moves2, 1) << "the kept press lifts; it drops nothing";
     }
 }
 

@@ -1,5 +1,6 @@
 // The focus ring of the menu screens: which buttons it passes over and in what order,
 // where it starts, and that Return presses the focused button as a touch would.
+#include "art/catalogue.hpp"
 #include "kit/focus_ring.hpp"
 #include "kit/button.hpp"
 #include "screens/gameover/game_over_screen.hpp"
@@ -79,6 +80,46 @@ TEST_F(FocusRingTest, APopupTakesTheKeysAndTheRingWaitsUntilItHasGone) {
         } else {
             EXPECT_EQ(offer->show, 1) << "taken, as by a touch on it";
         }
+    }
+}
+
+// The ring takes the shape of what it marks: a circle round a round button, a pill round
+// a pill, a rounded square round a shop tab; it is never a square box round a disc.
+TEST_F(FocusRingTest, TheRingIsShapedAsWhatItMarks) {
+    struct Case {
+        const char* screen;
+        const char* button;
+        double corner;  // the corner radius the ring follows, at its middle line
+    };
+    constexpr double kOut = 7;  // the ring's middle line stands this far out
+    const Case cases[] = {
+        {"TitleScreen", "TitleShopButton", 60 + kOut},
+        {"TitleScreen", "PlayButton", 68 + kOut},
+        {"TitleScreen", "OptionsButton", 40 + kOut},
+        {"ShopScreen", "ChipSetsTab", 22 + kOut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        make_runner(1);
+        load();
+        rt().start(c.screen);
+        frames(5);
+        key("Tab");  // the player is on the keys: the ring shows
+        for (int n = 0; n < 12 && focused() != c.button; ++n) key("Tab");
+        ASSERT_EQ(focused(), c.button);
+        const Box box = screen().get(ring().focus)->bbox();
+        std::vector<double> radii;
+        double longest_bar = 0;
+        for (const DrawCommand& d : runner->last_frame().commands()) {
+            if (d.type == DrawCommand::Type::Sprite && d.name == "spr_focus_arc")
+                radii.push_back(art::kFocusArcMin + art::kFocusArcStep * (d.frame / 4));
+            if (d.type == DrawCommand::Type::Rect && d.colour == Rgb{255, 201, 40})
+                longest_bar = std::max({longest_bar, d.box.right - d.box.left, d.box.bottom - d.box.top});
+        }
+        ASSERT_EQ(radii.size(), 4u) << "four rounded corners";
+        for (double r : radii) EXPECT_NEAR(r, c.corner, art::kFocusArcStep);
+        const double w = box.right - box.left + 2 * kOut, h = box.bottom - box.top + 2 * kOut;
+        EXPECT_NEAR(longest_bar, std::max(w, h) - 2 * radii[0], 1) << "the straight parts join the corners";
     }
 }
 

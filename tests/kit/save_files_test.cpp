@@ -215,6 +215,12 @@ TEST_F(SaveFilesTest, EachWriterChangesOnlyItsOwnKeys) {
     record[{"u", "UE"}] = "MQ==";
     record[{"u", "puf"}] = "MTA=", record[{"u", "pup"}] = "MTIz", record[{"u", "pub"}] = "MA==";
     record[{"u", "biu"}] = "7", record[{"u", "ciu"}] = "8", record[{"u", "bgiu"}] = "6";
+    state.stats = {{3, 5}, {1, 2}, 4, 6, 70, 1800, {20270102, 0}};
+    const Entries stats{{{"stats", "classic_played"}, "Mw=="}, {{"stats", "timer_played"}, "NQ=="},
+                        {{"stats", "classic_won"}, "MQ=="},    {{"stats", "timer_won"}, "Mg=="},
+                        {{"stats", "made_2048"}, "NA=="},      {{"stats", "longest_chain"}, "Ng=="},
+                        {{"stats", "merges"}, "NzA="},         {{"stats", "frames_played"}, "MTgwMA=="},
+                        {{"stats", "classic_best_day"}, "MjAyNzAxMDI="}};
 
     struct Writer {
         const char* name;
@@ -234,7 +240,11 @@ TEST_F(SaveFilesTest, EachWriterChangesOnlyItsOwnKeys) {
         {"classic best", [&] { return saves_.write_best_score(state); }, kProgressFile, {{{"best", "score"}, "NzAw"}}},
         {"timer best", [&] { return saves_.write_best_score2(state); }, kProgressFile,
          {{{"best", "score2"}, "OTk5OQ=="}}},
-        {"tutorial done", [&] { return saves_.write_tutorial_done(); }, kProgressFile, {{{"tut", "done"}, "1"}}},
+        {"tutorial done", [&] { return saves_.write_tutorial_done(); }, kProgressFile,
+         {{{"tut", "done"}, "1"}, {{"tut", "howto"}, "1"}}},
+        {"How to play offered", [&] { return saves_.write_how_to_play_offered(); }, kProgressFile,
+         {{{"tut", "howto"}, "0"}}},
+        {"stats", [&] { return saves_.write_stats(state); }, kProgressFile, stats},
         {"sound", [&] { return saves_.write_sound(state); }, kProgressFile, {{{"mute", "off"}, "0"}}},
     };
     for (const Writer& w : writers) {

@@ -164,10 +164,14 @@ assert title["screen"] == "TitleScreen" and focus(title) == "PlayButton", (title
 assert playing["screen"] == "GameScreen" and playing["state"]["timermode"] == 0, playing["screen"]
 PY
 
-# A buy in the shop: Tab to the power-ups tab, open it, Tab down to the buy button, buy.
+# A buy in the shop: Tab past the offers card's three tab pictures, round to the power-ups
+# tab, open it, Tab down to the buy button, buy.
 walk shop --start ShopScreen <<'SCRIPT'
 set stars 100
 frames 5
+key Tab
+key Tab
+key Tab
 key Tab
 key Tab
 key Tab

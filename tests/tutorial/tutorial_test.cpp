@@ -126,6 +126,7 @@ TEST_F(TutorialTest, ATimerTutorialWhitesOutAfterTheLastPopThenTheDoneScreenAndT
     EXPECT_EQ(st().bestscore2, score);
     const std::string file = progress_file();
     EXPECT_NE(file.find("done=1"), std::string::npos) << file;
+    EXPECT_NE(file.find("howto=1"), std::string::npos) << "finished in play: How to play is offered " << file;
     SaveFiles saves(rt().storage());
     GameState saved;
     saves.load_progress(saved);

@@ -16,6 +16,7 @@
 #include "kit/theme.hpp"
 #include "platform/runtime.hpp"
 #include "services/ads.hpp"
+#include "tutorial/how_to_play_notice.hpp"
 
 Floor::Floor() {
     solid = true;
@@ -49,6 +50,7 @@ void build_game_screen(Screen& screen) {
     screen.create<OptionsButton>(0, 0);
     screen.create<BoardBuilder>(0, 0);
     fetch_video(screen);  // a video ready for the game over's offer
+    offer_how_to_play(screen);
 }
 
 void place_column(Screen& screen, int column, const std::vector<int>& levels) {

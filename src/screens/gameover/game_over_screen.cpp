@@ -226,7 +226,11 @@ void ScoreBox::finish() {
     }
     done = 2;
     finished_for_ = 0;
-    if (new_best()) runtime().audio().play("2048");  // a new best deserves a fanfare
+    if (new_best()) {
+        runtime().audio().play("2048");  // a new best deserves a fanfare
+        s.stats.best_day[s.timermode == 1 ? 1 : 0] = day_number(runtime().device().today());
+        saves.write_stats(s);
+    }
 }
 
 bool ScoreBox::new_best() const {
@@ -259,7 +263,12 @@ void build_game_over_screen(Screen& screen) {
     Runtime& rt = screen.runtime();
     screen.create<DisplayScaler>(0, 0);
     apply_theme(screen);  // also black around the view
-    SaveFiles(rt.storage()).write_stars(state(rt));  // the coins of the game are kept now
+    GameState& s = state(rt);
+    const bool won = s.timermode == 1 ? s.twozerofoureight > 0 : s.dead == 0;
+    count_game_end(s.stats, s.timermode, won, s.timermode == 1 ? s.twozerofoureight : won ? 1 : 0);
+    SaveFiles saves(rt.storage());
+    saves.write_stars(s);  // the coins of the game are kept now, and the game is counted
+    saves.write_stats(s);
     // In the order the game is reported: the leaderboard, the 2048s, the end.
     screen.create<GameOverHeader>(kCentreX, kHeaderY);
     const ScoreBox& box = screen.create<ScoreBox>(kCentreX, kScoreBoxY);

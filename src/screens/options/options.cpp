@@ -22,15 +22,16 @@ public:
     explicit OptionsHeading(std::string text) : text_(std::move(text)) {}
     std::string_view kind() const override { return "OptionsHeading"; }
     void on_draw(Canvas& canvas) override {
-        const bool white = shows_white(ThemedText::options_heading, state(*this).bg_in_use);
-        canvas.text(text_, x, y, 72, white ? Rgb{255, 255, 255} : kThemedTextColour, alpha);
+        themed_text(canvas, ThemedText::options_heading, state(*this).bg_in_use, text_, x, y, 72, alpha);
     }
 
 private:
     std::string text_;
 };
 
-void build_options(Screen& screen, std::string heading) {
+// The options of both screens, top to bottom; `from_game` adds Home after New game, and
+// the title's adds How to play and Stats at the end.
+void build_options(Screen& screen, std::string heading, bool from_game) {
     screen.create<DisplayScaler>(0, 0);
     apply_theme(screen);
     screen.create<BackButton>(0, 0);
@@ -38,9 +39,14 @@ void build_options(Screen& screen, std::string heading) {
     screen.create<OptionsHeading>(kCentreX, kHeadingY, std::move(heading));
     double y = kFirstOptionY;
     screen.create<NewGameOption>(kCentreX, y);
+    if (from_game) screen.create<HomeOption>(kCentreX, y += kOptionStep);
     screen.create<ShopOption>(kCentreX, y += kOptionStep);
     screen.create<LeaderboardOption>(kCentreX, y += kOptionStep);
     screen.create<AchievementsOption>(kCentreX, y += kOptionStep);
+    if (!from_game) {
+        screen.create<HowToPlayOption>(kCentreX, y += kOptionStep);
+        screen.create<StatsOption>(kCentreX, y += kOptionStep);
+    }
     screen.create<RestartKey>(0, 0);
 }
 
@@ -67,5 +73,20 @@ void AchievementsOption::on_click() {
     open_services_view(runtime(), ServicesView::achievements, SignInFirst::never);
 }
 
-void build_options_screen(Screen& screen) { build_options(screen, "PAUSED"); }
-void build_title_options_screen(Screen& screen) { build_options(screen, "OPTIONS"); }
+void HomeOption::on_click() {
+    state(*this).go_home = 1;  // the kept game's cog writes it down and opens the title
+    runtime().goto_screen(screens::kGame);
+}
+
+void HowToPlayOption::on_click() {
+    state(*this).room_prev = screen().kind();
+    runtime().goto_screen(screens::kHowToPlay);
+}
+
+void StatsOption::on_click() {
+    state(*this).room_prev = screen().kind();
+    runtime().goto_screen(screens::kStats);
+}
+
+void build_options_screen(Screen& screen) { build_options(screen, "PAUSED", true); }
+void build_title_options_screen(Screen& screen) { build_options(screen, "OPTIONS", false); }

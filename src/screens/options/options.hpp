@@ -15,7 +15,8 @@ inline constexpr double kOptionW = 460, kOptionH = 104;
 // The buttons of the options list share the touch rule and their look.
 class OptionButton : public Button {
 protected:
-    // Frame of the options sheet: 0 new game, 1 shop, 2 leaderboards, 3 achievements.
+    // Frame of the options sheet: 0 new game, 1 shop, 2 leaderboards, 3 achievements,
+    // 4 home, 5 how to play, 6 stats.
     void take_option_picture(int sheet_frame);
 };
 
@@ -44,6 +45,29 @@ class AchievementsOption : public OptionButton {
 public:
     std::string_view kind() const override { return "AchievementsOption"; }
     void on_create() override { take_option_picture(3); }
+    void on_click() override;
+};
+
+// On a game's options: the game is kept, written down for the title's CONTINUE as
+// quitting does, and the title opens.
+class HomeOption : public OptionButton {
+public:
+    std::string_view kind() const override { return "HomeOption"; }
+    void on_create() override { take_option_picture(4); }
+    void on_click() override;
+};
+
+class HowToPlayOption : public OptionButton {
+public:
+    std::string_view kind() const override { return "HowToPlayOption"; }
+    void on_create() override { take_option_picture(5); }
+    void on_click() override;
+};
+
+class StatsOption : public OptionButton {
+public:
+    std::string_view kind() const override { return "StatsOption"; }
+    void on_create() override { take_option_picture(6); }
     void on_click() override;
 };
 

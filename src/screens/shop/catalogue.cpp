@@ -58,6 +58,23 @@ int owned(const GameState& state, Family family, int index) {
     return in_family(family, index) && flags(state, family)[index] == 1 ? 1 : 0;
 }
 
+std::string_view look_name(Family family, int index) {
+    static constexpr std::array<std::string_view, 10> kChipSets{"Pastel", "Sea",   "Neon",  "Candy",  "Forest",
+                                                               "Dusk",   "Slate", "Retro", "Aurora", "Gems"};
+    static constexpr std::array<std::string_view, 10> kBoards{"Indigo", "Wood",   "Marble", "Slate", "Pastel",
+                                                             "Metal",  "Lagoon", "Cosmic", "Gold",  "Royal"};
+    static constexpr std::array<std::string_view, 9> kBackgrounds{"Snow",   "Charcoal", "Plum",      "Sunset", "Confetti",
+                                                                 "Meadow", "Rose",     "Night sky", "Mist"};
+    if (!in_family(family, index)) return {};
+    const auto k = static_cast<std::size_t>(index);
+    switch (family) {
+        case Family::chip_sets: return kChipSets[k];
+        case Family::boards: return kBoards[k];
+        case Family::backgrounds: break;
+    }
+    return kBackgrounds[k];
+}
+
 int equipped(const GameState& state, Family family) { return state.*equipped_field(family); }
 
 void equip(GameState& state, Family family, int index) {

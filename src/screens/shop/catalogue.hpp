@@ -33,6 +33,9 @@ struct FamilyInfo {
 };
 
 const FamilyInfo& info(Family family);
+// The name a look is shown under in the shop ("Pastel", "Wood", "Night sky"); empty
+// outside its family.
+std::string_view look_name(Family family, int index);
 
 // owned(family, index): 0 or 1, the item's ownership flag.
 int owned(const GameState& state, Family family, int index);

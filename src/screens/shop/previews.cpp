@@ -4,6 +4,8 @@
 
 #include "art/catalogue.hpp"
 #include "kit/feel.hpp"
+#include "kit/game_state.hpp"
+#include "kit/theme.hpp"
 #include "platform/runtime.hpp"
 #include "platform/services.hpp"
 #include "screens/shop/catalogue.hpp"
@@ -71,8 +73,25 @@ LookPreview::LookPreview(Family family, int index)
 
 void LookPreview::draw_over(Canvas& canvas) {
     if (family_ == Family::boards) draw_sample_chips(canvas);
+    if (family_ == Family::backgrounds) draw_equipped_board(canvas);
     if (shop::owned(state(*this), family_, index_) == 0)
         canvas.sprite(lock_of(family_), 0, x, y, {xscale, yscale});
+    // Its name under it, on the background as every text that stands there.
+    themed_text(canvas, ThemedText::options_heading, state(*this).bg_in_use, shop::look_name(family_, index_), x,
+                y + shop::kNameDy * yscale, shop::kNameSize * yscale, alpha);
+}
+
+// A background is shown behind the board and chips the player has on.
+void LookPreview::draw_equipped_board(Canvas& canvas) const {
+    const GameState& s = state(*this);
+    const art::ShopBackgroundBoard board = art::shop_background_board();
+    const double sx = board.scale * xscale, sy = board.scale * yscale;
+    const int b = s.board_in_use;
+    canvas.sprite(b == 0 ? "spr_board_default" : "spr_boards", b == 0 ? 0 : b - 1, x + board.x * xscale,
+                  y + board.y * yscale, {sx, sy, 0, alpha});
+    const std::string chips = "spr_chip_set" + std::to_string(s.chips_in_use);
+    for (const art::ShopBoardChip& c : board.chips)
+        canvas.sprite(chips, c.level, x + c.x * xscale, y + c.y * yscale, {sx, sy, 0, alpha});
 }
 
 // A board is shown with a few chips in it, in the chip set the player has equipped.
@@ -86,6 +105,7 @@ void LookPreview::draw_sample_chips(Canvas& canvas) const {
 
 void LookPreview::describe(nlohmann::json& out) const {
     out["index"] = index_;
+    out["name"] = shop::look_name(family_, index_);
     out["owned"] = shop::owned(state(*this), family_, index_);
 }
 

@@ -48,6 +48,7 @@ protected:
 
 private:
     void draw_sample_chips(Canvas& canvas) const;
+    void draw_equipped_board(Canvas& canvas) const;
 
     shop::Family family_;
     int index_;

@@ -1,9 +1,12 @@
 #include "screens/shop/shop_screen.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "art/catalogue.hpp"
+#include "assist/shop_redirect.hpp"
 #include "kit/corner_buttons.hpp"
 #include "kit/display_scaler.hpp"
 #include "kit/restart_key.hpp"
@@ -81,6 +84,7 @@ void ShopController::clear_tab() {
     s.remove_all<PowerUpCaption>();
     s.remove_all<Board8Caption>();
     s.remove_all<BuyButton>();
+    s.remove_all<OffersTabLink>();
     for (ObjectId id : {offers_content_, offers_tip_})
         if (Object* o = s.get(id)) o->remove();
     offers_content_ = offers_tip_ = ObjectId::none();
@@ -93,6 +97,10 @@ void ShopController::show_offers_tab() {
     clear_tab();
     offers_content_ = video_->create_free_coins_button(screen(), kCentreX, shop::kFreeCoinsY);
     offers_tip_ = screen().create<OffersTip>(kCentreX, shop::kOffersTipY).id();
+    const double left = kCentreX - 260, top = shop::kOffersTipY - 280;  // the card's corner
+    for (int k = 0; k < 3; ++k)
+        screen().create<OffersTabLink>(left + art::kOffersPriceX[k] + art::kOffersLinkDx, top + art::kOffersLinkY,
+                                       shop::kChipSetsTab + k);
 }
 
 void ShopController::open_tab(int tab) {
@@ -104,7 +112,9 @@ void ShopController::open_tab(int tab) {
         case shop::kChipSetsTab: chips = s.chips_in_use; price = shop::info(shop::Family::chip_sets).price; break;
         case shop::kBoardsTab: price = shop::info(shop::Family::boards).price; board = s.board_in_use; break;
         case shop::kBackgroundsTab: price = shop::info(shop::Family::backgrounds).price; bg = s.bg_in_use; break;
-        default: break;  // the power-ups keep the one viewed last
+        default:  // the power-ups keep the one viewed last, or centre the one that was empty
+            if (const ShopRedirect* redirect = screen().first<ShopRedirect>()) pu = redirect->power_up;
+            break;
     }
     clear_tab();
     lay_out_carousel(tab);
@@ -127,7 +137,25 @@ void ShopController::on_screen_press(Vec2 at) {
     if (at.y > shop::kSwipeTop && at.y < shop::kSwipeBottom) press = at.x;
 }
 
-void ShopController::on_screen_release(Vec2) { press.reset(); }
+// A tap (no swipe) on a neighbour peeking in at either edge slides to it.
+void ShopController::on_screen_release(Vec2 at) {
+    const std::optional<double> down = std::exchange(press, std::nullopt);
+    if (!down || std::abs(at.x - *down) > shop::kSwipeDistance) return;
+    if (*down < shop::kPeekWidth) swipe(-1);
+    if (*down > kDesignW - shop::kPeekWidth) swipe(+1);
+}
+
+void ShopController::on_draw(Canvas& canvas) {
+    if (screen_tab == shop::kOffers) return;
+    const int n = last_index(screen_tab) + 1, at = index(screen_tab);
+    const bool light = shows_white(ThemedText::options_heading, state(*this).bg_in_use);
+    const double left = kCentreX - shop::kDotStep * (n - 1) / 2.0;
+    for (int k = 0; k < n; ++k) {
+        const double size = k == at ? 0.22 : 0.14;
+        canvas.sprite("spr_text_plate", light ? 0 : 1, left + shop::kDotStep * k, shop::kDotsY,
+                      {.xscale = size, .yscale = size, .alpha = k == at ? 1 : 0.45});
+    }
+}
 
 void ShopController::on_key(std::string_view name) {
     if (video_->popup_showing(screen())) return;
@@ -205,6 +233,20 @@ void ShopController::describe(nlohmann::json& out) const {
 void ShopTab::on_create() {
     take_picture("spr_shop_tabs", tab_, kTabW, kTabH);
     depth = -1;
+}
+
+void OffersTabLink::on_create() {
+    take_picture("spr_shop_tabs", tab_, kTabW * art::kOffersLinkScale, kTabH * art::kOffersLinkScale);
+    xscale = yscale = art::kOffersLinkScale;
+}
+
+bool OffersTabLink::accepts_press() const {
+    const ShopController* shop = shop_controller(screen());
+    return shop && !shop->video().blocking(screen());
+}
+
+void OffersTabLink::on_click() {
+    if (ShopController* shop = shop_controller(screen())) shop->open_tab(tab_);
 }
 
 bool ShopTab::accepts_press() const {

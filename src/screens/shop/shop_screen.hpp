@@ -26,9 +26,15 @@ inline constexpr double kCarouselY = 576, kItemSpacing = 320, kSlideStep = 40;
 // A swipe starts strictly inside this band (not on the tabs, the caption or the button)
 // and counts once the touch has travelled more than kSwipeDistance sideways.
 inline constexpr double kSwipeTop = 350, kSwipeBottom = 900, kSwipeDistance = 50;
+// A neighbour peeks in this far from either edge of the screen; a tap there slides to it.
+inline constexpr double kPeekWidth = 90;
 // The header and the coin balance hang at the display's edges at this height.
 inline constexpr double kHeaderY = 150;
-inline constexpr double kCaptionY = 832, kBuyButtonY = 992, kFreeCoinsY = 425, kOffersTipY = 790;
+inline constexpr double kCaptionY = 852, kBuyButtonY = 992, kFreeCoinsY = 425, kOffersTipY = 790;
+// A look's name, under its preview (times the preview's scale), and the page dots under
+// the carousel, kDotStep apart.
+inline constexpr double kNameDy = 214, kNameSize = 32;
+inline constexpr double kDotsY = 918, kDotStep = 22;
 // The shop's normal text size; its numbers are drawn at multiples of it.
 inline constexpr double kTextSize = 40;
 
@@ -68,6 +74,8 @@ public:
     // beside the open one.
     void on_key(std::string_view name) override;
     void on_frame() override;
+    // The page dots of a goods tab: one a item, the centred one full.
+    void on_draw(Canvas& canvas) override;
     void describe(nlohmann::json& out) const override;
 
 private:
@@ -90,6 +98,24 @@ public:
     explicit ShopTab(int tab) : tab_(tab) {}
     int tab() const { return tab_; }
     void on_create() override;
+    double ring_corner() const override { return 22; }  // a rounded square
+
+protected:
+    bool accepts_press() const override;
+    void on_click() override;
+
+private:
+    int tab_;
+};
+
+// On the offers tab's card: the face of the chip sets', boards' or backgrounds' tab over
+// its price, which opens that tab as the tab itself does.
+class OffersTabLink : public Button {
+public:
+    explicit OffersTabLink(int tab) : tab_(tab) {}
+    std::string_view kind() const override { return "OffersTabLink"; }
+    void on_create() override;
+    double ring_corner() const override { return 18; }  // a rounded square, small
 
 protected:
     bool accepts_press() const override;

@@ -23,11 +23,23 @@ constexpr int kContinueTag = 0, kTimerTag = 3;
 constexpr double kContinueTagDx = 150, kContinueTagDy = -kPlayH / 2 + 6;
 constexpr double kModeTagDy = -42;
 
-// The game's name, big and friendly, over the play buttons.
+// The tagline under the name: a deep coral on the light looks, a pale one on the dark.
+constexpr double kTaglineDy = 130, kTaglineSize = 24;
+constexpr Rgb kTaglineOnLight{184, 62, 38}, kTaglineOnDark{255, 196, 172};
+
+// The game's name, big and friendly, over the play buttons, and its tagline.
 class TitleLogo : public Object {
 public:
     std::string_view kind() const override { return "TitleLogo"; }
     void on_create() override { sprite = "spr_title_logo"; }
+    void on_draw(Canvas& canvas) override {
+        draw_self(canvas);
+        const int bg = state(*this).bg_in_use;
+        const bool light = shows_white(ThemedText::best_score, bg);
+        constexpr std::string_view kTagline = "MERGE YOUR WAY TO 2048";
+        text_plate(canvas, kTagline, x, y + kTaglineDy, kTaglineSize, light, bg, alpha);
+        canvas.text(kTagline, x, y + kTaglineDy, kTaglineSize, light ? kTaglineOnDark : kTaglineOnLight, alpha);
+    }
 };
 
 bool play_scroll_started(Screen& title) {
@@ -83,9 +95,8 @@ void TimerPlayButton::on_draw(Canvas& canvas) {
     PlayButtonBase::on_draw(canvas);
     canvas.sprite("spr_title_tag", kTimerTag, kCentreX, title::kBestScoreY + kModeTagDy, {.alpha = alpha});
     const GameState& s = state(*this);
-    const Rgb colour = shows_white(ThemedText::best_score, s.bg_in_use) ? Rgb{255, 255, 255} : kThemedTextColour;
-    canvas.text("best score: " + std::to_string(s.bestscore2), kCentreX, title::kBestScoreY, kBestScoreSize,
-                colour, alpha);
+    themed_text(canvas, ThemedText::best_score, s.bg_in_use, "best score: " + std::to_string(s.bestscore2),
+                kCentreX, title::kBestScoreY, kBestScoreSize, alpha);
 }
 
 void TitleShopButton::on_create() { take_picture("spr_round_button", 0, kRound, kRound); }

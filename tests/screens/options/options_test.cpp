@@ -2,13 +2,34 @@
 // a new game asked for from the options, the sound toggle, Esc, and the back arrow.
 #include "core/board.hpp"
 #include "kit/corner_buttons.hpp"
+#include "kit/focus_ring.hpp"
+#include "screens/howtoplay/how_to_play.hpp"
+#include "screens/stats/stats_screen.hpp"
+#include "screens/title/title_screen.hpp"
 #include "kit/save_files.hpp"
 #include "screens/options/options.hpp"
 #include "support/screen_helpers.hpp"
 
 namespace {
 
-class OptionsTest : public ScreensFixture {};
+class OptionsTest : public ScreensFixture {
+protected:
+    void key(const char* name) {
+        rt().input(KeyPressed{name});
+        frames(1);
+    }
+    std::string focused() {
+        const FocusRing* ring = screen().first<FocusRing>();
+        const Object* o = ring ? screen().get(ring->focus) : nullptr;
+        return o ? std::string(o->kind()) : "none";
+    }
+    // Tab until the focus ring is on the button of `kind`, then Return.
+    void press_by_keys(std::string_view kind) {
+        for (int n = 0; n < 12 && focused() != kind; ++n) key("Tab");
+        ASSERT_EQ(focused(), kind) << "on " << screen().kind();
+        key("Return");
+    }
+};
 
 TEST_F(OptionsTest, OptionsThenShopThenBackTwiceResumesTheSameGameWithItsClockWhereItStopped) {
     start_game(1);
@@ -114,6 +135,73 @@ TEST_F(OptionsTest, TheTitlesOptionsLeadBackToTheTitleWhateverRoomPrevHeld) {
     EXPECT_EQ(services()["views"].size(), 2u);
     tap_on<BackButton>();
     EXPECT_EQ(screen().kind(), "TitleScreen");
+}
+
+// Home on a game's options: the title opens with the game written down for its CONTINUE,
+// which brings the same board back. A drop still falling when the game was left lands
+// first, as it would have.
+TEST_F(OptionsTest, HomeFromAGameKeepsItForTheTitlesContinue) {
+    for (const bool falling : {false, true}) {
+        SCOPED_TRACE(falling ? "left while a drop falls" : "left at rest");
+        start_game(0);
+        lay({{1}, {2}, {3}});
+        if (falling) {
+            tap_column(1);
+            frames_until([&] { return board().drop == Board::kWaiting; });
+            frames(1);
+            tap_column(2);
+            ASSERT_EQ(board().drop, Board::kFalling);
+        } else {
+            move_chip(1, 2);
+        }
+        rt().input(KeyPressed{"Escape"});
+        frames(1);
+        ASSERT_EQ(screen().kind(), "OptionsScreen");
+        tap_on<HomeOption>();
+        run_until_screen("TitleScreen", 100);
+        EXPECT_TRUE(rt().kept_kinds().empty()) << "the game is in the file, not behind the title";
+        ASSERT_EQ(screen().first<PlayButton>()->continues, 1);
+        tap_on<PlayButton>();
+        run_until_screen("GameScreen");
+        frames_until([&] { return !screen().exists<BoardBuilder>(); });
+        EXPECT_TRUE(column_levels(1).empty());
+        EXPECT_EQ(column_levels(2), (std::vector<int>{2, 1}));
+        EXPECT_EQ(column_levels(3), std::vector<int>{3});
+        EXPECT_EQ(st().moves, 1);
+    }
+}
+
+// By keys alone: the title's options reach How to play and Stats and Esc comes back from
+// each; a game's options lead home.
+TEST_F(OptionsTest, AWalkByKeysThroughHowToPlayStatsAndHome) {
+    launch();
+    run_until_screen("TitleScreen");
+    press_by_keys("OptionsButton");
+    ASSERT_EQ(screen().kind(), "TitleOptionsScreen");
+    EXPECT_FALSE(screen().exists<HomeOption>()) << "nothing to go home from";
+    press_by_keys("HowToPlayOption");
+    ASSERT_EQ(screen().kind(), "HowToPlayScreen");
+    EXPECT_TRUE(screen().exists<HowToPlayPage>());
+    key("Escape");
+    ASSERT_EQ(screen().kind(), "TitleOptionsScreen");
+    press_by_keys("StatsOption");
+    ASSERT_EQ(screen().kind(), "StatsScreen");
+    EXPECT_TRUE(screen().exists<StatsCard>());
+    key("Escape");
+    ASSERT_EQ(screen().kind(), "TitleOptionsScreen");
+    key("Escape");
+    ASSERT_EQ(screen().kind(), "TitleScreen");
+
+    press_by_keys("PlayButton");
+    run_until_screen("GameScreen");
+    frames_until([&] { return !screen().exists<BoardBuilder>(); });
+    key("Escape");
+    ASSERT_EQ(screen().kind(), "OptionsScreen");
+    EXPECT_FALSE(screen().exists<HowToPlayOption>());
+    EXPECT_FALSE(screen().exists<StatsOption>());
+    press_by_keys("HomeOption");
+    run_until_screen("TitleScreen", 100);
+    EXPECT_EQ(screen().first<PlayButton>()->continues, 1);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The shop screen: what a visit opens on, the tabs and what each lays out, the swipe
 // rules of the carousels, and the way in from every opener and back out to it.
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "assist/power_up_buttons.hpp"
 #include "core/coin_counter.hpp"
@@ -229,7 +231,8 @@ TEST_F(ShopScreenTest, TheVideoPopupHoldsTheSwipesTheTabsAndTheBackArrow) {
     EXPECT_EQ(screen().kind(), "TitleScreen");
 }
 
-TEST_F(ShopScreenTest, TheEmptyStockRedirectOpensThePowerUpsTab) {
+// An empty Booster opens the shop on the Booster, and Return there buys Boosters.
+TEST_F(ShopScreenTest, TheEmptyStockRedirectOpensThePowerUpsTabOnThePressedPowerUp) {
     start_game(1);
     st().pu_booster = 0;
     const Vec2 at = centre_of<BoosterButton>();
@@ -237,7 +240,12 @@ TEST_F(ShopScreenTest, TheEmptyStockRedirectOpensThePowerUpsTab) {
     ASSERT_EQ(screen().kind(), "ShopScreen");
     frames(2);
     EXPECT_EQ(shop().screen_tab, shop::kPowerUpsTab);
-    EXPECT_EQ(centred()->kind(), "FreezerPreview");
+    EXPECT_EQ(centred()->kind(), "BoosterPreview");
+    st().stars = 20;
+    rt().input(KeyPressed{"Return"});
+    frames(1);
+    EXPECT_EQ(st().pu_booster, 5);
+    EXPECT_EQ(st().pu_freezer, 0);
 }
 
 // Each opener sets where back leads; the shop's back arrow goes there.
@@ -283,6 +291,78 @@ TEST_F(ShopScreenTest, TheHeaderAndTheCoinsHangAtTheEdgesOfAWiderDisplay) {
     EXPECT_EQ(screen().first<ShopHeader>()->x, v.x);
     EXPECT_EQ(screen().first<ShopCoinCounter>()->x + shop::kCoinCounterW, v.x + v.w);
     EXPECT_EQ(screen().first<BackButton>()->x, v.x + corner::kInset + corner::kButton / 2);
+}
+
+// Every look is named under its preview, and the page dots count the tab's items with
+// the centred one full; a tap on a neighbour peeking in at an edge slides to it, a tap in
+// the middle does not.
+TEST_F(ShopScreenTest, LooksAreNamedAndDottedAndATapOnAPeekingNeighbourSlidesToIt) {
+    for (shop::Family f : shop::kFamilies) {
+        std::set<std::string_view> names;
+        for (int k = 0; k < shop::info(f).count; ++k) names.insert(shop::look_name(f, k));
+        EXPECT_EQ(names.size(), static_cast<std::size_t>(shop::info(f).count)) << "one name each";
+        EXPECT_FALSE(names.contains("")) << "no look without a name";
+    }
+    open_shop(50);
+    open_tab<ChipSetsTab>();
+    auto drawn = [&] {
+        std::vector<std::string> texts;
+        std::vector<double> dots;  // the dots' scales, left to right
+        for (const DrawCommand& d : runner->last_frame().commands()) {
+            if (d.type == DrawCommand::Type::Text && d.y == shop::kCarouselY + shop::kNameDy) texts.push_back(d.name);
+            if (d.type == DrawCommand::Type::Sprite && d.name == "spr_text_plate" && d.y == shop::kDotsY)
+                dots.push_back(d.how.xscale);
+        }
+        return std::pair{texts, dots};
+    };
+    struct Tap { double x; int centred; };
+    for (const Tap t : {Tap{320, 0}, {610, 1}, {610, 2}, {30, 1}, {30, 0}, {30, 0}}) {
+        SCOPED_TRACE(testing::Message() << "a tap at " << t.x);
+        tap(t.x, shop::kCarouselY);
+        settle();
+        frames(1);
+        EXPECT_EQ(shop().chips, t.centred);
+        const auto [texts, dots] = drawn();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), shop::look_name(shop::Family::chip_sets, t.centred)),
+                  texts.end());
+        ASSERT_EQ(dots.size(), 10u);
+        EXPECT_EQ(std::max_element(dots.begin(), dots.end()) - dots.begin(), t.centred) << "the full dot";
+    }
+}
+
+// A background is shown behind the board and chips the player has on, not the defaults.
+TEST_F(ShopScreenTest, BackgroundPreviewsShowTheEquippedBoardAndChips) {
+    std::filesystem::create_directories(data_dir);
+    std::ofstream(data_dir / "cu.ini") << "[u]\nbiu=3\nciu=4\nb3=MQ==\nc4=MQ==\n";
+    open_shop(50);
+    open_tab<BackgroundsTab>();
+    frames(1);
+    int boards = 0, chips = 0, others = 0;
+    for (const DrawCommand& d : runner->last_frame().commands()) {
+        if (d.type != DrawCommand::Type::Sprite) continue;
+        if (d.name == "spr_boards" && d.frame == 2) ++boards;
+        if (d.name == "spr_chip_set4") ++chips;
+        if (d.name == "spr_board_default" || d.name == "spr_chip_set0") ++others;
+    }
+    EXPECT_GE(boards, 2) << "board 3 in the centred preview and its neighbour";
+    EXPECT_GE(chips, 7);
+    EXPECT_EQ(others, 0);
+}
+
+// The pictures under "Spend them here" are the tabs' own faces, and open those tabs.
+TEST_F(ShopScreenTest, TheSpendThemHerePicturesOpenTheirTabs) {
+    for (int tab : {shop::kChipSetsTab, shop::kBoardsTab, shop::kBackgroundsTab}) {
+        SCOPED_TRACE(tab);
+        open_shop(50);
+        std::vector<OffersTabLink*> links = screen().all<OffersTabLink>();
+        ASSERT_EQ(links.size(), 3u);
+        const OffersTabLink* link = links[static_cast<std::size_t>(tab - shop::kChipSetsTab)];
+        EXPECT_EQ(link->sprite, "spr_shop_tabs");
+        EXPECT_EQ(link->frame, tab);
+        tap(link->centre().x, link->centre().y);
+        EXPECT_EQ(shop().screen_tab, tab);
+        EXPECT_FALSE(screen().exists<OffersTabLink>()) << "they go with the offers tab";
+    }
 }
 
 }  // namespace

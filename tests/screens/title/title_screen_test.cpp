@@ -1,6 +1,10 @@
 // The title: the play scroll into a game of the chosen mode, the other buttons, the
 // once-a-run interstitial and the button touch rule.
+#include <fstream>
+
+#include "art/catalogue.hpp"
 #include "core/board_builder.hpp"
+#include "platform/sdl/offscreen.hpp"
 #include "kit/corner_buttons.hpp"
 #include "registry/saved_game.hpp"
 #include "screens/title/title_screen.hpp"
@@ -138,6 +142,51 @@ TEST_F(TitleTest, BestScoreLineShowsTheBestTimerResultTaggedWithItsMode) {
     }
     EXPECT_EQ(drawn, (std::vector<std::string>{"tag 1", "tag 3", "best score: 4096"}))
         << "CONTINUE on the timer button only, TIMER over the best score";
+}
+
+// The plates that make the title's words read on every background leave its layout as
+// it was: on the 640 x 1136 view the tagline's letters stay within y 366-394 and the
+// best-score line's within x 215-425, y 890-930.
+TEST_F(TitleTest, TheTaglineAndTheBestScoreKeepTheirPlaceOnEveryBackground) {
+    struct Word {
+        const char* text;
+        Box within;
+    };
+    const Word words[] = {{"MERGE YOUR WAY TO 2048", {0, 366, 640, 394}}, {"best score: 0", {215, 890, 425, 930}}};
+    for (int bg = 0; bg <= 8; ++bg) {
+        SCOPED_TRACE(testing::Message() << "background " << bg);
+        std::ofstream(data_dir / "cu.ini") << "[u]\nbgiu=" << bg << "\n";
+        open_title();
+        runner->frames(1);
+        const DisplayList& frame = runner->last_frame();
+        for (const Word& w : words) {
+            // The letters are the pixels that the text alone changes.
+            DisplayList without;
+            without.begin(frame.view, frame.background, frame.window);
+            for (const DrawCommand& c : frame.commands())
+                if (c.type != DrawCommand::Type::Text || c.name != w.text) replay(c, without);
+            Log log;
+            OffscreenRenderer with_it(art::catalogue(), log), bare(art::catalogue(), log);
+            with_it.draw(frame);
+            bare.draw(without);
+            Box letters{1e9, 1e9, -1e9, -1e9};
+            // Far enough round the place it must keep to catch any letter that strays.
+            const int from = static_cast<int>(w.within.top) - 40, to = static_cast<int>(w.within.bottom) + 40;
+            for (int y = from; y < to; ++y)
+                for (int x = 0; x < with_it.width(); ++x)
+                    if (with_it.pixel(x, y) != bare.pixel(x, y)) {
+                        letters.left = std::min<double>(letters.left, x);
+                        letters.top = std::min<double>(letters.top, y);
+                        letters.right = std::max<double>(letters.right, x + 1);
+                        letters.bottom = std::max<double>(letters.bottom, y + 1);
+                    }
+            ASSERT_LT(letters.left, letters.right) << w.text << " shows";
+            EXPECT_GE(letters.left, w.within.left) << w.text;
+            EXPECT_LE(letters.right, w.within.right) << w.text;
+            EXPECT_GE(letters.top, w.within.top) << w.text;
+            EXPECT_LE(letters.bottom, w.within.bottom) << w.text;
+        }
+    }
 }
 
 }  // namespace
