@@ -52,6 +52,7 @@ Board::Board() {
 void Board::on_create() {
     GameState& s = state();
     s.time = 15;
+    s.freeze = 0;  // a Freezer still running when the last game ended stays with that game
     s.moves = 0;
     s.multi = 1;
     take_look();

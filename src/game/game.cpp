@@ -8,6 +8,7 @@
 #include "assist/hint_finder.hpp"
 #include "core/board_builder.hpp"
 #include "core/board_hooks.hpp"
+#include "game/game_recorder.hpp"
 #include "game/saved_game.hpp"
 #include "kit/corner_buttons.hpp"
 #include "kit/display_scaler.hpp"
@@ -101,8 +102,9 @@ void fill_hooks() {
 
 }  // namespace
 
-Game make_game() {
+Game make_game(std::shared_ptr<GameRecorder> recorder) {
     fill_hooks();
+    if (!recorder) recorder = std::make_shared<GameRecorder>();
     Game g;
     g.make_state = [] { return std::make_shared<GameState>(); };
     g.screens.emplace(screens::kSplash, build_splash_screen);
@@ -111,7 +113,7 @@ Game make_game() {
     g.screens.emplace(screens::kTitle, build_title_screen);
     g.screens.emplace(screens::kOptions, build_options_screen);
     g.screens.emplace(screens::kTitleOptions, build_title_options_screen);
-    g.screens.emplace(screens::kGame, open_game_screen);
+    g.screens.emplace(screens::kGame, [recorder](Screen& s) { recorder->opened_game(s.runtime(), open_game_screen(s)); });
     g.screens.emplace(screens::kGameOver, [](Screen& s) {
         forget_saved_game(s.runtime(), s.runtime().state().timermode);  // that game is over
         build_game_over_screen(s);
@@ -143,7 +145,19 @@ Game make_game() {
     };
     g.load_saves = load_saves;
     g.start_services = start_services;
-    g.quit = save_game_on_quit;
+    g.quit = [recorder](Runtime& rt) {
+        recorder->quitting(rt);
+        save_game_on_quit(rt, [recorder](Runtime& r) { return recorder->saved(r); });
+        recorder->settled();
+    };
+    g.leaving_screen = [recorder](Runtime& rt, const Screen& leaving, std::string_view next) {
+        if (leaving.kind() == screens::kGame && next == screens::kGameOver) recorder->game_over(rt, leaving);
+    };
+    g.screen_frame = [recorder](Runtime& rt) { recorder->frame(rt); };
+    g.screen_input = [recorder](Runtime& rt, const InputEvent& e) { recorder->input(rt, e); };
+    g.last_replay = [recorder](const Runtime&) {
+        return recorder->last_finished() ? replay_to_bytes(*recorder->last_finished()) : std::string();
+    };
     g.fit_display = refit_display;
     return g;
 }

@@ -2,6 +2,11 @@
 // and sets its state.
 #pragma once
 
+#include <memory>
+
 #include "platform/runtime.hpp"
 
-Game make_game();
+class GameRecorder;
+
+// `recorder` records the games played (one of its own when none is given).
+Game make_game(std::shared_ptr<GameRecorder> recorder = nullptr);

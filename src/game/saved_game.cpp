@@ -38,7 +38,7 @@ constexpr std::int64_t kDealTotal = 2048;
 constexpr std::int64_t kMaxFreeze = 5 * settings::kFrameRate;
 constexpr const char* kGameKeys[] = {"timermode", "columns", "score", "moves", "moves2", "multi", "time",
                                      "freeze", "twozerofoureight", "a_10k", "a_50k", "a_100k", "a_150k",
-                                     "a_300k", "a_750k"};
+                                     "a_300k", "a_750k", "recording"};
 // A move under way when the player quits plays out within this many frames; a new board
 // after a 2048 (the star, the clearing, the deal) within a few hundred.
 constexpr int kSettleFrames = 1200;
@@ -55,7 +55,32 @@ nlohmann::json to_json(const SavedGame& g) {
     j["freeze"] = g.freeze;
     j["twozerofoureight"] = g.twozerofoureight;
     for (int k = 0; k < 6; ++k) j[kAchievementKey[k]] = g.achievements[k];
+    if (const auto& r = g.recording)
+        j["recording"] = {{"replay", r->replay},
+                          {"quit_frame", r->quit_frame},
+                          {"frames", r->frames},
+                          {"board_rng", {r->board_rng.seed, r->board_rng.reseeds, r->board_rng.draws}}};
     return j;
+}
+
+// The recording kept with a game; a damaged one only leaves the game unranked.
+std::optional<SavedRecording> read_recording(const nlohmann::json& j) {
+    const auto it = j.find("recording");
+    if (it == j.end() || !it->is_object()) return std::nullopt;
+    const nlohmann::json& r = *it;
+    auto whole = [&](const char* key) { return r.contains(key) && r[key].is_number_unsigned(); };
+    const auto rng = r.find("board_rng");
+    if (!r.contains("replay") || !r["replay"].is_string() || !whole("quit_frame") || !whole("frames") ||
+        rng == r.end() || !rng->is_array() || rng->size() != 3)
+        return std::nullopt;
+    for (const nlohmann::json& n : *rng)
+        if (!n.is_number_unsigned()) return std::nullopt;
+    SavedRecording out;
+    out.replay = r["replay"].get<std::string>();
+    out.quit_frame = r["quit_frame"].get<std::int64_t>();
+    out.frames = r["frames"].get<std::int64_t>();
+    out.board_rng = {(*rng)[0].get<std::uint64_t>(), (*rng)[1].get<std::uint64_t>(), (*rng)[2].get<std::uint64_t>()};
+    return out;
 }
 
 // A whole number of `j[key]` within [lo, hi], or false with why.
@@ -139,6 +164,7 @@ std::optional<SavedGame> from_json(const nlohmann::json& j, int mode, std::strin
     if (!ok) return std::nullopt;
     for (int k = 0; k < 6; ++k)
         if (!read_whole(j, kAchievementKey[k], 0, 1, g.achievements[k], why)) return std::nullopt;
+    g.recording = read_recording(j);
     return g;
 }
 
@@ -283,20 +309,25 @@ bool saved_game_waits(Runtime& rt, int mode) {
     return read_games(rt).games[mode == 1 ? 1 : 0].has_value();
 }
 
-void open_game_screen(Screen& screen) {
+std::optional<SavedGame> open_game_screen(Screen& screen) {
     build_game_screen(screen);
     Runtime& rt = screen.runtime();
     GameState& s = rt.state();
     const bool wanted = std::exchange(s.resume, 0) == 1 && may_continue(s);
     const int mode = s.timermode == 1 ? 1 : 0;
     const SavedGamesFile file = read_games(rt);
-    if (wanted && file.games[mode]) lay(screen, *file.games[mode]);
+    std::optional<SavedGame> laid;
+    if (wanted && file.games[mode]) {
+        lay(screen, *file.games[mode]);
+        laid = file.games[mode];
+    }
     drop(rt, mode);  // resumed, or replaced by the new deal
+    return laid;
 }
 
 void forget_saved_game(Runtime& rt, int mode) { drop(rt, mode == 1 ? 1 : 0); }
 
-void save_game_on_quit(Runtime& rt) {
+void save_game_on_quit(Runtime& rt, const std::function<std::optional<SavedRecording>(Runtime&)>& recording) {
     GameState& s = rt.state();
     if (s.tut < 1 || s.new_game == 1) return;  // a tutorial game, or one the player gave up
     if (rt.screen().kind() != screens::kGame) {
@@ -326,6 +357,7 @@ void save_game_on_quit(Runtime& rt) {
 
     const SavedGamesFile file = read_games(rt);
     SavedGames games = file.games;
-    games[s.timermode == 1 ? 1 : 0] = snapshot(rt.screen());
+    SavedGame& g = games[s.timermode == 1 ? 1 : 0].emplace(snapshot(rt.screen()));
+    if (recording) g.recording = recording(rt);
     replace(rt, file, games);
 }

@@ -8,14 +8,27 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/rng.hpp"
 #include "platform/runtime.hpp"
 
 inline constexpr const char* kSavedGameFile = "game.json";
+
+// The recording of a saved game, so that the game continued can still be played again:
+// its replay up to the quit (base64), the game frame of the quit, the game frames run by
+// the time it was written (a move under way plays out first), and where the board's
+// generator then stood.
+struct SavedRecording {
+    std::string replay;
+    std::int64_t quit_frame = 0, frames = 0;
+    Rng::Position board_rng;
+    bool operator==(const SavedRecording&) const = default;
+};
 
 // Everything needed to continue a game exactly.
 struct SavedGame {
@@ -26,6 +39,8 @@ struct SavedGame {
     int time = 15, freeze = 0, twozerofoureight = 0;
     // The Board's score achievements already posted in this game: a_10k .. a_750k.
     std::array<int, 6> achievements{};
+    // None in a file written before games were recorded: such a game goes on unranked.
+    std::optional<SavedRecording> recording;
 };
 
 using SavedGames = std::array<std::optional<SavedGame>, 2>;  // classic, timer
@@ -46,12 +61,14 @@ SavedGamesFile saved_games_from_json(std::string_view text);
 bool saved_game_waits(Runtime& rt, int mode);
 // Opens the game screen: a new deal, or the saved game of the mode when the play button
 // asked for it. Either way the saved game of that mode is dropped (resumed or replaced).
-void open_game_screen(Screen& screen);
+// Returns the game laid, if one was.
+std::optional<SavedGame> open_game_screen(Screen& screen);
 // A game of `mode` has ended: a saved game of that mode (written when the app went to the
 // background, say) must not come back.
 void forget_saved_game(Runtime& rt, int mode);
 // The quit hook: a game in progress, on the game screen or kept behind the options or the
 // shop, is written to "game.json". A game that ended, a new game asked for from the
 // options, and a tutorial game are not. A move under way is first played out, with the
-// clock standing still and no sound.
-void save_game_on_quit(Runtime& rt);
+// clock standing still and no sound. `recording`, when given, is asked once the move has
+// played out for the recording to keep with the game.
+void save_game_on_quit(Runtime& rt, const std::function<std::optional<SavedRecording>(Runtime&)>& recording = {});

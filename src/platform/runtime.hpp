@@ -74,6 +74,18 @@ struct Game {
     // Fits the current screen to the display again: the display turned or was resized,
     // or a kept screen came back. May be empty.
     std::function<void(Runtime&)> fit_display;
+    // What the current screen is given, for a recording of play: `screen_frame` at the
+    // start of every frame in which the screen runs (not one it waits through under an
+    // overlay), `screen_input` for every input handed to its objects, in that order.
+    // Either may be empty.
+    std::function<void(Runtime&)> screen_frame;
+    std::function<void(Runtime&, const InputEvent&)> screen_input;
+    // The current screen gives way to `next`: called while the screen being left still
+    // holds its objects. May be empty.
+    std::function<void(Runtime&, const Screen& leaving, std::string_view next)> leaving_screen;
+    // The replay of the run's last finished game, as its bytes; empty when none finished.
+    // May be empty.
+    std::function<std::string(const Runtime&)> last_replay;
 };
 
 class Runtime {
@@ -87,10 +99,14 @@ public:
     const GameState& state() const { return *state_; }
     Screen& screen() { return *current_; }
     const Screen& screen() const { return *current_; }
+    // The board's generator (deals, refills, the clearing's order), seeded afresh for
+    // each game; `rng` is every other random choice (hints, offers, twinkles).
+    Rng& board_rng() { return board_rng_; }
     Rng& rng() { return rng_; }
     const Game& game() const { return game_; }
     Audio& audio() { return platform_.audio; }
     Storage& storage() { return *platform_.storage; }
+    bool has_storage() const { return platform_.storage != nullptr; }
     Device& device() { return platform_.device; }
     GameServices& game_services() { return platform_.game_services; }
     Analytics& analytics() { return platform_.analytics; }
@@ -123,8 +139,10 @@ public:
         if (game_.fit_display) game_.fit_display(*this);
     }
 
-    // Input and asynchronous events are queued and handled in the next frame.
-    void input(InputEvent event) { inputs_.push_back(std::move(event)); }
+    // Input and asynchronous events are queued and handled in the next frame. A touch's
+    // position is taken in whole design units, within a million of the origin, so that a
+    // recording of it plays back exactly.
+    void input(InputEvent event);
     void post_event(std::string source, nlohmann::json data);
     // Where the touch is while it is held down (as of this frame's input), and whether it
     // is held; once lifted, the place it went up.
@@ -170,6 +188,7 @@ private:
     Game game_;
     std::shared_ptr<GameState> state_;
     Rng rng_;
+    Rng board_rng_;
     std::unique_ptr<Screen> current_;
     std::vector<std::unique_ptr<Screen>> kept_;
     struct Change {
