@@ -91,6 +91,8 @@ ReplayCheck play_replay(Runtime& rt, const Replay& replay, const ReplayCaps& cap
     if (replay.rules != kRulesVersion) return refuse(refusals::kRulesVersion);
     if (replay.end_frame > caps.max_frames) return refuse(refusals::kOverCaps);
     if (replay.end_frame <= 0) return refuse(refusals::kNoGameOver);
+    if (static_cast<std::int64_t>(replay.events.size()) > caps.max_events_per_frame * replay.end_frame)
+        return refuse(refusals::kOverCaps);
     // Every input is handled in a frame of the game (1 on); a quit and a resume follow
     // the frame they came after.
     std::int64_t previous = 0;

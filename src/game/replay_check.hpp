@@ -21,6 +21,9 @@ struct ReplayCaps {
     std::int64_t max_frames = std::int64_t{2} * 60 * 60 * settings::kFrameRate;
     // The CPU time one replay may take, in seconds of its thread.
     double cpu_seconds = 10;
+    // A hand gives a few inputs a frame (a mouse's moves come several to a frame); a
+    // replay with more than this many for each of its frames is no game played.
+    std::int64_t max_events_per_frame = 32;
     // The most of each power-up a replay may start with or be given: the rest is not used.
     std::int64_t max_stock = 999'999'999;
 };
