@@ -11,6 +11,7 @@
 #include "core/indicators.hpp"
 #include "kit/game_state.hpp"
 #include "platform/runtime.hpp"
+#include "platform/services.hpp"
 
 namespace {
 // The star lands on the counter's coin, this far from the counter's corner.
@@ -26,7 +27,7 @@ int steps_to(Vec2 a, Vec2 b) {
 }  // namespace
 
 void Star::on_create() {
-    state().slot.fill(ObjectId::none());
+    state(*this).slot.fill(ObjectId::none());
     sprite = "spr_star";
     mask = {-36, -36, 36, 36};
     depth = -30;
@@ -55,7 +56,7 @@ void Star::on_frame() {
     x = tx;
     y = ty;
     s.create<Burst>(x, y, 0);
-    GameState& st = state();
+    GameState& st = state(*this);
     st.stars = add_count(st.stars, st.board_in_use == 8 ? 2 : 1);
     st.twozerofoureight += 1;
     s.create<BoardClearer>(0, 0);

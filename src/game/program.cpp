@@ -6,13 +6,14 @@
 #include <iterator>
 
 #include "build_settings.hpp"
-#include "game/game.hpp"
-#include "game/game_recorder.hpp"
-#include "game/replay_check.hpp"
+#include "registry/registry.hpp"
+#include "registry/game_recorder.hpp"
+#include "registry/replay_check.hpp"
 #include "platform/memory_storage.hpp"
 #include "platform/file_storage.hpp"
 #include "platform/headless/runner.hpp"
 #include "platform/json_text.hpp"
+#include "registry/registry.hpp"
 #include "services/achievements.hpp"
 
 namespace {

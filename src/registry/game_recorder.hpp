@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "game/saved_game.hpp"
+#include "registry/saved_game.hpp"
 #include "kit/replay.hpp"
 #include "platform/runtime.hpp"
 

@@ -1,4 +1,4 @@
-#include "game/game_recorder.hpp"
+#include "registry/game_recorder.hpp"
 
 #include <algorithm>
 #include <variant>
@@ -8,6 +8,7 @@
 #include "kit/game_state.hpp"
 #include "screens/gameover/game_over_screen.hpp"
 #include "kit/screen_names.hpp"
+#include "platform/storage.hpp"
 
 namespace {
 
@@ -20,7 +21,7 @@ bool on_game_screen(const Runtime& rt) { return rt.screen().kind() == screens::k
 void GameRecorder::opened_game(Runtime& rt, const std::optional<SavedGame>& laid) {
     // The same game dealt again (the R key, a deal that found no room) goes on as it was.
     if (last_screen_ == screens::kGame && !quit_) return;
-    GameState& s = rt.state();
+    GameState& s = state(rt);
     quit_ = false;
     frames_ = 0;
     current_.reset();
@@ -51,7 +52,7 @@ void GameRecorder::opened_game(Runtime& rt, const std::optional<SavedGame>& laid
 }
 
 Replay::End game_end(const Screen& game) {
-    const GameState& s = game.runtime().state();
+    const GameState& s = state(game.runtime());
     Replay::End end;
     end.score = s.score;
     end.moves = s.moves;
@@ -105,7 +106,7 @@ void GameRecorder::frame(Runtime& rt) {
     ++frames_;
     // The stock changes in play only by a power-up used, which a replay plays again;
     // bought while the game waited (the shop over a kept game), it is written down.
-    const auto stock = stock_of(rt.state());
+    const auto stock = stock_of(state(rt));
     if (current_ && gap && stock != last_stock_)
         current_->events.push_back({.frame = frames_, .kind = ReplayEvent::Kind::stock, .stock = stock});
     last_stock_ = stock;

@@ -3,9 +3,9 @@
 
 #include <random>
 
-#include "game/game.hpp"
-#include "game/game_recorder.hpp"
-#include "game/replay_check.hpp"
+#include "registry/registry.hpp"
+#include "registry/game_recorder.hpp"
+#include "registry/replay_check.hpp"
 #include "kit/game_state.hpp"
 #include "kit/screen_names.hpp"
 #include "platform/headless/runner.hpp"
@@ -19,9 +19,9 @@ Replay play_timer_game(std::uint64_t seed) {
     HeadlessRunner runner(make_game(recorder), [](Log&) { return std::make_unique<MemoryStorage>(); }, seed);
     Runtime& rt = runner.runtime();
     rt.game().load_saves(rt);
-    rt.state().tut = 1;
-    rt.state().timermode = 1;
-    rt.state().pu_freezer = 2;
+    state(rt).tut = 1;
+    state(rt).timermode = 1;
+    state(rt).pu_freezer = 2;
     rt.start(screens::kGame);
     runner.frames(200);
     auto tap = [&](int column) {

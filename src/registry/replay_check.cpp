@@ -1,14 +1,18 @@
-#include "game/replay_check.hpp"
+#include "registry/replay_check.hpp"
 
 #include <algorithm>
 #include <ctime>
 
-#include "game/game.hpp"
-#include "game/game_recorder.hpp"
+#include "registry/registry.hpp"
+#include "registry/game_recorder.hpp"
 #include "kit/game_state.hpp"
 #include "kit/screen_names.hpp"
 #include "platform/log.hpp"
 #include "platform/memory_storage.hpp"
+#include "platform/audio.hpp"
+#include "platform/device.hpp"
+#include "platform/platform.hpp"
+#include "platform/services.hpp"
 
 namespace {
 
@@ -103,7 +107,7 @@ ReplayCheck play_replay(Runtime& rt, const Replay& replay, const ReplayCaps& cap
     }
     if (previous > replay.end_frame) return refuse(refusals::kAfterEnd);
 
-    GameState& s = rt.state();
+    GameState& s = state(rt);
     if (rt.game().load_saves) rt.game().load_saves(rt);
     s.tut = 1;
     s.sound = 0;
@@ -149,7 +153,7 @@ ReplayCheck play_replay(Runtime& rt, const Replay& replay, const ReplayCaps& cap
         }
         const std::array<int, 3> before = {s.pu_freezer, s.pu_popper, s.pu_booster};
         run_frame();
-        const std::array<int, 3> after = {rt.state().pu_freezer, rt.state().pu_popper, rt.state().pu_booster};
+        const std::array<int, 3> after = {state(rt).pu_freezer, state(rt).pu_popper, state(rt).pu_booster};
         for (int k = 0; k < 3; ++k) check.used[k] += std::max(0, before[k] - after[k]);
         away = game_frames() == frame ? away + 1 : 0;
         if (away > kMostFramesAway) return refuse(refusals::kNoGameOver);
