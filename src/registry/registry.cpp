@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <limits>
 #include <type_traits>
 
@@ -104,7 +105,9 @@ void fill_hooks() {
 }  // namespace
 
 Game make_game(std::shared_ptr<GameRecorder> recorder) {
-    fill_hooks();
+    // Once for the program: the server builds games on many threads at once.
+    static std::once_flag hooks_filled;
+    std::call_once(hooks_filled, fill_hooks);
     if (!recorder) recorder = std::make_shared<GameRecorder>();
     Game g;
     g.make_state = [] { return std::make_shared<GameState>(); };

@@ -3,45 +3,9 @@
 
 #include <random>
 
-#include "registry/registry.hpp"
-#include "registry/game_recorder.hpp"
 #include "registry/replay_check.hpp"
-#include "kit/game_state.hpp"
-#include "kit/screen_names.hpp"
-#include "platform/headless/runner.hpp"
-#include "platform/memory_storage.hpp"
+#include "support/recorded_games.hpp"
 
-namespace {
-
-// A timer game played to its end by taps on the board, with the Freezer: its replay.
-Replay play_timer_game(std::uint64_t seed) {
-    auto recorder = std::make_shared<GameRecorder>();
-    HeadlessRunner runner(make_game(recorder), [](Log&) { return std::make_unique<MemoryStorage>(); }, seed);
-    Runtime& rt = runner.runtime();
-    rt.game().load_saves(rt);
-    state(rt).tut = 1;
-    state(rt).timermode = 1;
-    state(rt).pu_freezer = 2;
-    rt.start(screens::kGame);
-    runner.frames(200);
-    auto tap = [&](int column) {
-        const Vec2 at{80.0 + 96 * (column - 1), 700};
-        rt.input(TouchBegan{at});
-        runner.frames(1);
-        rt.input(TouchEnded{at});
-        runner.frames(20);
-    };
-    for (int k = 0; k < 6; ++k) {
-        tap(k % 6 + 1);
-        tap((k + 3) % 6 + 1);
-        if (k == 2) rt.input(KeyPressed{"F"});
-    }
-    for (int n = 0; n < 5000 && !recorder->last_finished(); ++n) runner.frames(1);
-    EXPECT_TRUE(recorder->last_finished());
-    return recorder->last_finished().value_or(Replay{});
-}
-
-}  // namespace
 
 TEST(ReplayBytes, EveryKindOfEventComesBackAsItWas) {
     Replay r{.mode = 1, .seed = (std::uint64_t{1} << 53) - 1, .opening = 1, .stock = {3, 0, 999'999'999}};
@@ -104,7 +68,7 @@ TEST(ReplayBytes, WhatIsNoReplayOfThisFormatIsRefusedWithAReason) {
 
 // The game side of the forged posts: each is refused, with its reason.
 TEST(ReplayCheck, ARecordedGamePlaysToItsEndAndEveryForgeryIsRefused) {
-    const Replay real = play_timer_game(31);
+    const Replay real = recorded::timer_game(31);
     ASSERT_GT(real.end_frame, 0);
     const ReplayCheck check = check_replay(real);
     ASSERT_TRUE(check.ok()) << check.refusal;
@@ -138,6 +102,12 @@ TEST(ReplayCheck, ARecordedGamePlaysToItsEndAndEveryForgeryIsRefused) {
     if (cut) {
         EXPECT_FALSE(check_replay(*cut).ok());
     }
+
+    const Replay classic = recorded::classic_game(5);
+    ASSERT_GT(classic.end_frame, 0) << "the classic game reached its 2048";
+    const ReplayCheck won = check_replay(classic);
+    EXPECT_TRUE(won.ok()) << won.refusal;
+    EXPECT_GT(won.end.result, 0);
 
     ReplayCaps tight;
     tight.cpu_seconds = 0;
