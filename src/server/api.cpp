@@ -11,6 +11,9 @@ namespace {
 
 constexpr std::int64_t kKeptAnswerSeconds = 24 * 60 * 60;
 constexpr std::size_t kMaxIdempotencyKey = 255;
+// Token hashes whose players are known, so that most requests skip the store's lookup
+// (a token never changes its player). Past this many, the cache starts afresh.
+constexpr std::size_t kKnownTokens = 200000;
 
 Response too_many(int seconds) {
     Response r = error_reply(429, "rate_limited", "too many requests; try again in " + std::to_string(seconds) + " s");
@@ -32,7 +35,7 @@ bool token_shaped(std::string_view token) {
 
 bool key_shaped(std::string_view key) {
     return !key.empty() && key.size() <= kMaxIdempotencyKey &&
-           std::all_of(key.begin(), key.end(), [](char c) { return c > ' ' && c < 127; });
+           std::all_of(key.begin(), key.end(), [](char c) { return c >= ' ' && c < 127; });
 }
 
 }  // namespace
@@ -61,7 +64,7 @@ Response Api::handle(const Request& request) {
         r = answer(request, route_name);
     } catch (const StoreUnavailable& e) {
         metrics_.count_store_error();
-        std::fprintf(stderr, "stackwell-server: %s %s: %s\n", request.method.c_str(), route_name.c_str(), e.what());
+        log_store_error(request.method + " " + route_name + ": " + e.what());
         r = error_reply(503, "store_unavailable", "the store is not answering; try again shortly");
         r.headers.emplace_back("Retry-After", "1");
     }
@@ -121,7 +124,7 @@ Response Api::answer(const Request& request, std::string& route_name) {
     const std::string_view key = request.header("idempotency-key");
     if (request.method != "POST" || key.empty()) return route.handler(call);
     if (!key_shaped(key))
-        return error_reply(400, "bad_idempotency_key", "an Idempotency-Key is 1 to 255 visible ASCII characters");
+        return error_reply(400, "bad_idempotency_key", "an Idempotency-Key is 1 to 255 printable ASCII characters");
     // The key is the client's secret: the answer is kept sealed under it, so the store
     // never holds a token in the clear, and only a client that knows the key reads it.
     const std::string scope = route.pattern + "\n" + std::to_string(call.player) + "\n" + std::string(key);
@@ -158,6 +161,23 @@ Response Api::answer(const Request& request, std::string& route_name) {
     return r;
 }
 
+void Api::log_store_error(std::string line) {
+    // One line, at most one a second: an outage of the store must not flood the log.
+    for (char& c : line)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    std::lock_guard lock(log_mu_);
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_log_ < std::chrono::seconds(1)) {
+        ++unlogged_;
+        return;
+    }
+    last_log_ = now;
+    if (unlogged_)
+        line += " (and " + std::to_string(unlogged_) + " more store errors since the last line)";
+    unlogged_ = 0;
+    std::fprintf(stderr, "stackwell-server: %s\n", line.c_str());
+}
+
 std::optional<Response> Api::authorize(const Request& request, Call& call) {
     const std::string_view header = request.header("authorization");
     if (header.empty())
@@ -165,9 +185,19 @@ std::optional<Response> Api::authorize(const Request& request, Call& call) {
     if (!iequals_prefix(header, "bearer ") || !token_shaped(header.substr(7)))
         return error_reply(401, "bad_token", "the token is not one this server gave out");
     const std::string hash = sha256(header.substr(7));
+    {
+        std::lock_guard lock(tokens_mu_);
+        if (const auto it = known_tokens_.find(hash); it != known_tokens_.end()) {
+            call.player = it->second;
+            return std::nullopt;
+        }
+    }
     const auto found = context_.store.find_player(hash);
     if (!found || !same_secret(found->token_hash, hash))
         return error_reply(401, "bad_token", "the token is not one this server gave out");
     call.player = found->id;
+    std::lock_guard lock(tokens_mu_);
+    if (known_tokens_.size() >= kKnownTokens) known_tokens_.clear();
+    known_tokens_.emplace(hash, found->id);
     return std::nullopt;
 }

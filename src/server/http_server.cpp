@@ -2,6 +2,7 @@
 #include "server/http_server.hpp"
 
 #include <atomic>
+#include <limits>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -78,6 +79,8 @@ private:
         if (server_.stopping) return close();
         parser_.emplace();
         parser_->header_limit(kHeaderLimit);
+        // The cap is the route's, known once the header is in.
+        parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
         idle_ = true;
         stream_.expires_after(server_.options.header_timeout);
         bhttp::async_read_header(stream_, buffer_, *parser_,

@@ -1,5 +1,7 @@
 #include "server/sqlite_store.hpp"
 
+#include "server/rank_index.hpp"
+
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
@@ -155,18 +157,6 @@ public:
         return Statement(db_, s);
     }
 
-    // A read transaction: what it reads is one moment of the file.
-    class Snapshot {
-    public:
-        explicit Snapshot(Connection& c) : c_(c) { c_.exec("BEGIN"); }
-        ~Snapshot() { sqlite3_exec(c_.db_, "COMMIT", nullptr, nullptr, nullptr); }
-        Snapshot(const Snapshot&) = delete;
-        Snapshot& operator=(const Snapshot&) = delete;
-
-    private:
-        Connection& c_;
-    };
-
     // A write transaction, rolled back unless committed.
     class Transaction {
     public:
@@ -238,6 +228,14 @@ SqliteStore::SqliteStore(const std::filesystem::path& file, int connections) {
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     for (int i = 0; i < std::max(1, connections); ++i) idle_.push_back(std::make_unique<Connection>(file));
     idle_.front()->migrate();
+    ranks_ = std::make_unique<RankIndex>([this](const std::string& board) {
+        Lease c(*this);
+        Statement st = c->prepare("SELECT player, -tie, result FROM bests WHERE board = ?1");
+        st.bind(1, board);
+        std::vector<RankEntry> entries;
+        while (st.step()) entries.push_back({st.integer(0), st.integer(1), st.integer(2)});
+        return entries;
+    });
 }
 
 SqliteStore::~SqliteStore() = default;
@@ -265,12 +263,13 @@ void SqliteStore::set_name(std::int64_t player, const std::string& name) {
 namespace {
 
 // Keeps `result` as the player's best if it beats the one kept, within the caller's
-// transaction; returns whether it did.
-bool keep_best(SqliteStore::Connection& c, const std::string& board, std::int64_t player, std::int64_t result,
-               const std::string& day) {
+// transaction; returns the order it was set in when it did (for the rank index, once
+// committed).
+std::optional<std::int64_t> keep_best(SqliteStore::Connection& c, const std::string& board, std::int64_t player,
+                                      std::int64_t result, const std::string& day) {
     {
         Statement st = c.prepare("SELECT result FROM bests WHERE board = ?1 AND player = ?2");
-        if (st.bind(1, board).bind(2, player).step() && st.integer(0) >= result) return false;
+        if (st.bind(1, board).bind(2, player).step() && st.integer(0) >= result) return std::nullopt;
     }
     std::int64_t order = 0;
     {
@@ -286,43 +285,53 @@ bool keep_best(SqliteStore::Connection& c, const std::string& board, std::int64_
         .bind(4, -order)
         .bind(5, day)
         .run();
-    return true;
+    return order;
 }
 
 }  // namespace
 
 bool SqliteStore::post_result(const std::string& board, std::int64_t player, std::int64_t result,
                               const std::string& day) {
-    Lease c(*this);
-    Connection::Transaction tx(*c);
-    const bool best = keep_best(*c, board, player, result, day);
-    if (best) tx.commit();
-    return best;
+    std::optional<std::int64_t> order;
+    {
+        Lease c(*this);
+        Connection::Transaction tx(*c);
+        order = keep_best(*c, board, player, result, day);
+        if (!order) return false;
+        tx.commit();
+    }
+    ranks_->apply(board, {player, *order, result});
+    return true;
 }
 
 std::optional<bool> SqliteStore::post_game(const GamePost& post) {
-    Lease c(*this);
-    Connection::Transaction tx(*c);
-    c->prepare("DELETE FROM spent_tickets WHERE expires < ?1").bind(1, post.now).run();
+    std::optional<std::int64_t> order;
     {
-        Statement st = c->prepare("INSERT INTO spent_tickets (id, expires) VALUES (?1, ?2) ON CONFLICT DO NOTHING RETURNING id");
-        if (!st.bind(1, post.ticket).bind(2, post.ticket_expires).step()) return std::nullopt;
+        Lease c(*this);
+        Connection::Transaction tx(*c);
+        c->prepare("DELETE FROM spent_tickets WHERE expires < ?1").bind(1, post.now).run();
+        {
+            Statement st = c->prepare(
+                "INSERT INTO spent_tickets (id, expires) VALUES (?1, ?2) ON CONFLICT DO NOTHING RETURNING id");
+            if (!st.bind(1, post.ticket).bind(2, post.ticket_expires).step()) return std::nullopt;
+        }
+        order = keep_best(*c, post.board, post.player, post.result, post.day);
+        if (order) {
+            // A new best is a new replay, under a new id: the old one is the player's no more.
+            c->prepare("DELETE FROM games WHERE board = ?1 AND player = ?2").bind(1, post.board).bind(2, post.player).run();
+            c->prepare("INSERT INTO games (board, player, replay, freezer, popper, booster) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+                .bind(1, post.board)
+                .bind(2, post.player)
+                .bind_blob(3, post.replay)
+                .bind(4, post.used[0])
+                .bind(5, post.used[1])
+                .bind(6, post.used[2])
+                .run();
+        }
+        tx.commit();
     }
-    const bool best = keep_best(*c, post.board, post.player, post.result, post.day);
-    if (best) {
-        // A new best is a new replay, under a new id: the old one is the player's no more.
-        c->prepare("DELETE FROM games WHERE board = ?1 AND player = ?2").bind(1, post.board).bind(2, post.player).run();
-        c->prepare("INSERT INTO games (board, player, replay, freezer, popper, booster) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
-            .bind(1, post.board)
-            .bind(2, post.player)
-            .bind_blob(3, post.replay)
-            .bind(4, post.used[0])
-            .bind(5, post.used[1])
-            .bind(6, post.used[2])
-            .run();
-    }
-    tx.commit();
-    return best;
+    if (order) ranks_->apply(post.board, {post.player, *order, post.result});
+    return order.has_value();
 }
 
 bool SqliteStore::ticket_spent(const std::string& ticket) {
@@ -361,17 +370,6 @@ std::vector<BoardRow> SqliteStore::top(const std::string& board, int limit) {
     return rows;
 }
 
-namespace {
-
-struct Standing {
-    std::int64_t result, tie, rank;
-};
-
-// Where the player stands: its best, and one more than the rows ranked above it.
-std::optional<Standing> standing(SqliteStore::Connection& c, const std::string& board, std::int64_t player);
-
-}  // namespace
-
 std::optional<BoardRow> SqliteStore::me(const std::string& board, std::int64_t player) {
     auto rows = around(board, player, 0);
     if (rows.empty()) return std::nullopt;
@@ -379,47 +377,21 @@ std::optional<BoardRow> SqliteStore::me(const std::string& board, std::int64_t p
 }
 
 std::vector<BoardRow> SqliteStore::around(const std::string& board, std::int64_t player, int span) {
-    Lease c(*this);
-    // One read transaction, so the rows agree with the rank they are counted from.
-    Connection::Snapshot snapshot(*c);
-    const auto at = standing(*c, board, player);
+    // The index first, with no connection held: its first read of a board takes one.
+    const auto window = ranks_->around(board, player, span);
     std::vector<BoardRow> rows;
-    if (!at) return rows;
-    {
+    if (!window) return rows;
+    Lease c(*this);
+    std::int64_t rank = window->first;
+    for (const auto& [id, result] : window->rows) {
         Statement st = c->prepare(
-            STACKWELL_ROW_FROM " WHERE b.board = ?1 AND (b.result, b.tie) > (?2, ?3) ORDER BY b.result, b.tie LIMIT ?4");
-        st.bind(1, board).bind(2, at->result).bind(3, at->tie).bind(4, std::int64_t{span});
-        while (st.step()) rows.push_back(read_row(st, at->rank - 1 - static_cast<std::int64_t>(rows.size())));
-        std::reverse(rows.begin(), rows.end());
-    }
-    {
-        Statement st = c->prepare(
-            STACKWELL_ROW_FROM
-            " WHERE b.board = ?1 AND (b.result, b.tie) <= (?2, ?3) ORDER BY b.result DESC, b.tie DESC LIMIT ?4");
-        st.bind(1, board).bind(2, at->result).bind(3, at->tie).bind(4, std::int64_t{span} + 1);
-        std::int64_t rank = at->rank;
-        while (st.step()) rows.push_back(read_row(st, rank++));
+            STACKWELL_ROW_FROM " WHERE b.board = ?1 AND b.player = ?2");
+        if (!st.bind(1, board).bind(2, id).step()) continue;
+        rows.push_back(read_row(st, rank++));
+        rows.back().result = result;  // as ranked
     }
     return rows;
 }
-
-namespace {
-
-std::optional<Standing> standing(SqliteStore::Connection& c, const std::string& board, std::int64_t player) {
-    Standing at{};
-    {
-        Statement st = c.prepare("SELECT result, tie FROM bests WHERE board = ?1 AND player = ?2");
-        if (!st.bind(1, board).bind(2, player).step()) return std::nullopt;
-        at.result = st.integer(0);
-        at.tie = st.integer(1);
-    }
-    Statement st = c.prepare("SELECT count(*) FROM bests WHERE board = ?1 AND (result, tie) > (?2, ?3)");
-    st.bind(1, board).bind(2, at.result).bind(3, at.tie).step();
-    at.rank = st.integer(0) + 1;
-    return at;
-}
-
-}  // namespace
 
 void SqliteStore::post_achievement(std::int64_t player, const std::string& id, double percent,
                                    const std::string& now) {

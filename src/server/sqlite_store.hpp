@@ -1,5 +1,6 @@
 // The embedded store: one SQLite file in WAL mode, for one machine. Each request takes
-// one of a few connections, so reads run side by side while writes take turns.
+// one of a few connections, so reads run side by side while writes take turns. Ranks
+// come from an index in memory (rank_index.hpp), kept in step with the file.
 #pragma once
 
 #include <condition_variable>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "server/store.hpp"
+
+class RankIndex;
 
 class SqliteStore : public Store {
 public:
@@ -44,5 +47,5 @@ private:
     std::mutex mu_;
     std::condition_variable freed_;
     std::vector<std::unique_ptr<Connection>> idle_;
-    std::vector<std::unique_ptr<Connection>> all_;
+    std::unique_ptr<RankIndex> ranks_;
 };
