@@ -149,6 +149,11 @@ static int run_replay(const std::string& path) {
         [&] { return recorder->game_frames(); });
     if (!check.ok()) {
         std::fprintf(stderr, "stackwell: replay %s refused: %s\n", printable(path).c_str(), check.refusal.c_str());
+        // For a bug report: the end the replay gives, and the one its inputs play to.
+        if (check.refusal == refusals::kEndDiffers)
+            std::fprintf(stderr, "stackwell: the replay says %s\nstackwell: its inputs play to %s\n",
+                         replay_end_json(ReplayCheck{.mode = replay->mode, .end = replay->end, .frames = replay->end_frame}).dump().c_str(),
+                         replay_end_json(check).dump().c_str());
         return 1;
     }
     nlohmann::json dump = runner.dump();

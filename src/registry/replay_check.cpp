@@ -137,6 +137,16 @@ ReplayCheck play_replay(Runtime& rt, const Replay& replay, const ReplayCaps& cap
                 rt.start(screens::kGame);
             }
         }
+        // A game left for the options or the shop comes straight back, handed nothing
+        // meanwhile: what was done there is no part of the game.
+        if (rt.screen().kind() != screens::kGame) {
+            const auto kept = rt.kept_kinds();
+            if (std::find(kept.begin(), kept.end(), screens::kGame) == kept.end()) return refuse(refusals::kNoGameOver);
+            rt.goto_screen(screens::kGame);
+            run_frame();
+            if (++away > kMostFramesAway) return refuse(refusals::kNoGameOver);
+            continue;
+        }
         // What the next frame is handed.
         for (; next < replay.events.size() && replay.events[next].frame == frame + 1; ++next) {
             const ReplayEvent& e = replay.events[next];
@@ -144,13 +154,6 @@ ReplayCheck play_replay(Runtime& rt, const Replay& replay, const ReplayCaps& cap
             if (e.kind == ReplayEvent::Kind::stock) give_stock(s, e.stock, caps.max_stock);
         }
         if (next < replay.events.size() && replay.events[next].frame <= frame) return refuse(refusals::kOutOfOrder);
-        // A game left for the options or the shop comes straight back: what was done
-        // there is no part of the game.
-        if (rt.screen().kind() != screens::kGame) {
-            const auto kept = rt.kept_kinds();
-            if (std::find(kept.begin(), kept.end(), screens::kGame) == kept.end()) return refuse(refusals::kNoGameOver);
-            rt.goto_screen(screens::kGame);
-        }
         const std::array<int, 3> before = {s.pu_freezer, s.pu_popper, s.pu_booster};
         run_frame();
         const std::array<int, 3> after = {state(rt).pu_freezer, state(rt).pu_popper, state(rt).pu_booster};

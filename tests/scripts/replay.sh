@@ -67,7 +67,7 @@ fresh classic
   n=0
   while read -r from to; do
     move "$from" "$to"
-    n=$((n + 1)); [ "$n" = 5 ] && printf 'key Escape\nframes 60\nkey Escape\nframes 5\n'
+    n=$((n + 1)); [ "$n" = 5 ] && printf 'key Escape\nframes 60\nkey Escape\nframes 1\n'
   done < "$work/moves.txt"
   echo 'frames 400'; echo 'dump'
 } > "$work/classic.txt"
