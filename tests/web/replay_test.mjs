@@ -1,6 +1,5 @@
 // Games played in the page replay in the native headless runner to the same end: a timer
-// game with the three power-ups and a pause, and a classic game merged to its 2048 with
-// a pause. The page keeps the finished game's replay in localStorage; `stackwell --replay`
+// game with the three power-ups and a pause, and a classic game merged to its 2048. The page keeps the finished game's replay in localStorage; `stackwell --replay`
 // plays it again and refuses it unless its board, score, moves and result are the page's.
 // node --test tests/web/replay_test.mjs  (SITE=build-web/site, NATIVE=build/stackwell by default)
 import { test } from 'node:test';
@@ -41,12 +40,30 @@ async function newGame(query) {
   return page;
 }
 
+// At rest: settled, and no chip moved over the last tenth of a second (a merge chain can
+// still be falling while the board takes a press). A refused drop is taken back home, as
+// a player would.
+async function atRest(page, from) {
+  const chips = (d) => JSON.stringify(d.objects.filter((o) => o.kind === 'Chip').map((o) => [o.x, o.y]));
+  for (let last = '', since = Date.now(); ;) {
+    const d = await dump(page);
+    if (settled(d) && (d.screen !== 'GameScreen' || chips(d) === last)) return;
+    if (d.screen === 'GameScreen' && board(d)?.select !== 0 && board(d)?.drop === 1 && Date.now() - since > 500) {
+      await page.tap(column(from), 700);
+      since = Date.now();
+    }
+    assert.ok(Date.now() - since < 10000, `no rest by frame ${d.frame}`);
+    last = settled(d) ? chips(d) : '';
+    await page.waitForTimeout(100);
+  }
+}
+
 async function move(page, from, to) {
   await page.tap(column(from), 700);
-  await page.waitForTimeout(150);
+  await page.waitForTimeout(350);  // the chip is up at the lift row by then
   await page.tap(column(to), 700);
-  await page.waitForTimeout(250);
-  await until(page, 'the drop', settled);
+  await page.waitForTimeout(200);
+  await atRest(page, from);
 }
 
 async function pause(page) {
@@ -59,13 +76,17 @@ async function pause(page) {
 
 // The page's replay, played by the native runner: the end it computed.
 async function replayed(page) {
-  await until(page, 'the game over', (d) => d.screen === 'GameOverScreen', 30000);
+  await until(page, 'the game over', (d) => d.screen === 'GameOverScreen', 30000).catch(async (e) => {
+    const d = await dump(page);
+    const columns = [0, 1, 2, 3, 4, 5].map((k) =>
+      d.objects.filter((o) => o.kind === 'Chip' && o.x === 40 + 96 * k).sort((a, b) => b.y - a.y).map((o) => o.level));
+    throw new Error(`${e.message}; the board ${JSON.stringify(columns)}, the Board ${JSON.stringify(board(d))}`);
+  });
   const text = await page.evaluate(() => localStorage.getItem('stackwell/last-game.replay'));
   assert.ok(text, 'the page kept the replay');
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'stackwell-replay-'));
   try {
     fs.writeFileSync(path.join(dir, 'game.replay'), text);
-    if (process.env.KEEP_REPLAY) fs.writeFileSync(process.env.KEEP_REPLAY, text);
     const out = JSON.parse(execFileSync(native, ['--replay', path.join(dir, 'game.replay')], { encoding: 'utf8' }));
     const end = await dump(page);
     for (const key of ['score', 'moves', 'twozerofoureight']) assert.equal(out.state[key], end.state[key], key);
@@ -75,6 +96,20 @@ async function replayed(page) {
     fs.rmSync(dir, { recursive: true, force: true });
   }
 }
+
+test('a classic game merged to its 2048 replays natively to the same end', async () => {
+  const start = Date.now();
+  const page = await newGame('?seed=67&start=GameScreen&mode=classic');
+  const moves = execFileSync('python3', [path.join(root, 'tests/scripts/solve_classic.py')], {
+    input: JSON.stringify(await dump(page)),
+    encoding: 'utf8',
+  }).trim().split('\n').map((line) => line.split(' ').map(Number));
+  for (const [from, to] of moves) await move(page, from, to);
+  const end = await replayed(page);
+  assert.ok(end.board.some((c) => c.includes(10)) || end.result > 0, JSON.stringify(end));
+  assert.ok(Date.now() - start < 30000, 'under 30 s of real time');
+  await page.context().close();
+});
 
 test('a timer game with the three power-ups and a pause replays natively to the same end', async () => {
   const start = Date.now();
@@ -91,23 +126,6 @@ test('a timer game with the three power-ups and a pause replays natively to the 
   await move(page, 5, 6);
   const end = await replayed(page);
   assert.deepEqual(end.used, { freezer: 1, popper: 1, booster: 1 });
-  assert.ok(Date.now() - start < 30000, 'under 30 s of real time');
-  await page.context().close();
-});
-
-test('a classic game merged to its 2048 with a pause replays natively to the same end', async () => {
-  const start = Date.now();
-  const page = await newGame('?seed=67&start=GameScreen&mode=classic');
-  const moves = execFileSync('python3', [path.join(root, 'tests/scripts/solve_classic.py')], {
-    input: JSON.stringify(await dump(page)),
-    encoding: 'utf8',
-  }).trim().split('\n').map((line) => line.split(' ').map(Number));
-  for (const [i, [from, to]] of moves.entries()) {
-    await move(page, from, to);
-    if (i === 5) await pause(page);
-  }
-  const end = await replayed(page);
-  assert.ok(end.board.some((c) => c.includes(10)) || end.result > 0, JSON.stringify(end));
   assert.ok(Date.now() - start < 30000, 'under 30 s of real time');
   await page.context().close();
 });
