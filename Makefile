@@ -16,7 +16,7 @@ WEB_CONFIG := $(strip -DCMAKE_BUILD_TYPE=MinSizeRel $(WERROR_FLAG))
 # Debian's emscripten finds its node modules here.
 export NODE_PATH := /usr/share/nodejs
 
-.PHONY: all run run-server test test-web soak bench deps configure clean web web-modules run-web
+.PHONY: all run run-server test test-web soak bench deps configure clean web web-modules run-web docs
 
 all: configure
 	cmake --build $(BUILD) -j$(JOBS)
@@ -68,8 +68,17 @@ soak: deps all
 	  ctest -V -j$(JOBS) -R 'KillTest|Soak|Fuzz|two_copies' > soak.log 2>&1; status=$$?; \
 	  grep -E 'kill -9 trials|soak:|fuzz:|tests passed|Failure|FAIL' soak.log; exit $$status; }
 
+# The README's pictures in docs/, made by the game itself; the same pixels on every run.
+# Run it again whenever a pictured screen changes, and commit what it makes.
+docs: all
+	scripts/make-docs $(BUILD)/stackwell docs
+
+# The game's benchmarks, then the server under load: SQLite with a board of 100,000 and
+# PostgreSQL with Redis with a board of 1,000,000, each on stores of their own.
 bench: all
 	@for b in $(BUILD)/*_bench; do echo "== $$b"; $$b; done
+	scripts/server-load --server $(BUILD)/stackwell-server --store sqlite --players 100000
+	scripts/server-load --server $(BUILD)/stackwell-server --store postgres --players 1000000
 
 # The browser build: the site in $(WEB_BUILD)/site, and the node runner beside it.
 web: deps web-modules
@@ -84,8 +93,10 @@ web-modules:
 	@test -f tests/web/node_modules/.package-lock.json -a tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json || \
 	  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund)
 
+# PORT=N serves on another port (8000 by default); a port that is taken is said plainly.
+PORT ?= 8000
 run-web: web
-	python3 scripts/serve-web $(WEB_BUILD)/site
+	@python3 scripts/serve-web $(WEB_BUILD)/site $(PORT)
 
 clean:
 	rm -rf $(BUILD) $(WEB_BUILD)

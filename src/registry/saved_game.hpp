@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/score_achievements.hpp"
+#include "kit/rules.hpp"
 #include "platform/rng.hpp"
 #include "platform/runtime.hpp"
 
@@ -30,13 +32,14 @@ struct SavedRecording {
     bool operator==(const SavedRecording&) const = default;
 };
 
-// Everything needed to continue a game exactly.
+// Everything needed to continue a game exactly. The counters are written and read through
+// one table in saved_game.cpp: a new one is a field here and a line there.
 struct SavedGame {
     int timermode = 0;
     std::array<std::vector<int>, 6> columns;  // chip levels of columns 1..6, bottom first
     std::int64_t score = 0;
     int moves = 0, moves2 = 0, multi = 1;
-    int time = 15, freeze = 0, twozerofoureight = 0;
+    int time = rules::kClockSeconds, freeze = 0, twozerofoureight = 0;
     // The Board's score achievements already posted in this game: a_10k .. a_750k.
     std::array<int, 6> achievements{};
     // None in a file written before games were recorded: such a game goes on unranked.

@@ -4,12 +4,11 @@
 // PostgreSQL gone fails within about a second, and the next call connects afresh.
 #pragma once
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "server/pool.hpp"
 #include "server/store.hpp"
 
 class RedisRanks;
@@ -31,13 +30,17 @@ public:
     std::vector<BoardRow> around(const std::string& board, std::int64_t player, int span) override;
     void post_achievement(std::int64_t player, const std::string& id, double percent, const std::string& now) override;
     std::vector<EarnedAchievement> achievements(std::int64_t player) override;
-    std::optional<KeptAnswer> claim_key(const std::string& key, std::int64_t now, std::int64_t expired_before) override;
+    std::optional<KeptAnswer> claim_key(const std::string& key, std::int64_t now, std::int64_t expired_before,
+                                        std::int64_t abandoned_before) override;
     void keep_answer(const std::string& key, const KeptAnswer& answer) override;
     void release_key(const std::string& key) override;
+    std::optional<bool> post_game(const GamePost& post) override;
+    bool ticket_spent(const std::string& ticket) override;
+    std::optional<std::string> replay(std::int64_t id) override;
+    std::string keep_secret(const std::string& candidate) override;
 
 private:
     struct Pooled;  // one connection of the pool
-    class Lease;
     // Runs `work` on a pooled connection; a failure of PostgreSQL becomes StoreUnavailable.
     template <class Work>
     auto with_connection(Work&& work);
@@ -45,10 +48,6 @@ private:
     std::vector<BoardRow> rows_of(const std::string& board, const std::vector<std::pair<std::int64_t, std::int64_t>>& ranked,
                                   std::int64_t first);
 
-    std::string uri_;
-    std::mutex mu_;
-    std::condition_variable freed_;
-    std::vector<std::unique_ptr<Pooled>> idle_;
-    int free_slots_;
+    std::unique_ptr<Pool<Pooled>> pool_;
     std::unique_ptr<RedisRanks> ranks_;
 };

@@ -1,6 +1,8 @@
 #include "server/redis_ranks.hpp"
 
 #include <cstdlib>
+#include <map>
+#include <string_view>
 #include <memory>
 
 #include <hiredis/hiredis.h>
@@ -33,6 +35,8 @@ return n
 )";
 
 const std::string kIfReady = "if redis.call('EXISTS', KEYS[3]) == 0 then return -1 end\n";
+
+const std::string kApplyIfReady = kIfReady + kApply;
 
 const std::string kTop = kIfReady + "return redis.call('ZREVRANGE', KEYS[1], 0, tonumber(ARGV[1]) - 1, 'WITHSCORES')";
 
@@ -99,61 +103,39 @@ public:
         return reply;
     }
 
+    // Runs a script by its digest, loading it first where Redis does not know it (a new
+    // connection, a restarted Redis): the script's text is sent once, not every call.
     ReplyPtr eval(const std::string& source, const std::string& board, const std::vector<std::string>& args) {
-        std::vector<std::string> all = {"EVAL", source, "3", key(board, "ranks"), key(board, "orders"), key(board, "ready")};
-        all.insert(all.end(), args.begin(), args.end());
-        return command(all);
-    }
-
-private:
-    redisContext* ctx_ = nullptr;
-};
-
-class RedisRanks::Lease {
-public:
-    explicit Lease(RedisRanks& owner) : owner_(owner) {
-        std::unique_lock lock(owner_.mu_);
-        if (!owner_.freed_.wait_for(lock, std::chrono::seconds(1),
-                                    [&] { return !owner_.idle_.empty() || owner_.free_slots_ > 0; }))
-            throw StoreUnavailable("redis: no connection free within a second");
-        if (!owner_.idle_.empty()) {
-            c_ = std::move(owner_.idle_.back());
-            owner_.idle_.pop_back();
-        } else {
-            --owner_.free_slots_;
-            lock.unlock();
+        std::string& digest = digests_[&source];  // the scripts are constants of this file
+        for (int attempt = 0;; ++attempt) {
+            if (digest.empty()) {
+                ReplyPtr loaded = command({"SCRIPT", "LOAD", source});
+                digest.assign(loaded->str, loaded->len);
+            }
+            std::vector<std::string> all = {"EVALSHA", digest, "3", key(board, "ranks"), key(board, "orders"),
+                                            key(board, "ready")};
+            all.insert(all.end(), args.begin(), args.end());
             try {
-                c_ = std::make_unique<Connection>(owner_.host_, owner_.port_);
-            } catch (...) {
-                give_back();
-                throw;
+                return command(all);
+            } catch (const StoreUnavailable& e) {
+                if (attempt > 0 || std::string_view(e.what()).find("NOSCRIPT") == std::string_view::npos) throw;
+                digest.clear();
             }
         }
     }
-    ~Lease() { give_back(); }
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-    Connection& operator*() { return *c_; }
 
 private:
-    void give_back() {
-        {
-            std::lock_guard lock(owner_.mu_);
-            if (c_ && !c_->broken())
-                owner_.idle_.push_back(std::move(c_));
-            else
-                ++owner_.free_slots_;
-            c_.reset();
-        }
-        owner_.freed_.notify_one();
-    }
-    RedisRanks& owner_;
-    std::unique_ptr<Connection> c_;
+    std::map<const std::string*, std::string> digests_;
+    redisContext* ctx_ = nullptr;
 };
 
 RedisRanks::RedisRanks(std::string host, unsigned short port, int connections, Loader loader)
-    : host_(std::move(host)), port_(port), loader_(std::move(loader)), free_slots_(std::max(1, connections)) {
-    Lease check(*this);  // reachable at the start, or the start fails
+    : loader_(std::move(loader)),
+      pool_(std::make_unique<Pool<Connection>>(
+          "redis", connections, std::chrono::seconds(1),
+          [host, port] { return std::make_unique<Connection>(host, port); },
+          [](const Connection& c) { return !c.broken(); })) {
+    Pool<Connection>::Lease check(*pool_);  // reachable at the start, or the start fails
 }
 
 RedisRanks::~RedisRanks() = default;
@@ -191,7 +173,7 @@ void RedisRanks::refill(Connection& c, const std::string& board) {
 
 void RedisRanks::script(const std::string& board, const std::string& source, const std::vector<std::string>& args,
                         const std::function<void(const void*)>& read) {
-    Lease c(*this);
+    Pool<Connection>::Lease c(*pool_);
     if (suspect_) {
         forget_every_board(*c);
         suspect_ = false;
@@ -210,7 +192,7 @@ void RedisRanks::script(const std::string& board, const std::string& source, con
 
 void RedisRanks::apply(const std::string& board, const RankEntry& entry) {
     try {
-        script(board, kIfReady + kApply,
+        script(board, kApplyIfReady,
                {std::to_string(entry.player), std::to_string(entry.order), std::to_string(entry.result)},
                [](const void*) {});
     } catch (const StoreUnavailable&) {

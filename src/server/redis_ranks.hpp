@@ -6,15 +6,15 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "server/pool.hpp"
 #include "server/ranks.hpp"
 
 class RedisRanks {
@@ -36,7 +36,6 @@ public:
     class Connection;
 
 private:
-    class Lease;
     // Runs a script on the board's keys, refilling the board first and running it again
     // if it reports the set missing (its reply: the integer -1). `read` gets the reply.
     void script(const std::string& board, const std::string& source, const std::vector<std::string>& args,
@@ -44,13 +43,8 @@ private:
     void refill(Connection& c, const std::string& board);
     void forget_every_board(Connection& c);
 
-    std::string host_;
-    unsigned short port_;
     Loader loader_;
-    std::mutex mu_;
-    std::condition_variable freed_;
-    std::vector<std::unique_ptr<Connection>> idle_;
-    int free_slots_;
+    std::unique_ptr<Pool<Connection>> pool_;
     std::atomic<bool> suspect_{false};  // an update may have been lost: refill every board
     std::mutex refill_mu_;
 };

@@ -22,10 +22,11 @@ struct Settings {
     std::string redis_host;  // empty: no Redis
     unsigned short redis_port = 6379;
     std::vector<std::string> origins;  // pages allowed to call from another origin
+    std::vector<std::string> proxies;  // load balancers whose X-Forwarded-For is believed
     double rate_limit = 50;            // requests a second per token and per address; 0 none
     std::set<std::string> unverified;  // boards that take plain score posts
     std::string site;                  // a folder served from "/", or none
-    int threads = 0;                   // 0: one per core
+    int threads = 0;                   // 0: four per core
     double read_timeout = 10;          // seconds for a request's header, and again for its body
     // The key tickets and daily seeds are signed under; never logged or sent. Empty: the
     // one the store keeps (made at the first start).
@@ -38,6 +39,6 @@ struct Settings {
 inline constexpr const char* kSettingsHelp =
     "usage: stackwell-server [--listen HOST:PORT] [--store sqlite:PATH|postgres:URI] [--redis redis://HOST:PORT]\n"
     "                        [--origins URL,...] [--rate-limit N] [--unverified BOARD,...] [--site DIR]\n"
-    "                        [--threads N] [--read-timeout SECONDS]\n"
+    "                        [--threads N] [--read-timeout SECONDS] [--proxies ADDRESS,...]\n"
     "                        [--secret KEY]\n"
     "Each option may be given in the environment instead, as STACKWELL_LISTEN, STACKWELL_STORE, ...\n";

@@ -130,9 +130,10 @@ public:
             throw StoreUnavailable("sqlite: cannot open " + file.string() + ": " + why);
         }
         sqlite3_busy_timeout(db_, 5000);
-        // WAL: readers never wait for the writer. NORMAL: a commit is on disk before the
-        // answer goes out, safe from a crash of the server; only a power cut may take
-        // the last commits back.
+        // WAL: readers never wait for the writer. NORMAL: a commit is written to the file
+        // before the answer goes out, safe from a crash of the server; only a crash of
+        // the machine may take the last commits back (syncing each one to the disk
+        // would cost a few milliseconds a post).
         exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
     }
     ~Connection() {
@@ -198,38 +199,17 @@ private:
     std::unordered_map<const char*, sqlite3_stmt*> cache_;
 };
 
-class SqliteStore::Lease {
-public:
-    explicit Lease(SqliteStore& store) : store_(store) {
-        std::unique_lock lock(store_.mu_);
-        store_.freed_.wait(lock, [&] { return !store_.idle_.empty(); });
-        c_ = std::move(store_.idle_.back());
-        store_.idle_.pop_back();
-    }
-    ~Lease() {
-        {
-            std::lock_guard lock(store_.mu_);
-            store_.idle_.push_back(std::move(c_));
-        }
-        store_.freed_.notify_one();
-    }
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-    Connection* operator->() { return c_.get(); }
-    Connection& operator*() { return *c_; }
-
-private:
-    SqliteStore& store_;
-    std::unique_ptr<Connection> c_;
-};
+using Lease = Pool<SqliteStore::Connection>::Lease;
 
 SqliteStore::SqliteStore(const std::filesystem::path& file, int connections) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    for (int i = 0; i < std::max(1, connections); ++i) idle_.push_back(std::make_unique<Connection>(file));
-    idle_.front()->migrate();
+    pool_ = std::make_unique<Pool<Connection>>(
+        "sqlite", connections, std::chrono::seconds(5), [file] { return std::make_unique<Connection>(file); },
+        [](const Connection&) { return true; });
+    Lease(*pool_)->migrate();
     ranks_ = std::make_unique<RankIndex>([this](const std::string& board) {
-        Lease c(*this);
+        Lease c(*pool_);
         Statement st = c->prepare("SELECT player, -tie, result FROM bests WHERE board = ?1");
         st.bind(1, board);
         std::vector<RankEntry> entries;
@@ -241,7 +221,8 @@ SqliteStore::SqliteStore(const std::filesystem::path& file, int connections) {
 SqliteStore::~SqliteStore() = default;
 
 std::int64_t SqliteStore::create_player(const std::string& token_hash) {
-    Lease c(*this);
+    std::lock_guard writing(write_mu_);
+    Lease c(*pool_);
     Statement st = c->prepare("INSERT INTO players (token_hash) VALUES (?1) RETURNING id");
     st.bind_blob(1, token_hash);
     if (!st.step()) throw StoreUnavailable("sqlite: no id for a new player");
@@ -249,14 +230,15 @@ std::int64_t SqliteStore::create_player(const std::string& token_hash) {
 }
 
 std::optional<PlayerKey> SqliteStore::find_player(const std::string& token_hash) {
-    Lease c(*this);
+    Lease c(*pool_);
     Statement st = c->prepare("SELECT id, token_hash FROM players WHERE token_hash = ?1");
     if (!st.bind_blob(1, token_hash).step()) return std::nullopt;
     return PlayerKey{st.integer(0), st.text(1)};
 }
 
 void SqliteStore::set_name(std::int64_t player, const std::string& name) {
-    Lease c(*this);
+    std::lock_guard writing(write_mu_);
+    Lease c(*pool_);
     c->prepare("UPDATE players SET name = ?2 WHERE id = ?1").bind(1, player).bind(2, name).run();
 }
 
@@ -294,7 +276,8 @@ bool SqliteStore::post_result(const std::string& board, std::int64_t player, std
                               const std::string& day) {
     std::optional<std::int64_t> order;
     {
-        Lease c(*this);
+        std::lock_guard writing(write_mu_);
+        Lease c(*pool_);
         Connection::Transaction tx(*c);
         order = keep_best(*c, board, player, result, day);
         if (!order) return false;
@@ -307,7 +290,8 @@ bool SqliteStore::post_result(const std::string& board, std::int64_t player, std
 std::optional<bool> SqliteStore::post_game(const GamePost& post) {
     std::optional<std::int64_t> order;
     {
-        Lease c(*this);
+        std::lock_guard writing(write_mu_);
+        Lease c(*pool_);
         Connection::Transaction tx(*c);
         c->prepare("DELETE FROM spent_tickets WHERE expires < ?1").bind(1, post.now).run();
         {
@@ -335,19 +319,20 @@ std::optional<bool> SqliteStore::post_game(const GamePost& post) {
 }
 
 bool SqliteStore::ticket_spent(const std::string& ticket) {
-    Lease c(*this);
+    Lease c(*pool_);
     return c->prepare("SELECT 1 FROM spent_tickets WHERE id = ?1").bind(1, ticket).step();
 }
 
 std::optional<std::string> SqliteStore::replay(std::int64_t id) {
-    Lease c(*this);
+    Lease c(*pool_);
     Statement st = c->prepare("SELECT replay FROM games WHERE id = ?1");
     if (!st.bind(1, id).step()) return std::nullopt;
     return st.text(0);
 }
 
 std::string SqliteStore::keep_secret(const std::string& candidate) {
-    Lease c(*this);
+    std::lock_guard writing(write_mu_);
+    Lease c(*pool_);
     Connection::Transaction tx(*c);
     c->prepare("INSERT INTO server_secret (only, secret) VALUES (1, ?1) ON CONFLICT DO NOTHING").bind_blob(1, candidate).run();
     std::string secret;
@@ -361,7 +346,7 @@ std::string SqliteStore::keep_secret(const std::string& candidate) {
 }
 
 std::vector<BoardRow> SqliteStore::top(const std::string& board, int limit) {
-    Lease c(*this);
+    Lease c(*pool_);
     Statement st = c->prepare(
         STACKWELL_ROW_FROM " WHERE b.board = ?1 ORDER BY b.result DESC, b.tie DESC LIMIT ?2");
     st.bind(1, board).bind(2, std::int64_t{limit});
@@ -381,13 +366,24 @@ std::vector<BoardRow> SqliteStore::around(const std::string& board, std::int64_t
     const auto window = ranks_->around(board, player, span);
     std::vector<BoardRow> rows;
     if (!window) return rows;
-    Lease c(*this);
+    // The names and days of the window's players, in one statement.
+    std::string ids = "[";
+    for (const auto& [id, result] : window->rows) ids += (ids.size() > 1 ? "," : "") + std::to_string(id);
+    ids += "]";
+    std::unordered_map<std::int64_t, BoardRow> found;
+    {
+        Lease c(*pool_);
+        Statement st = c->prepare(
+            STACKWELL_ROW_FROM " WHERE b.board = ?1 AND b.player IN (SELECT value FROM json_each(?2))");
+        st.bind(1, board).bind(2, ids);
+        while (st.step()) found.emplace(st.integer(0), read_row(st, 0));
+    }
     std::int64_t rank = window->first;
     for (const auto& [id, result] : window->rows) {
-        Statement st = c->prepare(
-            STACKWELL_ROW_FROM " WHERE b.board = ?1 AND b.player = ?2");
-        if (!st.bind(1, board).bind(2, id).step()) continue;
-        rows.push_back(read_row(st, rank++));
+        const auto it = found.find(id);
+        if (it == found.end()) continue;
+        rows.push_back(it->second);
+        rows.back().rank = rank++;
         rows.back().result = result;  // as ranked
     }
     return rows;
@@ -395,7 +391,8 @@ std::vector<BoardRow> SqliteStore::around(const std::string& board, std::int64_t
 
 void SqliteStore::post_achievement(std::int64_t player, const std::string& id, double percent,
                                    const std::string& now) {
-    Lease c(*this);
+    std::lock_guard writing(write_mu_);
+    Lease c(*pool_);
     c->prepare("INSERT INTO achievements (player, id, percent, first_earned) VALUES (?1, ?2, ?3, ?4)"
                " ON CONFLICT (player, id) DO UPDATE SET percent = max(percent, excluded.percent)")
         .bind(1, player)
@@ -406,7 +403,7 @@ void SqliteStore::post_achievement(std::int64_t player, const std::string& id, d
 }
 
 std::vector<EarnedAchievement> SqliteStore::achievements(std::int64_t player) {
-    Lease c(*this);
+    Lease c(*pool_);
     Statement st = c->prepare(
         "SELECT id, percent, first_earned FROM achievements WHERE player = ?1 ORDER BY first_earned, id");
     st.bind(1, player);
@@ -416,10 +413,14 @@ std::vector<EarnedAchievement> SqliteStore::achievements(std::int64_t player) {
 }
 
 std::optional<KeptAnswer> SqliteStore::claim_key(const std::string& key, std::int64_t now,
-                                                 std::int64_t expired_before) {
-    Lease c(*this);
+                                                 std::int64_t expired_before, std::int64_t abandoned_before) {
+    std::lock_guard writing(write_mu_);
+    Lease c(*pool_);
     Connection::Transaction tx(*c);
-    c->prepare("DELETE FROM kept_answers WHERE created < ?1").bind(1, expired_before).run();
+    c->prepare("DELETE FROM kept_answers WHERE created < ?1 OR (status = 0 AND created < ?2)")
+        .bind(1, expired_before)
+        .bind(2, abandoned_before)
+        .run();
     std::optional<KeptAnswer> kept;
     {
         Statement st = c->prepare("SELECT status, body FROM kept_answers WHERE key = ?1");
@@ -438,7 +439,8 @@ std::optional<KeptAnswer> SqliteStore::claim_key(const std::string& key, std::in
 }
 
 void SqliteStore::keep_answer(const std::string& key, const KeptAnswer& answer) {
-    Lease c(*this);
+    std::lock_guard writing(write_mu_);
+    Lease c(*pool_);
     c->prepare("UPDATE kept_answers SET status = ?2, body = ?3 WHERE key = ?1")
         .bind_blob(1, key)
         .bind(2, std::int64_t{answer.status})
@@ -447,6 +449,7 @@ void SqliteStore::keep_answer(const std::string& key, const KeptAnswer& answer) 
 }
 
 void SqliteStore::release_key(const std::string& key) {
-    Lease c(*this);
+    std::lock_guard writing(write_mu_);
+    Lease c(*pool_);
     c->prepare("DELETE FROM kept_answers WHERE key = ?1").bind_blob(1, key).run();
 }

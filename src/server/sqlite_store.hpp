@@ -3,12 +3,12 @@
 // come from an index in memory (rank_index.hpp), kept in step with the file.
 #pragma once
 
-#include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "server/pool.hpp"
 #include "server/store.hpp"
 
 class RankIndex;
@@ -30,7 +30,8 @@ public:
     std::vector<BoardRow> around(const std::string& board, std::int64_t player, int span) override;
     void post_achievement(std::int64_t player, const std::string& id, double percent, const std::string& now) override;
     std::vector<EarnedAchievement> achievements(std::int64_t player) override;
-    std::optional<KeptAnswer> claim_key(const std::string& key, std::int64_t now, std::int64_t expired_before) override;
+    std::optional<KeptAnswer> claim_key(const std::string& key, std::int64_t now, std::int64_t expired_before,
+                                        std::int64_t abandoned_before) override;
     void keep_answer(const std::string& key, const KeptAnswer& answer) override;
     void release_key(const std::string& key) override;
     std::optional<bool> post_game(const GamePost& post) override;
@@ -41,11 +42,9 @@ public:
     class Connection;
 
 private:
-    // A connection for the length of one call.
-    class Lease;
-
-    std::mutex mu_;
-    std::condition_variable freed_;
-    std::vector<std::unique_ptr<Connection>> idle_;
+    // One writer at a time, taking turns here rather than in SQLite's busy handler,
+    // which sleeps between tries.
+    std::mutex write_mu_;
+    std::unique_ptr<Pool<Connection>> pool_;
     std::unique_ptr<RankIndex> ranks_;
 };

@@ -61,6 +61,7 @@ TEST_P(ApiTest, NamesAllowedAndRefused) {
              {"\"नमस्ते\"", true},  // letters with their vowel marks
              {"\"Ivan Petrov-Vodkin\"", false},  // 18 characters
              {"\"abcdefghijklmnop\"", true},     // 16
+             {"\"x--y.z_\"", true},               // SQL's comment, only text here
              {"\"abcdefghijklmnopq\"", false},   // 17
              {"\"ÄÖÜäöüßÆØÅæøåÉÈ\"", true},      // 16 characters in more bytes
              {"\"\"", false},
@@ -128,6 +129,8 @@ TEST_P(ApiTest, ARetryWithTheSameIdempotencyKeyGetsTheSameAnswer) {
     ASSERT_EQ(post.status, 200) << post.body;
     EXPECT_EQ(server->as(token, "POST", "/v1/boards/classic/scores", "{\"result\": 9}", {key}).json, post.json);
     EXPECT_EQ(server->call("GET", "/v1/boards/classic/top").json["rows"].size(), 1u);
+    // The same key with another body is a mistake, refused.
+    EXPECT_EQ(server->as(token, "POST", "/v1/boards/classic/scores", "{\"result\": 99}", {key}).json["error"], "key_reused");
     // The same key from another player is that player's own.
     const std::string other = server->new_player();
     EXPECT_EQ(server->as(other, "POST", "/v1/boards/classic/scores", "{\"result\": 3}", {key}).json["rank"], 2);

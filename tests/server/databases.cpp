@@ -23,7 +23,10 @@ const std::string kBin = "/usr/lib/postgresql/15/bin/";
 
 int run(const std::string& command) { return std::system(command.c_str()); }
 
-std::string as_postgres(const std::string& command) { return "runuser -u postgres -- " + command; }
+// PostgreSQL refuses to run as root: as root (here and in CI) it runs as `postgres`.
+std::string as_postgres(const std::string& command) {
+    return getuid() == 0 ? "runuser -u postgres -- " + command : command;
+}
 
 unsigned short free_port() {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -43,23 +46,34 @@ LocalPostgres* LocalPostgres::get(std::string* why) {
     static std::unique_ptr<LocalPostgres> cluster;
     static std::string failure;
     if (!cluster && failure.empty()) {
-        if (!std::filesystem::exists(kBin + "initdb") || run("command -v runuser > /dev/null") != 0) {
-            failure = "PostgreSQL 15 is not installed (" + kBin + "initdb)";
+        const char* shared = std::getenv("STACKWELL_TEST_POSTGRES");
+        if (shared && std::filesystem::exists(std::string(shared) + "/ready")) {
+            cluster.reset(new LocalPostgres);
+            cluster->dir_ = shared;
+            cluster->own_ = false;
         } else {
-            std::unique_ptr<LocalPostgres> made(new LocalPostgres);
-            made->dir_ = make_temp_dir("stackwell-pg").string();
-            run("chown postgres " + made->dir_);
-            if (run(as_postgres(kBin + "initdb -D " + made->dir_ + "/data -A trust -U postgres -E UTF8 --no-sync > " +
-                                made->dir_ + "/initdb.log 2>&1")) != 0) {
-                failure = "initdb failed (see " + made->dir_ + "/initdb.log)";
-            } else {
-                made->start();
-                cluster = std::move(made);
-            }
+            cluster = start_own(&failure);
         }
     }
     if (why) *why = failure;
     return cluster.get();
+}
+
+std::unique_ptr<LocalPostgres> LocalPostgres::start_own(std::string* why) {
+    if (!std::filesystem::exists(kBin + "initdb")) {
+        if (why) *why = "PostgreSQL 15 is not installed (" + kBin + "initdb)";
+        return nullptr;
+    }
+    std::unique_ptr<LocalPostgres> made(new LocalPostgres);
+    made->dir_ = make_temp_dir("stackwell-pg").string();
+    if (getuid() == 0) run("chown postgres " + made->dir_);
+    if (run(as_postgres(kBin + "initdb -D " + made->dir_ + "/data -A trust -U postgres -E UTF8 --no-sync > " +
+                        made->dir_ + "/initdb.log 2>&1")) != 0) {
+        if (why) *why = "initdb failed (see " + made->dir_ + "/initdb.log)";
+        return nullptr;
+    }
+    made->start();
+    return made;
 }
 
 void LocalPostgres::start() {
@@ -74,13 +88,15 @@ void LocalPostgres::stop() {
 }
 
 LocalPostgres::~LocalPostgres() {
+    if (!own_) return;
     run(as_postgres(kBin + "pg_ctl -D " + dir_ + "/data -m immediate -w stop > /dev/null 2>&1"));
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
 }
 
 std::string LocalPostgres::new_database() {
-    const std::string name = "stackwell" + std::to_string(++databases_);
+    // Named by the process too: the cluster may be shared by the tests of one run.
+    const std::string name = "stackwell_" + std::to_string(getpid()) + "_" + std::to_string(++databases_);
     pqxx::connection admin("postgresql://postgres@/postgres?host=" + dir_);
     pqxx::nontransaction(admin).exec("CREATE DATABASE " + name);
     return "postgresql://postgres@/" + name + "?host=" + dir_;

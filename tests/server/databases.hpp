@@ -1,7 +1,9 @@
-// A PostgreSQL cluster and a redis-server of the test process's own: in a temporary
-// folder, PostgreSQL on a Unix socket there (run as the `postgres` user, since the tests
-// run as root), Redis on an ephemeral port of 127.0.0.1. Started on first use, stopped
-// when the process ends.
+// The PostgreSQL cluster and the redis-server the server's tests run against. PostgreSQL
+// is the one that CTest started for the run (tests/server/databases.sh, named by
+// STACKWELL_TEST_POSTGRES), or else one of the process's own in a temporary folder: on a
+// Unix socket there, run as the `postgres` user, since the tests run as root. Redis is
+// always the process's own, on an ephemeral port of 127.0.0.1. Started on first use,
+// stopped when the process ends.
 #pragma once
 
 #include <memory>
@@ -11,6 +13,8 @@ class LocalPostgres {
 public:
     // The cluster, or null (and why) when PostgreSQL's programs are not installed.
     static LocalPostgres* get(std::string* why = nullptr);
+    // A cluster of the process's own, for a test that stops it.
+    static std::unique_ptr<LocalPostgres> start_own(std::string* why = nullptr);
     ~LocalPostgres();
 
     // A new, empty database's libpq URI.
@@ -21,6 +25,7 @@ public:
 private:
     LocalPostgres() = default;
     std::string dir_;
+    bool own_ = true;  // started by this process, and so stopped by it
     int databases_ = 0;
 };
 

@@ -86,7 +86,7 @@ TEST_P(FaultTest, EveryPostAcknowledgedBeforeAKill9IsKept) {
                 counted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, FaultTest, kStores, store_test_name);
+INSTANTIATE_TEST_SUITE_P(Stores, FaultTest, ::testing::Values(StoreKind::sqlite, StoreKind::postgres), store_test_name);
 
 class DeploymentTest : public FaultTest {};
 
@@ -118,10 +118,17 @@ TEST_P(DeploymentTest, TwoInstancesOnOnePostgresAndRedisServeOneSetOfBoards) {
     const Reply first = http_call(one.port(), "POST", "/v1/boards/classic/scores", "{\"result\": 70}", keyed);
     const Reply again = http_call(two.port(), "POST", "/v1/boards/classic/scores", "{\"result\": 70}", keyed);
     EXPECT_EQ(again.json, first.json);
+    // Nothing either instance wrote names a token.
+    for (ServerProcess* p : {&one, &two})
+        for (const std::string& token : {a, b, c}) EXPECT_EQ(p->errors().find(token), std::string::npos);
 }
 
 TEST_P(DeploymentTest, PostgresStoppedFiveSecondsFailsFastWith503AndRecoversWithoutARestart) {
-    TestServer server(StoreKind::postgres);
+    // A cluster of its own, since it stops it.
+    std::string why;
+    const auto own = LocalPostgres::start_own(&why);
+    ASSERT_TRUE(own) << why;
+    TestServer server(StoreKind::postgres, [&](Settings& s) { s.store = "postgres:" + own->new_database(); });
     const std::string token = server.new_player();
     ASSERT_EQ(server.as(token, "POST", "/v1/boards/timer/scores", "{\"result\": 5}").status, 200);
     std::mutex mu;
@@ -145,14 +152,14 @@ TEST_P(DeploymentTest, PostgresStoppedFiveSecondsFailsFastWith503AndRecoversWith
             }
         });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    LocalPostgres::get()->stop();
+    own->stop();
     down = true;
     std::this_thread::sleep_for(std::chrono::seconds(5));
     {
         std::lock_guard lock(mu);
         down = false;
     }
-    LocalPostgres::get()->start();
+    own->start();
     // Back within seconds, on the same process.
     const auto deadline = Steady::now() + std::chrono::seconds(10);
     long status = 0;
@@ -186,7 +193,9 @@ TEST_P(DeploymentTest, RanksAreRightAgainSoonAfterRedisIsFlushedUnderLoad) {
             }
         });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // As a restarted Redis would be: no data, and none of the scripts it was given.
     LocalRedis::get()->command("FLUSHALL");
+    LocalRedis::get()->command("SCRIPT FLUSH");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     go = false;
     for (auto& t : load) t.join();

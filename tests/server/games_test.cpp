@@ -12,9 +12,9 @@
 
 namespace {
 
-class GamesTest : public ::testing::Test {
+class GamesTest : public ::testing::TestWithParam<StoreKind> {
 protected:
-    TestServer server{StoreKind::sqlite, [](Settings& s) { s.unverified.clear(); }};
+    TestServer server{GetParam(), [](Settings& s) { s.unverified.clear(); }};
 
     nlohmann::json ticket(const std::string& token, const std::string& mode) {
         const Reply r = server.as(token, "POST", "/v1/games", nlohmann::json{{"mode", mode}}.dump());
@@ -30,7 +30,7 @@ protected:
     }
 };
 
-TEST_F(GamesTest, ForgedPostsAreRefusedAndNothingIsRanked) {
+TEST_P(GamesTest, ForgedPostsAreRefusedAndNothingIsRanked) {
     const std::string me = server.new_player(), other = server.new_player();
     const nlohmann::json t = ticket(me, "timer");
     const std::string good = t.at("ticket");
@@ -94,7 +94,7 @@ TEST_F(GamesTest, ForgedPostsAreRefusedAndNothingIsRanked) {
     EXPECT_EQ(rows("timer"), 1u);
 }
 
-TEST_F(GamesTest, ARankedGameShowsItsPowerUpsAndItsReplayCanBeWatched) {
+TEST_P(GamesTest, ARankedGameShowsItsPowerUpsAndItsReplayCanBeWatched) {
     const std::string me = server.new_player();
     const nlohmann::json t = ticket(me, "timer");
     const Replay real = recorded::timer_game(t.at("seed").get<std::uint64_t>());
@@ -109,7 +109,7 @@ TEST_F(GamesTest, ARankedGameShowsItsPowerUpsAndItsReplayCanBeWatched) {
     EXPECT_EQ(server.call("GET", "/v1/replays/1%27%20OR%201=1").status, 404);
 }
 
-TEST_F(GamesTest, TheDailyDealIsEveryonesRankedOnceAndChangesAtMidnightUtc) {
+TEST_P(GamesTest, TheDailyDealIsEveryonesRankedOnceAndChangesAtMidnightUtc) {
     const std::string a = server.new_player(), b = server.new_player();
     server.now_seconds = 1798934399;  // 2027-01-02 23:59:59 UTC
     const Reply today_a = server.as(a, "GET", "/v1/daily"), today_b = server.as(b, "GET", "/v1/daily");
@@ -134,6 +134,8 @@ TEST_F(GamesTest, TheDailyDealIsEveryonesRankedOnceAndChangesAtMidnightUtc) {
     EXPECT_EQ(post(b, "daily-classic", today_b.json.at("ticket"), replay_to_bytes(daily)).json.value("error", ""),
               "ticket_expired");
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, GamesTest, kStores, store_test_name);
 
 TEST(ServerSecret, TheStoreKeepsTheFirstSecretForEveryStartAfter) {
     const auto dir = make_temp_dir("stackwell-secret");
