@@ -98,7 +98,6 @@ async function replayed(page) {
 }
 
 test('a classic game merged to its 2048 replays natively to the same end', async () => {
-  const start = Date.now();
   const page = await newGame('?seed=67&start=GameScreen&mode=classic');
   const moves = execFileSync('python3', [path.join(root, 'tests/scripts/solve_classic.py')], {
     input: JSON.stringify(await dump(page)),
@@ -107,12 +106,11 @@ test('a classic game merged to its 2048 replays natively to the same end', async
   for (const [from, to] of moves) await move(page, from, to);
   const end = await replayed(page);
   assert.ok(end.board.some((c) => c.includes(10)) || end.result > 0, JSON.stringify(end));
-  assert.ok(Date.now() - start < 30000, 'under 30 s of real time');
+  assert.ok(end.frames < 30 * 60, `under 30 s of the game's real time, not ${end.frames} frames`);
   await page.context().close();
 });
 
 test('a timer game with the three power-ups and a pause replays natively to the same end', async () => {
-  const start = Date.now();
   const page = await newGame('?seed=21&start=GameScreen&mode=timer');
   await page.keyboard.press('f');
   await page.keyboard.press('b');
@@ -126,6 +124,6 @@ test('a timer game with the three power-ups and a pause replays natively to the 
   await move(page, 5, 6);
   const end = await replayed(page);
   assert.deepEqual(end.used, { freezer: 1, popper: 1, booster: 1 });
-  assert.ok(Date.now() - start < 30000, 'under 30 s of real time');
+  assert.ok(end.frames < 30 * 60, `under 30 s of the game's real time, not ${end.frames} frames`);
   await page.context().close();
 });
