@@ -51,6 +51,7 @@ Board::Board() {
 void Board::on_create() {
     GameState& s = state(*this);
     s.time = rules::kClockSeconds;
+    s.freeze = 0;  // a Freezer still running when the last game ended stays with that game
     s.moves = 0;
     s.multi = 1;
     take_look();

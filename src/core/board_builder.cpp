@@ -112,7 +112,7 @@ void BoardBuilder::build() {
 }
 
 std::vector<int> BoardBuilder::levels_to_deal() {
-    Rng& rng = runtime().rng();
+    Rng& rng = runtime().board_rng();
     rng.reseed();
     std::vector<int> levels = presets::levels(rng.range(0, 9));
     rng.shuffle(levels);

@@ -17,7 +17,7 @@ void BoardClearer::on_create() {
     s.moves2 = 0;
     s.clearlist.clear();
     screen().each<Chip>([&](Chip& c) { s.clearlist.push_back(c.id()); });
-    runtime().rng().shuffle(s.clearlist);
+    runtime().board_rng().shuffle(s.clearlist);
     size = static_cast<int>(s.clearlist.size()) - 1;
     count = 0;
     if (s.clearlist.empty()) return finish();

@@ -13,6 +13,19 @@
 #include "platform/runtime.hpp"
 #include "platform/services.hpp"
 
+namespace {
+// The star lands on the counter's coin, this far from the counter's corner.
+constexpr double kTargetX = 52, kTargetY = 36;
+constexpr double kArrived = 21;
+
+// Frames of flight at the star's speed from `a` to `b` before it is near enough to land.
+int steps_to(Vec2 a, Vec2 b) {
+    int n = 0;
+    for (double d = std::hypot(b.x - a.x, b.y - a.y); d >= kArrived; d -= Star::kSpeed) ++n;
+    return n;
+}
+}  // namespace
+
 void Star::on_create() {
     state(*this).slot.fill(ObjectId::none());
     sprite = "spr_star";
@@ -27,13 +40,17 @@ void Star::on_frame() {
     Screen& s = screen();
     const CoinCounter* counter = s.first<CoinCounter>();
     // Without a counter on screen the star flies to where the counter sits.
-    const double tx = (counter ? counter->x : s.view.x) + 52;
-    const double ty = (counter ? counter->y : s.view.y) + 36;
-    const double dx = tx - x, dy = ty - y;
-    const double distance = std::hypot(dx, dy);
-    if (distance >= 21) {
-        x += dx / distance * kSpeed;
-        y += dy / distance * kSpeed;
+    const double tx = (counter ? counter->x : s.view.x) + kTargetX;
+    const double ty = (counter ? counter->y : s.view.y) + kTargetY;
+    if (steps < 0) {
+        from = {x, y};
+        steps = steps_to(from, {kTargetX, kTargetY});
+    }
+    if (flown < steps) {
+        ++flown;
+        const double t = static_cast<double>(flown) / (steps + 1);
+        x = from.x + (tx - from.x) * t;
+        y = from.y + (ty - from.y) * t;
         return;
     }
     x = tx;

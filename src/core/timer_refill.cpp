@@ -13,6 +13,11 @@
 #include "platform/json_ref.hpp"
 #include "platform/runtime.hpp"
 
+namespace {
+// Just above the design screen's top edge.
+constexpr double kStartY = -geo::kChipH;
+}  // namespace
+
 void TimerRefill::on_create() {
     Screen& s = screen();
     const bool other_builder = s.count<BoardBuilder>() > 1;
@@ -28,7 +33,7 @@ void TimerRefill::on_create() {
         if (k != last_column && !(top && top->level == rules::kTopLevel)) eligible.push_back(k);
     }
     if (eligible.empty()) return remove();
-    Rng& rng = runtime().rng();
+    Rng& rng = runtime().board_rng();
     column = eligible[rng.range(0, static_cast<int>(eligible.size()) - 1)];
 
     // A refill never merges with the chip it falls on.
@@ -36,7 +41,12 @@ void TimerRefill::on_create() {
     int level = rng.range(0, 1);
     if (top && top->level == 0) level = 1;
     if (top && top->level == 1) level = 0;
-    chip = s.create<Chip>(geo::kColumnLeft[column], s.view.y - geo::kChipH, level).id();
+    // It falls in from just above the design screen, whatever the display's shape, so
+    // that it lands on the same frame on every phone. A taller view shows that height:
+    // the chip stays unseen there until its first step down.
+    Chip& falling = s.create<Chip>(geo::kColumnLeft[column], kStartY, level);
+    falling.visible = false;
+    chip = falling.id();
 }
 
 void TimerRefill::on_frame() {
@@ -47,8 +57,10 @@ void TimerRefill::on_frame() {
     for (int step = 0; step < kDropStepsPerFrame; ++step) {
         if (s.place_free(*c, 0, kDropStep)) {
             c->y += kDropStep;
+            c->visible = true;
             continue;
         }
+        c->visible = true;
         s.move_down_to_contact(*c);
         refresh_slots(s);
         if (c->y < geo::kOverFullY) {

@@ -32,13 +32,16 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
         } else if (arg == "--trace-latency") {
             o.trace_latency = true;
         } else if (arg == "--script" || arg == "--data-dir" || arg == "--start" || arg == "--seed" ||
-                   arg == "--mode" || arg == "--push") {
+                   arg == "--mode" || arg == "--push" || arg == "--record" || arg == "--replay") {
             auto v = value();
             if (!v) return arg + " needs a value";
             if (arg == "--script") o.script = *v;
             if (arg == "--data-dir") o.data_dir = *v;
             if (arg == "--start") o.start = *v;
             if (arg == "--push") o.push = *v;
+            if (arg == "--record") o.record = *v;
+            if (arg == "--replay") o.replay = *v;
+            if ((arg == "--record" || arg == "--replay") && v->empty()) return arg + " needs a file, not an empty name";
             if (arg == "--data-dir" && v->empty()) return "--data-dir needs a folder, not an empty name";
             if (arg == "--seed") {
                 std::uint64_t n = 0;
@@ -57,6 +60,11 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
             return "unknown option " + arg;
         }
     }
+    if (!o.replay.empty()) {
+        if (argc != 3) return "--replay FILE needs no other option";
+        return std::nullopt;
+    }
+    if (!o.record.empty() && !o.headless) return "--record goes with --headless";
     if (o.headless && o.script.empty()) return "--headless needs --script FILE (or - for standard input)";
     if (!o.headless && !o.script.empty()) return "--script goes with --headless";
     if (!o.headless && o.local_services) return "--local-services goes with --headless";

@@ -19,6 +19,8 @@ struct Options {
     std::string push;
     bool local_services = false;
     bool trace_latency = false;
+    std::string record;  // --record: where the replay of the run's last finished game goes
+    std::string replay;  // --replay: the replay to play back
 };
 
 // Reads the options; the message says what is wrong with them.

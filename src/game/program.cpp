@@ -3,11 +3,16 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 
 #include "build_settings.hpp"
 #include "kit/game_state.hpp"
 #include "kit/save_files.hpp"
+#include "registry/registry.hpp"
+#include "registry/game_recorder.hpp"
+#include "registry/replay_check.hpp"
+#include "platform/memory_storage.hpp"
 #include "platform/file_storage.hpp"
 #include "platform/headless/runner.hpp"
 #include "platform/json_text.hpp"
@@ -24,8 +29,11 @@ constexpr const char* kUsage =
     "        that launched the game; --trace-latency logs each press's milliseconds\n"
     "        from its event to the present of the first frame that shows it)\n"
     "       stackwell --headless --script FILE|- [--seed N] [--data-dir DIR] [--start SCREEN]\n"
-    "                 [--mode classic|timer] [--push FILE] [--local-services]\n"
-    "       (--local-services: the house ads and the services' views answer, as in a window)\n"
+    "                 [--mode classic|timer] [--push FILE] [--local-services] [--record FILE]\n"
+    "       (--local-services: the house ads and the services' views answer, as in a window;\n"
+    "        --record writes the replay of the run's last finished game to FILE)\n"
+    "       stackwell --replay FILE\n"
+    "       (plays the replay in FILE again and prints a dump of its end)\n"
     "       stackwell --help | --version\n";
 
 }  // namespace
@@ -140,7 +148,51 @@ static int run_headless(Options o, const Backends& backends) {
         return 2;
     }
     open_start(runner.runtime(), launch->start);
-    return runner.run(std::get<std::vector<ScriptCommand>>(parsed), std::cout, std::cerr);
+    const int status = runner.run(std::get<std::vector<ScriptCommand>>(parsed), std::cout, std::cerr);
+    if (status != 0 || o.record.empty()) return status;
+    const std::string replay = runner.runtime().game().last_replay(runner.runtime());
+    if (replay.empty()) {
+        std::fprintf(stderr, "stackwell: no game finished in this run, so there is no replay for %s\n", printable(o.record).c_str());
+        return 1;
+    }
+    std::ofstream out(o.record, std::ios::binary);
+    if (!(out << replay) || !out.flush()) {
+        std::fprintf(stderr, "stackwell: cannot write the replay to %s\n", printable(o.record).c_str());
+        return 1;
+    }
+    return 0;
+}
+
+// Plays a replay file back headless, with no save file and no folder lock, and prints a
+// dump of its end; a refused replay says why on standard error, with status 1.
+static int run_replay(const std::string& path) {
+    std::string why;
+    const std::optional<std::string> bytes = read_regular_file(path, kMaxReplayFileBytes, why);
+    if (!bytes) return bad_usage("cannot read replay " + path + " (" + why + ")");
+    const std::optional<Replay> replay = read_replay_file(*bytes, why);
+    if (!replay) {
+        std::fprintf(stderr, "stackwell: replay %s refused: %s\n", printable(path).c_str(), why.c_str());
+        return 1;
+    }
+    auto recorder = std::make_shared<GameRecorder>();
+    HeadlessRunner runner(make_game(recorder), [](Log&) { return std::make_unique<MemoryStorage>(); }, replay->seed);
+    Runtime& rt = runner.runtime();
+    const ReplayCheck check = play_replay(
+        rt, *replay, ReplayCaps{}, [&] { runner.frames(1); }, [&] { return recorder->last_finished(); },
+        [&] { return recorder->game_frames(); });
+    if (!check.ok()) {
+        std::fprintf(stderr, "stackwell: replay %s refused: %s\n", printable(path).c_str(), check.refusal.c_str());
+        // For a bug report: the end the replay gives, and the one its inputs play to.
+        if (check.refusal == refusals::kEndDiffers)
+            std::fprintf(stderr, "stackwell: the replay says %s\nstackwell: its inputs play to %s\n",
+                         replay_end_json(ReplayCheck{.mode = replay->mode, .end = replay->end, .frames = replay->end_frame}).dump().c_str(),
+                         replay_end_json(check).dump().c_str());
+        return 1;
+    }
+    nlohmann::json dump = runner.dump();
+    dump["replay"] = replay_end_json(check);
+    std::cout << dump.dump(2) << '\n';
+    return 0;
 }
 
 int run_command_line(int argc, char** argv, const Backends& backends) {
@@ -159,6 +211,7 @@ int run_command_line(int argc, char** argv, const Backends& backends) {
     }
     Options o;
     if (auto error = parse(argc, argv, o)) return bad_usage(*error);
+    if (!o.replay.empty()) return run_replay(o.replay);
     // One copy of the game at a time on a data folder, the runner included, so that two
     // never save over each other.
     if (!o.data_dir) o.data_dir = backends.default_data_dir();

@@ -12,6 +12,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/sprites.hpp"
+#include "platform/input.hpp"
 
 class Runtime;
 class Screen;
@@ -51,4 +52,16 @@ struct Game {
     // likely wanted, so that a backend prepares them while this screen is on display.
     // May be empty.
     std::function<std::vector<PictureRef>(const Runtime&)> pictures_ahead;
+    // What the current screen is given, for a recording of play: `screen_frame` at the
+    // start of every frame in which the screen runs (not one it waits through under an
+    // overlay), `screen_input` for every input handed to its objects, in that order.
+    // Either may be empty.
+    std::function<void(Runtime&)> screen_frame;
+    std::function<void(Runtime&, const InputEvent&)> screen_input;
+    // The current screen gives way to `next`: called while the screen being left still
+    // holds its objects. May be empty.
+    std::function<void(Runtime&, const Screen& leaving, std::string_view next)> leaving_screen;
+    // The replay of the run's last finished game, as its bytes; empty when none finished.
+    // May be empty.
+    std::function<std::string(const Runtime&)> last_replay;
 };

@@ -1,6 +1,8 @@
-// The one random generator of a run. Every random choice of the game draws from it, so
-// a seed and a script replay the same run. Our own uniform mapping keeps the sequence
-// the same on every standard library.
+// A random generator whose sequence follows from its seed alone. A run has two: the
+// board's, which deals and refills a game from that game's seed, and one for everything
+// else (hints, offers, twinkles), so that nothing but the seed and the player's inputs
+// changes a board. Our own uniform mapping keeps the sequence the same on every
+// standard library.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,17 @@ public:
     void reseed();
     // A uniform whole number in [lo, hi], both included.
     int range(int lo, int hi);
+    // A uniform whole number in [0, 2^53 - 1]: a seed that a double (a page's number)
+    // holds exactly.
+    std::uint64_t seed53();
+
+    // Where the sequence stands: the seed, the reseeds since, and the draws since the
+    // last one. `restore` puts a generator back there, as a saved game needs.
+    struct Position {
+        std::uint64_t seed = 0, reseeds = 0, draws = 0;
+    };
+    Position position() const { return {base_, reseeds_, draws_}; }
+    void restore(const Position& p);
     // One of the values, each with equal chance.
     template <class T>
     T choose(std::initializer_list<T> values) {
@@ -34,5 +47,7 @@ public:
 private:
     std::uint64_t base_ = 0;
     std::uint64_t reseeds_ = 0;
+    std::uint64_t draws_ = 0;
     std::mt19937_64 engine_;
+    std::uint64_t draw();
 };

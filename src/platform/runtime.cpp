@@ -1,6 +1,7 @@
 #include "platform/runtime.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -27,7 +28,7 @@ struct Runtime::Events : std::deque<std::pair<std::string, nlohmann::json>> {};
 
 Runtime::Runtime(Platform platform, Game game, std::uint64_t seed)
     : platform_(platform), none_(std::make_unique<NoServices>()), game_(std::move(game)),
-      record_(game_.make_state()), rng_(seed), events_(std::make_unique<Events>()) {
+      record_(game_.make_state()), rng_(seed), board_rng_(seed), events_(std::make_unique<Events>()) {
     if (platform_.storage) platform_.storage->tell_failures_to(&platform_.device);
 }
 
@@ -69,6 +70,19 @@ std::vector<std::string> Runtime::kept_kinds() const {
     return kinds;
 }
 
+void Runtime::input(InputEvent event) {
+    std::visit(
+        [](auto& e) {
+            auto whole = [](double v) { return std::round(std::clamp(v, -1e6, 1e6)); };
+            if constexpr (requires { e.position; }) {
+                e.position.x = whole(e.position.x);
+                e.position.y = whole(e.position.y);
+            }
+        },
+        event);
+    inputs_.push_back(std::move(event));
+}
+
 void Runtime::post_event(std::string source, nlohmann::json data) {
     events_->emplace_back(std::move(source), std::move(data));
 }
@@ -92,6 +106,7 @@ void Runtime::change_screen() {
         start(change.kind);
         return;
     }
+    if (game_.leaving_screen) game_.leaving_screen(*this, *current_, change.kind);
     std::unique_ptr<Screen> leaving = std::move(current_);
     leaving->free_removed();
     auto kept = std::find_if(kept_.begin(), kept_.end(), [&](const auto& s) { return s->kind() == change.kind; });
@@ -184,6 +199,7 @@ void Runtime::frame(Canvas& canvas) {
             if (!objects[i]->removed_) handler(*objects[i]);
     };
 
+    if (!waiting && game_.screen_frame) game_.screen_frame(*this);
     phase([](Object& o) { o.on_begin_frame(); });
     phase([](Object& o) {
         // Every alarm counts down first, so an alarm set by another's handler in this
@@ -214,8 +230,10 @@ void Runtime::frame(Canvas& canvas) {
         // An overlay, even one this frame's input opened, takes the rest of the input.
         if (covered())
             platform_.overlays->input(event);
-        else
+        else {
+            if (game_.screen_input) game_.screen_input(*this, event);
             handle_input(s, event);
+        }
     }
     phase([](Object& o) { o.on_frame(); });
     phase([](Object& o) {

@@ -31,10 +31,14 @@ public:
     const Record& record() const { return *record_; }
     Screen& screen() { return *current_; }
     const Screen& screen() const { return *current_; }
+    // The board's generator (deals, refills, the clearing's order), seeded afresh for
+    // each game; `rng` is every other random choice (hints, offers, twinkles).
+    Rng& board_rng() { return board_rng_; }
     Rng& rng() { return rng_; }
     const Game& game() const { return game_; }
     Audio& audio() { return platform_.audio; }
     Storage& storage() { return *platform_.storage; }
+    bool has_storage() const { return platform_.storage != nullptr; }
     Device& device() { return platform_.device; }
     GameServices& game_services() { return platform_.game_services; }
     Analytics& analytics() { return platform_.analytics; }
@@ -69,8 +73,10 @@ public:
         if (game_.fit_display) game_.fit_display(*this);
     }
 
-    // Input and asynchronous events are queued and handled in the next frame.
-    void input(InputEvent event) { inputs_.push_back(std::move(event)); }
+    // Input and asynchronous events are queued and handled in the next frame. A touch's
+    // position is taken in whole design units, within a million of the origin, so that a
+    // recording of it plays back exactly.
+    void input(InputEvent event);
     void post_event(std::string source, nlohmann::json data);
     // Where the touch is while it is held down (as of this frame's input), and whether it
     // is held; once lifted, the place it went up.
@@ -109,6 +115,7 @@ private:
     Game game_;
     std::shared_ptr<Record> record_;
     Rng rng_;
+    Rng board_rng_;
     std::unique_ptr<Screen> current_;
     std::vector<std::unique_ptr<Screen>> kept_;
     struct Change {

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <limits>
 #include <type_traits>
 
 #include "assist/hint_finder.hpp"
 #include "core/board_builder.hpp"
 #include "core/board_hooks.hpp"
+#include "registry/game_recorder.hpp"
 #include "kit/corner_buttons.hpp"
 #include "kit/display_scaler.hpp"
 #include "kit/focus_ring.hpp"
@@ -106,8 +108,11 @@ void fill_hooks() {
 
 }  // namespace
 
-Game make_game() {
-    fill_hooks();
+Game make_game(std::shared_ptr<GameRecorder> recorder) {
+    // Once for the program: the server builds games on many threads at once.
+    static std::once_flag hooks_filled;
+    std::call_once(hooks_filled, fill_hooks);
+    if (!recorder) recorder = std::make_shared<GameRecorder>();
     Game g;
     g.make_state = [] { return std::make_shared<GameState>(); };
     g.screens.emplace(screens::kSplash, build_splash_screen);
@@ -116,7 +121,9 @@ Game make_game() {
     g.screens.emplace(screens::kTitle, build_title_screen);
     g.screens.emplace(screens::kOptions, build_options_screen);
     g.screens.emplace(screens::kTitleOptions, build_title_options_screen);
-    g.screens.emplace(screens::kGame, open_game_screen);
+    g.screens.emplace(screens::kGame, [recorder](Screen& s) {
+        recorder->opened_game(s.runtime(), open_game_screen(s, [recorder](Runtime& r) { return recorder->kept(r); }));
+    });
     g.screens.emplace(screens::kGameOver, [](Screen& s) {
         forget_saved_game(s.runtime(), state(s.runtime()).timermode);  // that game is over
         build_game_over_screen(s);
@@ -150,7 +157,19 @@ Game make_game() {
     };
     g.load_saves = load_saves;
     g.start_services = start_services;
-    g.quit = save_game_on_quit;
+    g.quit = [recorder](Runtime& rt) {
+        recorder->quitting(rt);
+        save_game_on_quit(rt, [recorder](Runtime& r) { return recorder->saved(r); });
+        recorder->settled();
+    };
+    g.leaving_screen = [recorder](Runtime& rt, const Screen& leaving, std::string_view next) {
+        if (leaving.kind() == screens::kGame && next == screens::kGameOver) recorder->game_over(rt, leaving);
+    };
+    g.screen_frame = [recorder](Runtime& rt) { recorder->frame(rt); };
+    g.screen_input = [recorder](Runtime& rt, const InputEvent& e) { recorder->input(rt, e); };
+    g.last_replay = [recorder](const Runtime&) {
+        return recorder->last_finished() ? replay_to_bytes(*recorder->last_finished()) : std::string();
+    };
     g.fit_display = refit_display;
     g.pictures_ahead = pictures_ahead;
     return g;

@@ -3,6 +3,11 @@
 // programs (the game's mains, the server) build their runtimes on it.
 #pragma once
 
+#include <memory>
+
 #include "platform/game.hpp"
 
-Game make_game();
+class GameRecorder;
+
+// `recorder` records the games played (one of its own when none is given).
+Game make_game(std::shared_ptr<GameRecorder> recorder = nullptr);

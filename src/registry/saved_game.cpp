@@ -62,7 +62,7 @@ void for_each_counter(F&& f) {
 
 // Whether a game in the file may hold `key`.
 bool known_key(const std::string& key) {
-    bool known = key == "timermode" || key == "columns";
+    bool known = key == "timermode" || key == "columns" || key == "recording";
     for_each_counter([&](const auto& c) { known = known || key == c.key; });
     for (const ScoreFlag& f : kScoreFlags) known = known || key == f.name;
     return known;
@@ -77,7 +77,32 @@ nlohmann::json to_json(const SavedGame& g) {
     j["columns"] = g.columns;
     for_each_counter([&](const auto& c) { j[c.key] = g.*c.saved; });
     for (std::size_t k = 0; k < kScoreFlags.size(); ++k) j[kScoreFlags[k].name] = g.achievements[k];
+    if (const auto& r = g.recording)
+        j["recording"] = {{"replay", r->replay},
+                          {"quit_frame", r->quit_frame},
+                          {"frames", r->frames},
+                          {"board_rng", {r->board_rng.seed, r->board_rng.reseeds, r->board_rng.draws}}};
     return j;
+}
+
+// The recording kept with a game; a damaged one only leaves the game unranked.
+std::optional<SavedRecording> read_recording(const nlohmann::json& j) {
+    const auto it = j.find("recording");
+    if (it == j.end() || !it->is_object()) return std::nullopt;
+    const nlohmann::json& r = *it;
+    auto whole = [&](const char* key) { return r.contains(key) && r[key].is_number_unsigned(); };
+    const auto rng = r.find("board_rng");
+    if (!r.contains("replay") || !r["replay"].is_string() || !whole("quit_frame") || !whole("frames") ||
+        rng == r.end() || !rng->is_array() || rng->size() != 3)
+        return std::nullopt;
+    for (const nlohmann::json& n : *rng)
+        if (!n.is_number_unsigned()) return std::nullopt;
+    SavedRecording out;
+    out.replay = r["replay"].get<std::string>();
+    out.quit_frame = r["quit_frame"].get<std::int64_t>();
+    out.frames = r["frames"].get<std::int64_t>();
+    out.board_rng = {(*rng)[0].get<std::uint64_t>(), (*rng)[1].get<std::uint64_t>(), (*rng)[2].get<std::uint64_t>()};
+    return out;
 }
 
 // A whole number of `j[key]` within [lo, hi], or false with why.
@@ -156,6 +181,7 @@ std::optional<SavedGame> from_json(const nlohmann::json& j, int mode, std::strin
     for (std::size_t k = 0; k < kScoreFlags.size(); ++k)
         ok = ok && read_whole(j, kScoreFlags[k].name, 0, 1, g.achievements[k], why);
     if (!ok) return std::nullopt;
+    g.recording = read_recording(j);
     return g;
 }
 
@@ -238,11 +264,13 @@ SavedGame snapshot(const Screen& screen) {
     return g;
 }
 
-// Writes the game at rest on the current screen into the file, beside the other mode's.
-void write_down(Runtime& rt) {
+// Writes the game at rest on the current screen into the file, beside the other mode's,
+// with its recording so far.
+void write_down(Runtime& rt, const RecordingSource& recording) {
     const SavedGamesFile file = read_games(rt);
     SavedGames games = file.games;
-    games[state(rt).timermode == 1 ? 1 : 0] = snapshot(rt.screen());
+    SavedGame& g = games[state(rt).timermode == 1 ? 1 : 0].emplace(snapshot(rt.screen()));
+    if (recording) g.recording = recording(rt);
     replace(rt, file, games);
 }
 
@@ -305,16 +333,14 @@ namespace {
 class GameKeeper : public Object {
 public:
     std::string_view kind() const override { return "GameKeeper"; }
+    RecordingSource recording;
     void on_create() override { kept_ = mark(); }
     void on_end_frame() override {
         const Mark now = mark();
         if (now == kept_ || state(*this).tut < 1) return;
         if (runtime().frames() - written_at_ < settings::kFrameRate || !at_rest(screen())) return;
         Runtime& rt = runtime();
-        const SavedGamesFile file = read_games(rt);
-        SavedGames games = file.games;
-        games[state(rt).timermode == 1 ? 1 : 0] = snapshot(screen());
-        replace(rt, file, games);
+        write_down(rt, recording);
         kept_ = now;
         written_at_ = rt.frames();
     }
@@ -332,7 +358,7 @@ private:
 
 }  // namespace
 
-void open_game_screen(Screen& screen) {
+std::optional<SavedGame> open_game_screen(Screen& screen, RecordingSource recording) {
     build_game_screen(screen);
     Runtime& rt = screen.runtime();
     GameState& s = state(rt);
@@ -341,18 +367,21 @@ void open_game_screen(Screen& screen) {
     const SavedGamesFile file = read_games(rt);
     // A resumed game stays in the file until it ends, so that a crash after the resume
     // loses nothing; a new deal replaces the saved game of its mode.
+    std::optional<SavedGame> laid;
     if (wanted && file.games[mode]) {
         lay(screen, *file.games[mode]);
+        laid = file.games[mode];
         if (!file.dropped.empty()) replace(rt, file, file.games);  // what could not be used goes
     } else {
         drop(rt, mode);
     }
-    screen.create<GameKeeper>(0, 0);
+    screen.create<GameKeeper>(0, 0).recording = std::move(recording);
+    return laid;
 }
 
 void forget_saved_game(Runtime& rt, int mode) { drop(rt, mode == 1 ? 1 : 0); }
 
-void save_game_on_quit(Runtime& rt) {
+void save_game_on_quit(Runtime& rt, const RecordingSource& recording) {
     GameState& s = state(rt);
     if (s.tut < 1 || s.new_game == 1) return;  // a tutorial game, or one the player gave up
     if (rt.screen().kind() != screens::kGame) {
@@ -380,13 +409,14 @@ void save_game_on_quit(Runtime& rt) {
     if (board->alarm[Board::kClockAlarm] == -1) board->alarm[Board::kClockAlarm] = clock;
     s.freeze = freeze;
 
-    write_down(rt);
+    write_down(rt, recording);
 }
 
 bool keep_game_for_title(Runtime& rt) {
     const GameState& s = state(rt);
     if (s.tut < 1 || s.new_game == 1) return true;
     if (rt.screen().kind() != screens::kGame || !at_rest(rt.screen())) return false;
-    write_down(rt);
+    const GameKeeper* keeper = rt.screen().first<GameKeeper>();
+    write_down(rt, keeper ? keeper->recording : RecordingSource{});
     return true;
 }

@@ -57,6 +57,7 @@ Api::Api(Store& store, const Settings& settings, Clock clock)
                  }});
     add_player_routes(router_);
     add_board_routes(router_);
+    add_game_routes(router_, context_);
 }
 
 Response Api::handle(const Request& request) {

@@ -53,3 +53,5 @@ private:
 // The routes of players, names and achievements; of the boards and their scores.
 void add_player_routes(Router& router);
 void add_board_routes(Router& router);
+// Tickets, verified games, the daily deal and the replays (game_routes.cpp).
+void add_game_routes(Router& router, Context& context);

@@ -18,7 +18,12 @@ nlohmann::json rows_json(const std::vector<BoardRow>& rows) {
                        {"player", r.player},
                        {"name", r.name ? nlohmann::json(*r.name) : nlohmann::json(nullptr)},
                        {"result", r.result},
-                       {"day", r.day}});
+                       {"day", r.day},
+                       // A verified game's replay, and the power-ups it used: the one
+                       // part of a game the server takes the player's word for is the
+                       // stock it started with, so every row shows what it spent.
+                       {"replay", r.replay ? nlohmann::json(r.replay) : nlohmann::json(nullptr)},
+                       {"used", {{"freezer", r.used[0]}, {"popper", r.used[1]}, {"booster", r.used[2]}}}});
     return {{"rows", out}};
 }
 

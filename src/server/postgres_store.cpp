@@ -25,10 +25,21 @@ const std::vector<std::pair<int, const char*>> kMigrations = {
      "CREATE TABLE kept_answers (key BYTEA PRIMARY KEY, status INTEGER NOT NULL, body BYTEA NOT NULL,"
      "  created BIGINT NOT NULL);"
      "CREATE INDEX kept_answers_by_age ON kept_answers (created);"},
+    {2,
+     // The verified game of each best, with its replay; the tickets spent, until they
+     // expire; the server's own secret when none is set.
+     "CREATE TABLE games (id BIGSERIAL PRIMARY KEY, board TEXT NOT NULL, player BIGINT NOT NULL,"
+     "  replay BYTEA NOT NULL, freezer BIGINT NOT NULL, popper BIGINT NOT NULL, booster BIGINT NOT NULL,"
+     "  UNIQUE (board, player));"
+     "CREATE TABLE spent_tickets (id TEXT PRIMARY KEY, expires BIGINT NOT NULL);"
+     "CREATE INDEX spent_tickets_by_expiry ON spent_tickets (expires);"
+     "CREATE TABLE server_secret (only_one INTEGER PRIMARY KEY CHECK (only_one = 1), secret BYTEA NOT NULL);"},
 };
 constexpr long long kMigrationLock = 0x5357'4d49'4752;  // any number, the same in every instance
 
-const char* const kRow = "SELECT b.player, p.name, b.result, b.day FROM bests b JOIN players p ON p.id = b.player ";
+const char* const kRow =
+    "SELECT b.player, p.name, b.result, b.day, g.id, g.freezer, g.popper, g.booster FROM bests b"
+    " JOIN players p ON p.id = b.player LEFT JOIN games g ON g.board = b.board AND g.player = b.player ";
 const std::vector<std::pair<const char*, std::string>> kStatements = {
     {"create_player", "INSERT INTO players (token_hash) VALUES ($1) RETURNING id"},
     {"find_player", "SELECT id, token_hash FROM players WHERE token_hash = $1"},
@@ -55,6 +66,14 @@ const std::vector<std::pair<const char*, std::string>> kStatements = {
     {"kept_answer", "SELECT status, body FROM kept_answers WHERE key = $1"},
     {"keep_answer", "UPDATE kept_answers SET status = $2, body = $3 WHERE key = $1"},
     {"release_key", "DELETE FROM kept_answers WHERE key = $1"},
+    {"forget_tickets", "DELETE FROM spent_tickets WHERE expires < $1"},
+    {"spend_ticket", "INSERT INTO spent_tickets (id, expires) VALUES ($1, $2) ON CONFLICT DO NOTHING RETURNING 1"},
+    {"ticket_spent", "SELECT 1 FROM spent_tickets WHERE id = $1"},
+    {"forget_game", "DELETE FROM games WHERE board = $1 AND player = $2"},
+    {"keep_game", "INSERT INTO games (board, player, replay, freezer, popper, booster) VALUES ($1, $2, $3, $4, $5, $6)"},
+    {"replay", "SELECT replay FROM games WHERE id = $1"},
+    {"keep_secret", "INSERT INTO server_secret (only_one, secret) VALUES (1, $1) ON CONFLICT DO NOTHING"},
+    {"secret", "SELECT secret FROM server_secret WHERE only_one = 1"},
 };
 
 // Bytes as a bytea literal ("\x0a1b..."), and back from bytea's hex output.
@@ -83,6 +102,10 @@ BoardRow read_row(const pqxx::row& r, std::int64_t rank) {
     if (!r[1].is_null()) row.name = r[1].as<std::string>();
     row.result = r[2].as<std::int64_t>();
     row.day = r[3].as<std::string>();
+    if (!r[4].is_null()) {
+        row.replay = r[4].as<std::int64_t>();
+        row.used = {r[5].as<std::int64_t>(), r[6].as<std::int64_t>(), r[7].as<std::int64_t>()};
+    }
     return row;
 }
 
@@ -185,6 +208,49 @@ bool PostgresStore::post_result(const std::string& board, std::int64_t player, s
     if (!order) return false;
     if (ranks_) ranks_->apply(board, {player, *order, result});
     return true;
+}
+
+std::optional<bool> PostgresStore::post_game(const GamePost& post) {
+    std::optional<std::int64_t> order;
+    const bool spent = with_connection([&](pqxx::connection& c) {
+        pqxx::work t(c);
+        t.exec_prepared("forget_tickets", post.now);
+        if (t.exec_prepared("spend_ticket", post.ticket, post.ticket_expires).empty()) return false;
+        const pqxx::result r = t.exec_prepared("post_result", post.board, post.player, post.result, post.day);
+        if (!r.empty()) {
+            order = r[0][0].as<std::int64_t>();
+            t.exec_prepared("forget_game", post.board, post.player);
+            t.exec_prepared("keep_game", post.board, post.player, bytea(post.replay), post.used[0], post.used[1],
+                            post.used[2]);
+        }
+        t.commit();
+        return true;
+    });
+    if (!spent) return std::nullopt;
+    if (order && ranks_) ranks_->apply(post.board, {post.player, *order, post.result});
+    return order.has_value();
+}
+
+bool PostgresStore::ticket_spent(const std::string& ticket) {
+    return with_connection([&](pqxx::connection& c) { return !pqxx::nontransaction(c).exec_prepared("ticket_spent", ticket).empty(); });
+}
+
+std::optional<std::string> PostgresStore::replay(std::int64_t id) {
+    return with_connection([&](pqxx::connection& c) -> std::optional<std::string> {
+        const pqxx::result r = pqxx::nontransaction(c).exec_prepared("replay", id);
+        if (r.empty()) return std::nullopt;
+        return from_bytea(r[0][0].as<std::string>());
+    });
+}
+
+std::string PostgresStore::keep_secret(const std::string& candidate) {
+    return with_connection([&](pqxx::connection& c) {
+        pqxx::work t(c);
+        t.exec_prepared("keep_secret", bytea(candidate));
+        std::string secret = from_bytea(t.exec_prepared1("secret")[0].as<std::string>());
+        t.commit();
+        return secret;
+    });
 }
 
 std::vector<BoardRow> PostgresStore::rows_of(const std::string& board,

@@ -34,6 +34,10 @@ public:
                                         std::int64_t abandoned_before) override;
     void keep_answer(const std::string& key, const KeptAnswer& answer) override;
     void release_key(const std::string& key) override;
+    std::optional<bool> post_game(const GamePost& post) override;
+    bool ticket_spent(const std::string& ticket) override;
+    std::optional<std::string> replay(std::int64_t id) override;
+    std::string keep_secret(const std::string& candidate) override;
 
 private:
     struct Pooled;  // one connection of the pool

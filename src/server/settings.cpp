@@ -85,6 +85,12 @@ Settings Settings::parse(const std::vector<std::string>& args, const std::vector
              }
          }},
         {"site", [&](const auto&, const auto& v) { s.site = v; }},
+        {"secret",
+         [&](const auto& o, const auto& v) {
+             // A secret is never repeated, not even in the refusal.
+             if (v.size() < 16) throw BadSetting(o + " wants at least 16 characters");
+             s.secret = v;
+         }},
         {"threads", [&](const auto& o, const auto& v) { s.threads = static_cast<int>(whole(o, v, 1, 1024)); }},
         {"read-timeout", [&](const auto& o, const auto& v) { s.read_timeout = number(o, v, 0.1, 3600); }},
     };

@@ -28,6 +28,9 @@ struct Settings {
     std::string site;                  // a folder served from "/", or none
     int threads = 0;                   // 0: four per core
     double read_timeout = 10;          // seconds for a request's header, and again for its body
+    // The key tickets and daily seeds are signed under; never logged or sent. Empty: the
+    // one the store keeps (made at the first start).
+    std::string secret;
 
     // Reads `argv` over the environment `env` (NAME=VALUE strings); throws BadSetting.
     static Settings parse(const std::vector<std::string>& args, const std::vector<std::string>& env);
@@ -37,4 +40,5 @@ inline constexpr const char* kSettingsHelp =
     "usage: stackwell-server [--listen HOST:PORT] [--store sqlite:PATH|postgres:URI] [--redis redis://HOST:PORT]\n"
     "                        [--origins URL,...] [--rate-limit N] [--unverified BOARD,...] [--site DIR]\n"
     "                        [--threads N] [--read-timeout SECONDS] [--proxies ADDRESS,...]\n"
+    "                        [--secret KEY]\n"
     "Each option may be given in the environment instead, as STACKWELL_LISTEN, STACKWELL_STORE, ...\n";

@@ -29,6 +29,15 @@ const std::vector<std::pair<int, const char*>> kMigrations = {
      "CREATE TABLE kept_answers (key BLOB PRIMARY KEY, status INTEGER NOT NULL, body BLOB NOT NULL,"
      "  created INTEGER NOT NULL);"
      "CREATE INDEX kept_answers_by_age ON kept_answers (created);"},
+    {2,
+     // The verified game of each best, with its replay; the tickets spent, until they
+     // expire; the server's own secret when none is set.
+     "CREATE TABLE games (id INTEGER PRIMARY KEY, board TEXT NOT NULL, player INTEGER NOT NULL,"
+     "  replay BLOB NOT NULL, freezer INTEGER NOT NULL, popper INTEGER NOT NULL, booster INTEGER NOT NULL,"
+     "  UNIQUE (board, player));"
+     "CREATE TABLE spent_tickets (id TEXT PRIMARY KEY, expires INTEGER NOT NULL);"
+     "CREATE INDEX spent_tickets_by_expiry ON spent_tickets (expires);"
+     "CREATE TABLE server_secret (only INTEGER PRIMARY KEY CHECK (only = 1), secret BLOB NOT NULL);"},
 };
 
 [[noreturn]] void fail(sqlite3* db, std::string_view what) {
@@ -96,8 +105,18 @@ BoardRow read_row(const Statement& st, std::int64_t rank) {
     if (!st.null(1)) row.name = st.text(1);
     row.result = st.integer(2);
     row.day = st.text(3);
+    if (!st.null(4)) {
+        row.replay = st.integer(4);
+        row.used = {st.integer(5), st.integer(6), st.integer(7)};
+    }
     return row;
 }
+
+// The columns read_row reads, from bests b, players p and the game g of the best. (The
+// connections cache statements by their text's address: each query is one string.)
+#define STACKWELL_ROW_FROM                                                                          \
+    "SELECT b.player, p.name, b.result, b.day, g.id, g.freezer, g.popper, g.booster FROM bests b" \
+    " JOIN players p ON p.id = b.player LEFT JOIN games g ON g.board = b.board AND g.player = b.player"
 
 }  // namespace
 
@@ -223,42 +242,113 @@ void SqliteStore::set_name(std::int64_t player, const std::string& name) {
     c->prepare("UPDATE players SET name = ?2 WHERE id = ?1").bind(1, player).bind(2, name).run();
 }
 
+namespace {
+
+// Keeps `result` as the player's best if it beats the one kept, within the caller's
+// transaction; returns the order it was set in when it did (for the rank index, once
+// committed).
+std::optional<std::int64_t> keep_best(SqliteStore::Connection& c, const std::string& board, std::int64_t player,
+                                      std::int64_t result, const std::string& day) {
+    {
+        Statement st = c.prepare("SELECT result FROM bests WHERE board = ?1 AND player = ?2");
+        if (st.bind(1, board).bind(2, player).step() && st.integer(0) >= result) return std::nullopt;
+    }
+    std::int64_t order = 0;
+    {
+        Statement st = c.prepare("UPDATE counters SET value = value + 1 WHERE name = 'bests' RETURNING value");
+        if (!st.step()) throw StoreUnavailable("sqlite: the counter of bests is missing");
+        order = st.integer(0);
+    }
+    c.prepare("INSERT INTO bests (board, player, result, tie, day) VALUES (?1, ?2, ?3, ?4, ?5)"
+              " ON CONFLICT (board, player) DO UPDATE SET result = excluded.result, tie = excluded.tie, day = excluded.day")
+        .bind(1, board)
+        .bind(2, player)
+        .bind(3, result)
+        .bind(4, -order)
+        .bind(5, day)
+        .run();
+    return order;
+}
+
+}  // namespace
+
 bool SqliteStore::post_result(const std::string& board, std::int64_t player, std::int64_t result,
                               const std::string& day) {
-    std::int64_t order = 0;
+    std::optional<std::int64_t> order;
     {
         std::lock_guard writing(write_mu_);
         Lease c(*pool_);
         Connection::Transaction tx(*c);
-        {
-            Statement st = c->prepare("SELECT result FROM bests WHERE board = ?1 AND player = ?2");
-            if (st.bind(1, board).bind(2, player).step() && st.integer(0) >= result) return false;
-        }
-        {
-            Statement st = c->prepare("UPDATE counters SET value = value + 1 WHERE name = 'bests' RETURNING value");
-            if (!st.step()) throw StoreUnavailable("sqlite: the counter of bests is missing");
-            order = st.integer(0);
-        }
-        c->prepare("INSERT INTO bests (board, player, result, tie, day) VALUES (?1, ?2, ?3, ?4, ?5)"
-                   " ON CONFLICT (board, player) DO UPDATE SET result = excluded.result, tie = excluded.tie,"
-                   " day = excluded.day")
-            .bind(1, board)
-            .bind(2, player)
-            .bind(3, result)
-            .bind(4, -order)
-            .bind(5, day)
-            .run();
+        order = keep_best(*c, board, player, result, day);
+        if (!order) return false;
         tx.commit();
     }
-    ranks_->apply(board, {player, order, result});
+    ranks_->apply(board, {player, *order, result});
     return true;
+}
+
+std::optional<bool> SqliteStore::post_game(const GamePost& post) {
+    std::optional<std::int64_t> order;
+    {
+        std::lock_guard writing(write_mu_);
+        Lease c(*pool_);
+        Connection::Transaction tx(*c);
+        c->prepare("DELETE FROM spent_tickets WHERE expires < ?1").bind(1, post.now).run();
+        {
+            Statement st = c->prepare(
+                "INSERT INTO spent_tickets (id, expires) VALUES (?1, ?2) ON CONFLICT DO NOTHING RETURNING id");
+            if (!st.bind(1, post.ticket).bind(2, post.ticket_expires).step()) return std::nullopt;
+        }
+        order = keep_best(*c, post.board, post.player, post.result, post.day);
+        if (order) {
+            // A new best is a new replay, under a new id: the old one is the player's no more.
+            c->prepare("DELETE FROM games WHERE board = ?1 AND player = ?2").bind(1, post.board).bind(2, post.player).run();
+            c->prepare("INSERT INTO games (board, player, replay, freezer, popper, booster) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+                .bind(1, post.board)
+                .bind(2, post.player)
+                .bind_blob(3, post.replay)
+                .bind(4, post.used[0])
+                .bind(5, post.used[1])
+                .bind(6, post.used[2])
+                .run();
+        }
+        tx.commit();
+    }
+    if (order) ranks_->apply(post.board, {post.player, *order, post.result});
+    return order.has_value();
+}
+
+bool SqliteStore::ticket_spent(const std::string& ticket) {
+    Lease c(*pool_);
+    return c->prepare("SELECT 1 FROM spent_tickets WHERE id = ?1").bind(1, ticket).step();
+}
+
+std::optional<std::string> SqliteStore::replay(std::int64_t id) {
+    Lease c(*pool_);
+    Statement st = c->prepare("SELECT replay FROM games WHERE id = ?1");
+    if (!st.bind(1, id).step()) return std::nullopt;
+    return st.text(0);
+}
+
+std::string SqliteStore::keep_secret(const std::string& candidate) {
+    std::lock_guard writing(write_mu_);
+    Lease c(*pool_);
+    Connection::Transaction tx(*c);
+    c->prepare("INSERT INTO server_secret (only, secret) VALUES (1, ?1) ON CONFLICT DO NOTHING").bind_blob(1, candidate).run();
+    std::string secret;
+    {
+        Statement st = c->prepare("SELECT secret FROM server_secret WHERE only = 1");
+        if (!st.step()) throw StoreUnavailable("sqlite: the server's secret is missing");
+        secret = st.text(0);
+    }
+    tx.commit();
+    return secret;
 }
 
 std::vector<BoardRow> SqliteStore::top(const std::string& board, int limit) {
     Lease c(*pool_);
     Statement st = c->prepare(
-        "SELECT b.player, p.name, b.result, b.day FROM bests b JOIN players p ON p.id = b.player"
-        " WHERE b.board = ?1 ORDER BY b.result DESC, b.tie DESC LIMIT ?2");
+        STACKWELL_ROW_FROM " WHERE b.board = ?1 ORDER BY b.result DESC, b.tie DESC LIMIT ?2");
     st.bind(1, board).bind(2, std::int64_t{limit});
     std::vector<BoardRow> rows;
     while (st.step()) rows.push_back(read_row(st, static_cast<std::int64_t>(rows.size()) + 1));
@@ -284,8 +374,7 @@ std::vector<BoardRow> SqliteStore::around(const std::string& board, std::int64_t
     {
         Lease c(*pool_);
         Statement st = c->prepare(
-            "SELECT b.player, p.name, b.result, b.day FROM bests b JOIN players p ON p.id = b.player"
-            " WHERE b.board = ?1 AND b.player IN (SELECT value FROM json_each(?2))");
+            STACKWELL_ROW_FROM " WHERE b.board = ?1 AND b.player IN (SELECT value FROM json_each(?2))");
         st.bind(1, board).bind(2, ids);
         while (st.step()) found.emplace(st.integer(0), read_row(st, 0));
     }

@@ -3,6 +3,7 @@
 // behind it; every call either does all of its work or throws StoreUnavailable.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -22,6 +23,22 @@ struct BoardRow {
     std::optional<std::string> name;  // none until the player sets one
     std::int64_t result = 0;
     std::string day;  // "2027-01-02": the UTC day the best was set
+    // The verified game of the best: its replay's id (0: a plain score post), and the
+    // Freezers, Poppers and Boosters it used.
+    std::int64_t replay = 0;
+    std::array<std::int64_t, 3> used{};
+};
+
+// A verified game to rank: the result the server computed, and its replay.
+struct GamePost {
+    std::string board;  // the store's key, as post_result takes it
+    std::int64_t player = 0;
+    std::int64_t result = 0;
+    std::string day;
+    std::string replay;  // the replay's bytes
+    std::array<std::int64_t, 3> used{};
+    std::string ticket;  // the ticket's id, spent by the post
+    std::int64_t ticket_expires = 0, now = 0;  // seconds since the epoch
 };
 
 struct PlayerKey {
@@ -79,4 +96,17 @@ public:
     // Keeps the answer of a claimed key, or gives the key up so that a retry runs afresh.
     virtual void keep_answer(const std::string& key, const KeptAnswer& answer) = 0;
     virtual void release_key(const std::string& key) = 0;
+
+    // Verified games. A store that does not keep them refuses with StoreUnavailable.
+    //
+    // Spends the ticket and keeps the result as post_result does, at once: none when the
+    // ticket was spent already (nothing is kept then), else whether it became the best.
+    // The replay of a player's best on a board is kept, so every board's top is.
+    virtual std::optional<bool> post_game(const GamePost& post);
+    virtual bool ticket_spent(const std::string& ticket);
+    // A kept replay's bytes.
+    virtual std::optional<std::string> replay(std::int64_t id);
+    // The server's secret: the one the store keeps, or else `candidate`, kept from now on,
+    // so that every instance on the store and every restart agree.
+    virtual std::string keep_secret(const std::string& candidate);
 };
