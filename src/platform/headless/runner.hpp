@@ -32,6 +32,8 @@ struct LocalServices {
     bool visible = false;
     std::vector<AchievementName> achievements;
     std::vector<AchievementName> leaderboards;
+    // The board that a database of the first version kept in another unit.
+    LocalGameServices::Rescore rescore;
 };
 
 class HeadlessRunner {
