@@ -19,6 +19,9 @@ struct Options {
     std::string push;
     bool local_services = false;
     bool trace_latency = false;
+    // STACKWELL_SERVER: the game services' server, "http://HOST:PORT" with no trailing
+    // slash; empty plays with the local providers.
+    std::string server;
 };
 
 // Reads the options; the message says what is wrong with them.

@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
         d.leaderboards = leaderboard_names();
         d.push = std::move(push);
         d.trace_latency = o.trace_latency;
+        d.server = o.server;
         return run_desktop(std::move(game), d);
     };
     b.show_error = show_error_box;

@@ -1,6 +1,7 @@
 #include "game/program.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -100,7 +101,7 @@ static int run_headless(Options o, const Backends& backends) {
     std::optional<Launch> launch = prepare_launch(o, error);
     if (!launch) return bad_usage(error);
     HeadlessRunner runner(std::move(launch->game), storage, o.seed.value_or(clock_seed()), backends.shots,
-                          LocalServices{data_dir, o.local_services, achievement_names(), leaderboard_names()});
+                          LocalServices{data_dir, o.local_services, achievement_names(), leaderboard_names(), o.server});
     if (launch->push) runner.notification_file()->deliver(*launch->push);
     auto parsed = parse_script(text, runner.checks());
     if (auto* bad_line = std::get_if<ScriptError>(&parsed)) {
@@ -126,6 +127,12 @@ int run_command_line(int argc, char** argv, const Backends& backends) {
     }
     Options o;
     if (auto error = parse(argc, argv, o)) return bad_usage(*error);
+    if (const char* server = std::getenv("STACKWELL_SERVER"); server && *server) {
+        o.server = server;
+        if (!o.server.starts_with("http://") && !o.server.starts_with("https://"))
+            return bad_usage("STACKWELL_SERVER must be an http:// or https:// address, such as http://127.0.0.1:8080");
+        while (o.server.ends_with('/')) o.server.pop_back();
+    }
     // One copy of the game at a time on a data folder, the runner included, so that two
     // never save over each other.
     if (!o.data_dir) o.data_dir = backends.default_data_dir;

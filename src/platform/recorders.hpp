@@ -61,7 +61,7 @@ private:
 // Posts made while it is available also reach `store`, when one is given.
 class ScriptedGameServices : public GameServices {
 public:
-    // With `views`, the store's views open as well.
+    // With `views`, the game's views open over what the store keeps.
     explicit ScriptedGameServices(ServiceRecord& record, GameServices* store = nullptr, bool views = false)
         : record_(record), store_(store), views_(views) {}
     bool is_available = true;
@@ -72,6 +72,12 @@ public:
     void post_score(std::string_view leaderboard, long long score) override;
     void show_leaderboards() override;
     void show_achievements() override;
+    bool keeps_views() const override { return store_ && views_ && store_->keeps_views(); }
+    BoardRows board_rows(std::string_view board) const override { return store_ ? store_->board_rows(board) : BoardRows{}; }
+    std::vector<EarnedAchievement> earned_achievements() const override {
+        return store_ ? store_->earned_achievements() : std::vector<EarnedAchievement>{};
+    }
+    void set_store(GameServices* store) { store_ = store; }
 
 private:
     ServiceRecord& record_;

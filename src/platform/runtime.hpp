@@ -101,6 +101,8 @@ public:
     Http& http() { return platform_.http ? *platform_.http : none_; }
     // Null on a platform without a share sheet.
     ShareSheet* share_sheet() { return platform_.share_sheet; }
+    // Null on a platform where no view can open over the screen.
+    Overlays* overlays() { return platform_.overlays; }
 
     // Opens the first screen of a kind at once (before any frame has run). `first`, when
     // given, runs on the new screen before the screen's own opening.

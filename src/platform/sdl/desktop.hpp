@@ -27,6 +27,7 @@ struct DesktopOptions {
     std::vector<AchievementName> leaderboards;  // what the best-scores view calls each board
     std::optional<nlohmann::json> push;         // a push event that launched the game
     bool trace_latency = false;                 // log each press's time to its first present
+    std::string server;                         // the game services online; empty: the local ones
 };
 
 // Opens the window and plays until the player closes it. Returns the exit status; a

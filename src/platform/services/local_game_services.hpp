@@ -2,9 +2,9 @@
 // SQLite database in the data folder, an achievement with the time it was first earned,
 // and, as real game services keep, the player's best on each leaderboard with the date it
 // was set (a score of 0 is no result and is not kept). Sign-in completes a moment after
-// it is asked for, and posts are taken from then on. The leaderboards and achievements
-// views are overlays over the current screen that close on a tap or Esc. A database that
-// cannot be read is put aside as "<name>.unreadable" and a new one begun.
+// it is asked for, and posts are taken from then on. The game's views read what it keeps
+// (the player's own bests, the days achievements were earned). A database that cannot be
+// read is put aside as "<name>.unreadable" and a new one begun.
 #pragma once
 
 #include <filesystem>
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/log.hpp"
-#include "platform/overlay.hpp"
 #include "platform/services.hpp"
 
 struct sqlite3;
@@ -25,15 +24,20 @@ struct AchievementName {
 
 inline constexpr const char* kGameServicesFile = "game_services.db";
 
+// The server's name of a leaderboard of the build settings, and back; empty for one it
+// does not know.
+std::string_view leaderboard_of(std::string_view board);
+std::string_view board_of(std::string_view leaderboard);
+
 class LocalGameServices : public GameServices, public Polled {
 public:
     static constexpr double kSignInSeconds = 1;
 
-    // `achievements`: every achievement the game has, in the order the view lists them;
-    // `leaderboards`: the names of the boards, in the order the best-scores view lists
-    // them (a board without a name is listed by its id, after them).
-    LocalGameServices(std::filesystem::path database, std::vector<AchievementName> achievements, Overlays* overlays,
-                      Log& log, std::vector<AchievementName> leaderboards = {});
+    // `achievements`: every achievement the game has; `leaderboards`: the named boards,
+    // in the order bests() lists them (a board without a name after them). With
+    // `views`, the game's views open over the screen and read what is kept here.
+    LocalGameServices(std::filesystem::path database, std::vector<AchievementName> achievements, bool views, Log& log,
+                      std::vector<AchievementName> leaderboards = {});
     ~LocalGameServices() override;
     LocalGameServices(const LocalGameServices&) = delete;
     LocalGameServices& operator=(const LocalGameServices&) = delete;
@@ -43,8 +47,11 @@ public:
     bool available() const override { return signed_in_ && db_ != nullptr; }
     void post_achievement(std::string_view id, double percent) override;
     void post_score(std::string_view leaderboard, long long score) override;
-    void show_leaderboards() override;
-    void show_achievements() override;
+    void show_leaderboards() override {}
+    void show_achievements() override {}
+    bool keeps_views() const override { return views_; }
+    BoardRows board_rows(std::string_view board) const override;
+    std::vector<EarnedAchievement> earned_achievements() const override;
     void poll(Runtime& runtime) override;
 
     // What the database holds.
@@ -73,7 +80,7 @@ private:
     std::filesystem::path path_;
     std::vector<AchievementName> names_;
     std::vector<AchievementName> boards_;
-    Overlays* overlays_;
+    bool views_;
     Log& log_;
     sqlite3* db_ = nullptr;
     bool signed_in_ = false;

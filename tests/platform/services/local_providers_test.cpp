@@ -42,18 +42,18 @@ protected:
 TEST_F(LocalProviders, GameServicesKeepAchievementsAcrossRuns) {
     const auto db = dir / kGameServicesFile;
     {
-        LocalGameServices services(db, {}, nullptr, log);
+        LocalGameServices services(db, {}, false, log);
         services.post_achievement("ach_a", 100);
     }
     std::string first_earned;
     {
-        LocalGameServices services(db, {}, nullptr, log);
+        LocalGameServices services(db, {}, false, log);
         ASSERT_EQ(services.earned().size(), 1u);
         first_earned = services.earned()[0].first_earned;
         services.post_achievement("ach_a", 100);  // earned again: the first time stays
         services.post_achievement("ach_b", 100);
     }
-    LocalGameServices services(db, {}, nullptr, log);
+    LocalGameServices services(db, {}, false, log);
     const auto earned = services.earned();
     ASSERT_EQ(earned.size(), 2u);
     EXPECT_EQ(earned[0].id, "ach_a");
@@ -84,7 +84,7 @@ TEST_F(LocalProviders, TheLeaderboardKeepsOneBestPerBoard) {
         return out;
     };
     {
-        LocalGameServices services(db, {}, nullptr, log);
+        LocalGameServices services(db, {}, false, log);
         EXPECT_EQ(list(services.bests()), std::vector<std::string>{"timer 9368 2026-12-19"})
             << "the best of every post, on the day first reached; zeros are no result";
         services.post_score("timer", 9000);
@@ -92,24 +92,37 @@ TEST_F(LocalProviders, TheLeaderboardKeepsOneBestPerBoard) {
         services.post_score("classic", 4096);
         services.post_score("classic", 512);
     }
-    Overlays overlays;
-    LocalGameServices services(db, {}, &overlays, log, {{"classic", "Classic"}, {"timer", "Timer"}});
+    LocalGameServices services(db, {}, true, log, {{"classic", "Classic"}, {"timer", "Timer"}});
     const auto bests = services.bests();
     ASSERT_EQ(bests.size(), 2u);
     EXPECT_EQ(bests[0].leaderboard + " " + std::to_string(bests[0].score), "classic 4096") << "named boards in order";
     EXPECT_EQ(bests[0].date.size(), 10u) << "a date, 2026-12-23";
     EXPECT_EQ(list({bests[1]}), std::vector<std::string>{"timer 9368 2026-12-19"}) << "a lower score leaves the best";
-    services.show_leaderboards();
-    const nlohmann::json rows = overlays.describe()[0]["rows"];
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0]["text"], "Classic  4096");
-    EXPECT_EQ(rows[1], nlohmann::json::parse(R"({"text":"Timer  9368","mark":"set 2026-12-19"})"));
+}
+
+// What the game's view reads offline: the own best of a board under its server name.
+TEST_F(LocalProviders, TheViewsReadTheOwnBestsAndTheDaysEarned) {
+    LocalGameServices services(dir / kGameServicesFile, {}, true, log);
+    services.post_score(settings::kLeaderboard, 9368);
+    services.post_achievement("ach_b", 100);
+    services.post_achievement("ach_c", 50);
+    const BoardRows timer = services.board_rows("timer");
+    EXPECT_FALSE(timer.online);
+    ASSERT_EQ(timer.top.size(), 1u);
+    EXPECT_EQ(timer.top[0].result, 9368);
+    EXPECT_TRUE(timer.top[0].mine);
+    EXPECT_TRUE(services.board_rows("classic").top.empty());
+    EXPECT_TRUE(services.board_rows("daily-classic").top.empty());
+    const auto earned = services.earned_achievements();
+    ASSERT_EQ(earned.size(), 1u) << "only what was earned whole";
+    EXPECT_EQ(earned[0].id, "ach_b");
+    EXPECT_EQ(earned[0].day.size(), 10u);
 }
 
 TEST_F(LocalProviders, AnUnreadableDatabaseIsPutAsideAndBegunAgain) {
     const auto db = dir / kGameServicesFile;
     std::ofstream(db) << std::string(4096, 'x');
-    LocalGameServices services(db, {}, nullptr, log);
+    LocalGameServices services(db, {}, false, log);
     services.post_achievement("ach_a", 100);
     EXPECT_EQ(services.earned().size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(dir / (std::string(kGameServicesFile) + ".unreadable")));
@@ -160,9 +173,8 @@ protected:
     using V = std::vector<std::string>;
 };
 
-TEST_F(WithRuntime, SignInCompletesAfterAShortDelayAndTheViewsListWhatWasEarned) {
-    LocalGameServices services(dir / kGameServicesFile, {{"ach_a", "First"}, {"ach_b", "Second"}}, &overlays, log);
-    services.post_achievement("ach_b", 100);
+TEST_F(WithRuntime, SignInCompletesAfterAShortDelay) {
+    LocalGameServices services(dir / kGameServicesFile, {}, true, log);
     services.sign_in();
     int frames = 0;
     while (!services.available() && frames < 1000) {
@@ -170,27 +182,6 @@ TEST_F(WithRuntime, SignInCompletesAfterAShortDelayAndTheViewsListWhatWasEarned)
         ++frames;
     }
     EXPECT_EQ(frames, static_cast<int>(LocalGameServices::kSignInSeconds * settings::kFrameRate) + 1);
-
-    services.show_achievements();
-    nlohmann::json views = overlays.describe();
-    ASSERT_EQ(views.size(), 1u);
-    EXPECT_EQ(views[0]["kind"], "AchievementsView");
-    EXPECT_EQ(views[0]["rows"][0], nlohmann::json::parse(R"({"text":"First","mark":"locked"})"));
-    EXPECT_EQ(views[0]["rows"][1]["text"], "Second");
-    EXPECT_TRUE(views[0]["rows"][1]["mark"].get<std::string>().starts_with("earned "));
-    overlays.input(KeyPressed{"Escape"});
-    overlays.frame();
-    EXPECT_FALSE(overlays.any()) << "Esc closes a view";
-    services.show_leaderboards();
-    overlays.input(TouchEnded{{10, 10}});
-    overlays.frame();
-    EXPECT_FALSE(overlays.any()) << "so does a tap";
-    for (const char* key : {"Return", "Space", "Start"}) {
-        services.show_leaderboards();
-        overlays.input(KeyPressed{key});
-        overlays.frame();
-        EXPECT_FALSE(overlays.any()) << key << " presses its one way out";
-    }
 }
 
 TEST_F(LocalProviders, AnalyticsLinesCarryTheTimeDropWhatCameBeforeTheStartAndRotateAtTheCap) {
