@@ -24,6 +24,9 @@ public:
     virtual void draw(Canvas& canvas, const View& view) const = 0;
     // Adds the overlay's own fields to its dump entry.
     virtual void describe(nlohmann::json& /*out*/) const {}
+    // A notice: drawn over the screen, but it takes no input and the screen goes on
+    // under it.
+    virtual bool passive() const { return false; }
 
     bool closed() const { return closed_; }
     // Takes the overlay away at the end of this frame's overlay step.
@@ -44,6 +47,7 @@ private:
 class Overlays {
 public:
     void open(std::unique_ptr<Overlay> overlay) { open_.push_back(std::move(overlay)); }
+    // Whether an overlay that holds the screen (any but a notice) is open.
     bool any() const;
     // Runs every open overlay's frame, then lets the closed ones go.
     void frame();

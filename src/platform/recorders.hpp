@@ -77,6 +77,9 @@ public:
     std::vector<EarnedAchievement> earned_achievements() const override {
         return store_ ? store_->earned_achievements() : std::vector<EarnedAchievement>{};
     }
+    void on_earned(std::function<void(std::string_view)> hook) override {
+        if (store_) store_->on_earned(std::move(hook));
+    }
     void set_store(GameServices* store) { store_ = store; }
 
 private:

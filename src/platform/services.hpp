@@ -47,6 +47,8 @@ public:
     // The boards by their server names: "daily-classic", "classic", "timer".
     virtual BoardRows board_rows(std::string_view /*board*/) const { return {}; }
     virtual std::vector<EarnedAchievement> earned_achievements() const { return {}; }
+    // Called when a post earns an achievement for the first time (the game shows a notice).
+    virtual void on_earned(std::function<void(std::string_view id)> /*hook*/) {}
 };
 
 class Analytics {

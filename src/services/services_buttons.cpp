@@ -1,6 +1,7 @@
 #include "services/services_buttons.hpp"
 
 #include "platform/runtime.hpp"
+#include "services/services_views.hpp"
 
 void open_services_view(Runtime& rt, ServicesView view, SignInFirst sign_in) {
     GameServices& services = rt.game_services();
@@ -10,4 +11,6 @@ void open_services_view(Runtime& rt, ServicesView view, SignInFirst sign_in) {
         services.show_leaderboards();
     else
         services.show_achievements();
+    if (!services.keeps_views() || !rt.overlays()) return;
+    rt.overlays()->open(view == ServicesView::leaderboards ? make_leaderboards_view(rt) : make_achievements_view(rt));
 }

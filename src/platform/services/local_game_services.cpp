@@ -110,6 +110,14 @@ void LocalGameServices::poll(Runtime&) {
 
 void LocalGameServices::post_achievement(std::string_view id, double percent) {
     if (!db_) return;
+    bool had = false;
+    if (earned_hook_ && percent >= 100) {
+        Statement was(db_, "SELECT 1 FROM achievements WHERE id = ?1 AND percent >= 100;");
+        if (was) {
+            was.text(1, id);
+            had = sqlite3_step(was.s) == SQLITE_ROW;
+        }
+    }
     // The first time earned stays; a later post only raises the percentage.
     Statement st(db_,
                  "INSERT INTO achievements (id, percent, first_earned) VALUES (?1, ?2, datetime('now')) "
@@ -117,7 +125,11 @@ void LocalGameServices::post_achievement(std::string_view id, double percent) {
     if (!st) return;
     st.text(1, id);
     sqlite3_bind_double(st.s, 2, percent);
-    if (sqlite3_step(st.s) != SQLITE_DONE) log_.write(std::string("game services: ") + sqlite3_errmsg(db_));
+    if (sqlite3_step(st.s) != SQLITE_DONE) {
+        log_.write(std::string("game services: ") + sqlite3_errmsg(db_));
+        return;
+    }
+    if (earned_hook_ && percent >= 100 && !had) earned_hook_(id);
 }
 
 void LocalGameServices::post_score(std::string_view leaderboard, long long score) {

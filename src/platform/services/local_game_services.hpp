@@ -52,6 +52,7 @@ public:
     bool keeps_views() const override { return views_; }
     BoardRows board_rows(std::string_view board) const override;
     std::vector<EarnedAchievement> earned_achievements() const override;
+    void on_earned(std::function<void(std::string_view)> hook) override { earned_hook_ = std::move(hook); }
     void poll(Runtime& runtime) override;
 
     // What the database holds.
@@ -81,6 +82,7 @@ private:
     std::vector<AchievementName> names_;
     std::vector<AchievementName> boards_;
     bool views_;
+    std::function<void(std::string_view)> earned_hook_;
     Log& log_;
     sqlite3* db_ = nullptr;
     bool signed_in_ = false;

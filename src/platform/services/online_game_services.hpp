@@ -50,6 +50,7 @@ public:
     bool keeps_views() const override { return local_.keeps_views(); }
     BoardRows board_rows(std::string_view board) const override;
     std::vector<EarnedAchievement> earned_achievements() const override { return local_.earned_achievements(); }
+    void on_earned(std::function<void(std::string_view)> hook) override { local_.on_earned(std::move(hook)); }
     void poll(Runtime&) override { pump(); }
 
     // Moves the requests on, and sends what is due.
