@@ -76,7 +76,7 @@ OnlineGameServices::OnlineGameServices(std::string server, HttpRequests& http, S
     load_account();
     load_outbox();
     // Each start tries at once, with its back-off begun afresh.
-    next_try_ = now();
+    next_try_ = now_();
     pump();
 }
 
