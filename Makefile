@@ -16,7 +16,7 @@ WEB_CONFIG := $(strip -DCMAKE_BUILD_TYPE=MinSizeRel $(WERROR_FLAG))
 # Debian's emscripten finds its node modules here.
 export NODE_PATH := /usr/share/nodejs
 
-.PHONY: all run test test-web soak bench deps configure clean web web-modules run-web
+.PHONY: all run run-server test test-web soak bench deps configure clean web web-modules run-web
 
 all: configure
 	cmake --build $(BUILD) -j$(JOBS)
@@ -37,6 +37,15 @@ run:
 	@mkdir -p $(BUILD) && $(MAKE) --no-print-directory all >$(BUILD)/make-run.log 2>&1 || \
 	  { cat $(BUILD)/make-run.log; echo "stackwell: the build failed (above; kept in $(BUILD)/make-run.log)"; exit 1; }
 	@./$(BUILD)/stackwell
+
+# The game services on 127.0.0.1:8080, with SQLite in $(BUILD)/server-data/ (Ctrl-C stops it).
+run-server:
+	@scripts/install-deps
+	@echo "stackwell-server: building in $(BUILD)/"
+	@mkdir -p $(BUILD) && $(MAKE) --no-print-directory all >$(BUILD)/make-run.log 2>&1 || \
+	  { cat $(BUILD)/make-run.log; echo "stackwell-server: the build failed (above; kept in $(BUILD)/make-run.log)"; exit 1; }
+	@mkdir -p $(BUILD)/server-data
+	./$(BUILD)/stackwell-server --listen 127.0.0.1:8080 --store sqlite:$(BUILD)/server-data/stackwell-server.db
 
 test: deps all
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)

@@ -19,7 +19,8 @@ FLOORS = [
     ["assist", "tutorial", "services"],        # what sits on the board
     ["screens/title", "screens/options", "screens/startup", "screens/game",
      "screens/gameover", "screens/shop"],
-    ["game"],                                  # the top: sees every screen and wires them
+    ["game", "server"],                        # the tops: the game sees every screen and wires
+                                               # them; the server is a program of its own
 ]
 BACKENDS = ["platform/headless", "platform/sdl", "platform/web"]
 floor_of = {folder: n for n, row in enumerate(FLOORS) for folder in row}
@@ -36,7 +37,7 @@ def allowed(a, b):
     if a == b:
         return True
     if b in BACKENDS:
-        return a == "game"
+        return a in ("game", "server")
     if a in BACKENDS:
         return b in ("platform", "platform/services")
     if a == "platform/services":

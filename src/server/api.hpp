@@ -1,0 +1,41 @@
+// The server's answer to every request: CORS and its preflight, the rate limits, the
+// route, the token, the JSON body, a retried post's kept answer, and the metrics, in that
+// order, around the route's own handler. More routes are added with routes().add().
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "server/metrics.hpp"
+#include "server/rate_limit.hpp"
+#include "server/router.hpp"
+#include "server/site.hpp"
+
+class Api {
+public:
+    // `clock` gives the time the boards' days and the achievements' times are counted in.
+    Api(Store& store, const Settings& settings, Clock clock);
+
+    Response handle(const Request& request);
+    std::size_t body_cap(std::string_view method, std::string_view path) const {
+        return router_.body_cap(method, path);
+    }
+
+    Router& routes() { return router_; }
+    Metrics& metrics() { return metrics_; }
+
+private:
+    Response answer(const Request& request, std::string& route_name);
+    // The player of the request's bearer token, or a refusal.
+    std::optional<Response> authorize(const Request& request, Call& call);
+
+    Context context_;
+    Router router_;
+    Metrics metrics_;
+    RateLimiter per_address_, per_token_;
+    std::unique_ptr<Site> site_;
+};
+
+// The routes of players, names and achievements; of the boards and their scores.
+void add_player_routes(Router& router);
+void add_board_routes(Router& router);

@@ -1,0 +1,400 @@
+#include "server/sqlite_store.hpp"
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include <sqlite3.h>
+
+namespace {
+
+// The schema, one step a version. A step that ran is never run again, so the list only
+// grows: a change of schema is a new step at its end.
+const std::vector<std::pair<int, const char*>> kMigrations = {
+    {1,
+     "CREATE TABLE players (id INTEGER PRIMARY KEY, token_hash BLOB NOT NULL UNIQUE, name TEXT,"
+     "  created TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now')));"
+     // A player's best on a board. `tie` is minus the order in which bests were set, so
+     // that of two equal results the earlier one sorts first when both sort descending.
+     "CREATE TABLE bests (board TEXT NOT NULL, player INTEGER NOT NULL REFERENCES players (id),"
+     "  result INTEGER NOT NULL, tie INTEGER NOT NULL, day TEXT NOT NULL, PRIMARY KEY (board, player));"
+     "CREATE INDEX bests_by_rank ON bests (board, result, tie);"
+     "CREATE TABLE counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+     "INSERT INTO counters VALUES ('bests', 0);"
+     "CREATE TABLE achievements (player INTEGER NOT NULL REFERENCES players (id), id TEXT NOT NULL,"
+     "  percent REAL NOT NULL, first_earned TEXT NOT NULL, PRIMARY KEY (player, id));"
+     "CREATE TABLE kept_answers (key BLOB PRIMARY KEY, status INTEGER NOT NULL, body BLOB NOT NULL,"
+     "  created INTEGER NOT NULL);"
+     "CREATE INDEX kept_answers_by_age ON kept_answers (created);"},
+};
+
+[[noreturn]] void fail(sqlite3* db, std::string_view what) {
+    throw StoreUnavailable("sqlite: " + std::string(what) + ": " + sqlite3_errmsg(db));
+}
+
+// A prepared statement of a connection's cache, bound for one use and reset after it.
+class Statement {
+public:
+    Statement(sqlite3* db, sqlite3_stmt* s) : db_(db), s_(s) {}
+    ~Statement() {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+    }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int i, std::int64_t v) {
+        check(sqlite3_bind_int64(s_, i, v));
+        return *this;
+    }
+    Statement& bind(int i, double v) {
+        check(sqlite3_bind_double(s_, i, v));
+        return *this;
+    }
+    Statement& bind(int i, std::string_view text) {
+        check(sqlite3_bind_text(s_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
+    Statement& bind_blob(int i, std::string_view bytes) {
+        check(sqlite3_bind_blob(s_, i, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
+    // Steps once: true with a row to read, false when done.
+    bool step() {
+        const int rc = sqlite3_step(s_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        fail(db_, "step");
+    }
+    void run() {
+        while (step()) {
+        }
+    }
+    std::int64_t integer(int col) const { return sqlite3_column_int64(s_, col); }
+    double real(int col) const { return sqlite3_column_double(s_, col); }
+    bool null(int col) const { return sqlite3_column_type(s_, col) == SQLITE_NULL; }
+    std::string text(int col) const {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(s_, col));
+        return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s_, col))) : std::string();
+    }
+
+private:
+    void check(int rc) const {
+        if (rc != SQLITE_OK) fail(db_, "bind");
+    }
+    sqlite3* db_;
+    sqlite3_stmt* s_;
+};
+
+BoardRow read_row(const Statement& st, std::int64_t rank) {
+    BoardRow row;
+    row.rank = rank;
+    row.player = st.integer(0);
+    if (!st.null(1)) row.name = st.text(1);
+    row.result = st.integer(2);
+    row.day = st.text(3);
+    return row;
+}
+
+}  // namespace
+
+class SqliteStore::Connection {
+public:
+    explicit Connection(const std::filesystem::path& file) {
+        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
+            const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+            sqlite3_close(db_);
+            throw StoreUnavailable("sqlite: cannot open " + file.string() + ": " + why);
+        }
+        sqlite3_busy_timeout(db_, 5000);
+        // WAL: readers never wait for the writer. NORMAL: a commit is on disk before the
+        // answer goes out, safe from a crash of the server; only a power cut may take
+        // the last commits back.
+        exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+    }
+    ~Connection() {
+        for (auto& [sql, s] : cache_) sqlite3_finalize(s);
+        sqlite3_close(db_);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void exec(const char* sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string why = error ? error : sqlite3_errmsg(db_);
+            sqlite3_free(error);
+            throw StoreUnavailable("sqlite: " + why);
+        }
+    }
+
+    Statement prepare(const char* sql) {
+        auto& s = cache_[sql];
+        if (!s && sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) fail(db_, sql);
+        return Statement(db_, s);
+    }
+
+    // A read transaction: what it reads is one moment of the file.
+    class Snapshot {
+    public:
+        explicit Snapshot(Connection& c) : c_(c) { c_.exec("BEGIN"); }
+        ~Snapshot() { sqlite3_exec(c_.db_, "COMMIT", nullptr, nullptr, nullptr); }
+        Snapshot(const Snapshot&) = delete;
+        Snapshot& operator=(const Snapshot&) = delete;
+
+    private:
+        Connection& c_;
+    };
+
+    // A write transaction, rolled back unless committed.
+    class Transaction {
+    public:
+        explicit Transaction(Connection& c) : c_(c) { c_.exec("BEGIN IMMEDIATE"); }
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        ~Transaction() {
+            if (!done_) sqlite3_exec(c_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        void commit() {
+            c_.exec("COMMIT");
+            done_ = true;
+        }
+
+    private:
+        Connection& c_;
+        bool done_ = false;
+    };
+
+    void migrate() {
+        Transaction tx(*this);
+        exec("CREATE TABLE IF NOT EXISTS schema_versions (version INTEGER PRIMARY KEY,"
+             " applied TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now')))");
+        for (const auto& [version, sql] : kMigrations) {
+            bool applied = false;
+            {
+                Statement st = prepare("SELECT 1 FROM schema_versions WHERE version = ?1");
+                applied = st.bind(1, std::int64_t{version}).step();
+            }
+            if (applied) continue;
+            exec(sql);
+            prepare("INSERT INTO schema_versions (version) VALUES (?1)").bind(1, std::int64_t{version}).run();
+        }
+        tx.commit();
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    std::unordered_map<const char*, sqlite3_stmt*> cache_;
+};
+
+class SqliteStore::Lease {
+public:
+    explicit Lease(SqliteStore& store) : store_(store) {
+        std::unique_lock lock(store_.mu_);
+        store_.freed_.wait(lock, [&] { return !store_.idle_.empty(); });
+        c_ = std::move(store_.idle_.back());
+        store_.idle_.pop_back();
+    }
+    ~Lease() {
+        {
+            std::lock_guard lock(store_.mu_);
+            store_.idle_.push_back(std::move(c_));
+        }
+        store_.freed_.notify_one();
+    }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    Connection* operator->() { return c_.get(); }
+    Connection& operator*() { return *c_; }
+
+private:
+    SqliteStore& store_;
+    std::unique_ptr<Connection> c_;
+};
+
+SqliteStore::SqliteStore(const std::filesystem::path& file, int connections) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    for (int i = 0; i < std::max(1, connections); ++i) idle_.push_back(std::make_unique<Connection>(file));
+    idle_.front()->migrate();
+}
+
+SqliteStore::~SqliteStore() = default;
+
+std::int64_t SqliteStore::create_player(const std::string& token_hash) {
+    Lease c(*this);
+    Statement st = c->prepare("INSERT INTO players (token_hash) VALUES (?1) RETURNING id");
+    st.bind_blob(1, token_hash);
+    if (!st.step()) throw StoreUnavailable("sqlite: no id for a new player");
+    return st.integer(0);
+}
+
+std::optional<PlayerKey> SqliteStore::find_player(const std::string& token_hash) {
+    Lease c(*this);
+    Statement st = c->prepare("SELECT id, token_hash FROM players WHERE token_hash = ?1");
+    if (!st.bind_blob(1, token_hash).step()) return std::nullopt;
+    return PlayerKey{st.integer(0), st.text(1)};
+}
+
+void SqliteStore::set_name(std::int64_t player, const std::string& name) {
+    Lease c(*this);
+    c->prepare("UPDATE players SET name = ?2 WHERE id = ?1").bind(1, player).bind(2, name).run();
+}
+
+bool SqliteStore::post_result(const std::string& board, std::int64_t player, std::int64_t result,
+                              const std::string& day) {
+    Lease c(*this);
+    Connection::Transaction tx(*c);
+    {
+        Statement st = c->prepare("SELECT result FROM bests WHERE board = ?1 AND player = ?2");
+        if (st.bind(1, board).bind(2, player).step() && st.integer(0) >= result) return false;
+    }
+    std::int64_t order = 0;
+    {
+        Statement st = c->prepare("UPDATE counters SET value = value + 1 WHERE name = 'bests' RETURNING value");
+        if (!st.step()) throw StoreUnavailable("sqlite: the counter of bests is missing");
+        order = st.integer(0);
+    }
+    c->prepare("INSERT INTO bests (board, player, result, tie, day) VALUES (?1, ?2, ?3, ?4, ?5)"
+               " ON CONFLICT (board, player) DO UPDATE SET result = excluded.result, tie = excluded.tie, day = excluded.day")
+        .bind(1, board)
+        .bind(2, player)
+        .bind(3, result)
+        .bind(4, -order)
+        .bind(5, day)
+        .run();
+    tx.commit();
+    return true;
+}
+
+std::vector<BoardRow> SqliteStore::top(const std::string& board, int limit) {
+    Lease c(*this);
+    Statement st = c->prepare(
+        "SELECT b.player, p.name, b.result, b.day FROM bests b JOIN players p ON p.id = b.player"
+        " WHERE b.board = ?1 ORDER BY b.result DESC, b.tie DESC LIMIT ?2");
+    st.bind(1, board).bind(2, std::int64_t{limit});
+    std::vector<BoardRow> rows;
+    while (st.step()) rows.push_back(read_row(st, static_cast<std::int64_t>(rows.size()) + 1));
+    return rows;
+}
+
+namespace {
+
+struct Standing {
+    std::int64_t result, tie, rank;
+};
+
+// Where the player stands: its best, and one more than the rows ranked above it.
+std::optional<Standing> standing(SqliteStore::Connection& c, const std::string& board, std::int64_t player);
+
+}  // namespace
+
+std::optional<BoardRow> SqliteStore::me(const std::string& board, std::int64_t player) {
+    auto rows = around(board, player, 0);
+    if (rows.empty()) return std::nullopt;
+    return rows.front();
+}
+
+std::vector<BoardRow> SqliteStore::around(const std::string& board, std::int64_t player, int span) {
+    Lease c(*this);
+    // One read transaction, so the rows agree with the rank they are counted from.
+    Connection::Snapshot snapshot(*c);
+    const auto at = standing(*c, board, player);
+    std::vector<BoardRow> rows;
+    if (!at) return rows;
+    {
+        Statement st = c->prepare(
+            "SELECT b.player, p.name, b.result, b.day FROM bests b JOIN players p ON p.id = b.player"
+            " WHERE b.board = ?1 AND (b.result, b.tie) > (?2, ?3) ORDER BY b.result, b.tie LIMIT ?4");
+        st.bind(1, board).bind(2, at->result).bind(3, at->tie).bind(4, std::int64_t{span});
+        while (st.step()) rows.push_back(read_row(st, at->rank - 1 - static_cast<std::int64_t>(rows.size())));
+        std::reverse(rows.begin(), rows.end());
+    }
+    {
+        Statement st = c->prepare(
+            "SELECT b.player, p.name, b.result, b.day FROM bests b JOIN players p ON p.id = b.player"
+            " WHERE b.board = ?1 AND (b.result, b.tie) <= (?2, ?3) ORDER BY b.result DESC, b.tie DESC LIMIT ?4");
+        st.bind(1, board).bind(2, at->result).bind(3, at->tie).bind(4, std::int64_t{span} + 1);
+        std::int64_t rank = at->rank;
+        while (st.step()) rows.push_back(read_row(st, rank++));
+    }
+    return rows;
+}
+
+namespace {
+
+std::optional<Standing> standing(SqliteStore::Connection& c, const std::string& board, std::int64_t player) {
+    Standing at{};
+    {
+        Statement st = c.prepare("SELECT result, tie FROM bests WHERE board = ?1 AND player = ?2");
+        if (!st.bind(1, board).bind(2, player).step()) return std::nullopt;
+        at.result = st.integer(0);
+        at.tie = st.integer(1);
+    }
+    Statement st = c.prepare("SELECT count(*) FROM bests WHERE board = ?1 AND (result, tie) > (?2, ?3)");
+    st.bind(1, board).bind(2, at.result).bind(3, at.tie).step();
+    at.rank = st.integer(0) + 1;
+    return at;
+}
+
+}  // namespace
+
+void SqliteStore::post_achievement(std::int64_t player, const std::string& id, double percent,
+                                   const std::string& now) {
+    Lease c(*this);
+    c->prepare("INSERT INTO achievements (player, id, percent, first_earned) VALUES (?1, ?2, ?3, ?4)"
+               " ON CONFLICT (player, id) DO UPDATE SET percent = max(percent, excluded.percent)")
+        .bind(1, player)
+        .bind(2, id)
+        .bind(3, percent)
+        .bind(4, now)
+        .run();
+}
+
+std::vector<EarnedAchievement> SqliteStore::achievements(std::int64_t player) {
+    Lease c(*this);
+    Statement st = c->prepare(
+        "SELECT id, percent, first_earned FROM achievements WHERE player = ?1 ORDER BY first_earned, id");
+    st.bind(1, player);
+    std::vector<EarnedAchievement> out;
+    while (st.step()) out.push_back({st.text(0), st.real(1), st.text(2)});
+    return out;
+}
+
+std::optional<KeptAnswer> SqliteStore::claim_key(const std::string& key, std::int64_t now,
+                                                 std::int64_t expired_before) {
+    Lease c(*this);
+    Connection::Transaction tx(*c);
+    c->prepare("DELETE FROM kept_answers WHERE created < ?1").bind(1, expired_before).run();
+    std::optional<KeptAnswer> kept;
+    {
+        Statement st = c->prepare("SELECT status, body FROM kept_answers WHERE key = ?1");
+        if (st.bind_blob(1, key).step()) kept = KeptAnswer{static_cast<int>(st.integer(0)), st.text(1)};
+    }
+    if (kept) {
+        tx.commit();
+        return kept;
+    }
+    c->prepare("INSERT INTO kept_answers (key, status, body, created) VALUES (?1, 0, x'', ?2)")
+        .bind_blob(1, key)
+        .bind(2, now)
+        .run();
+    tx.commit();
+    return std::nullopt;
+}
+
+void SqliteStore::keep_answer(const std::string& key, const KeptAnswer& answer) {
+    Lease c(*this);
+    c->prepare("UPDATE kept_answers SET status = ?2, body = ?3 WHERE key = ?1")
+        .bind_blob(1, key)
+        .bind(2, std::int64_t{answer.status})
+        .bind_blob(3, answer.body)
+        .run();
+}
+
+void SqliteStore::release_key(const std::string& key) {
+    Lease c(*this);
+    c->prepare("DELETE FROM kept_answers WHERE key = ?1").bind_blob(1, key).run();
+}

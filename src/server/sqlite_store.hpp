@@ -1,0 +1,44 @@
+// The embedded store: one SQLite file in WAL mode, for one machine. Each request takes
+// one of a few connections, so reads run side by side while writes take turns.
+#pragma once
+
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "server/store.hpp"
+
+class SqliteStore : public Store {
+public:
+    // Opens (or creates) the file and brings its schema up to date; throws
+    // StoreUnavailable saying why it cannot.
+    SqliteStore(const std::filesystem::path& file, int connections);
+    ~SqliteStore() override;
+
+    std::int64_t create_player(const std::string& token_hash) override;
+    std::optional<PlayerKey> find_player(const std::string& token_hash) override;
+    void set_name(std::int64_t player, const std::string& name) override;
+    bool post_result(const std::string& board, std::int64_t player, std::int64_t result,
+                     const std::string& day) override;
+    std::vector<BoardRow> top(const std::string& board, int limit) override;
+    std::optional<BoardRow> me(const std::string& board, std::int64_t player) override;
+    std::vector<BoardRow> around(const std::string& board, std::int64_t player, int span) override;
+    void post_achievement(std::int64_t player, const std::string& id, double percent, const std::string& now) override;
+    std::vector<EarnedAchievement> achievements(std::int64_t player) override;
+    std::optional<KeptAnswer> claim_key(const std::string& key, std::int64_t now, std::int64_t expired_before) override;
+    void keep_answer(const std::string& key, const KeptAnswer& answer) override;
+    void release_key(const std::string& key) override;
+
+    class Connection;
+
+private:
+    // A connection for the length of one call.
+    class Lease;
+
+    std::mutex mu_;
+    std::condition_variable freed_;
+    std::vector<std::unique_ptr<Connection>> idle_;
+    std::vector<std::unique_ptr<Connection>> all_;
+};

@@ -1,0 +1,81 @@
+// The one interface to what the server keeps: players, their bests on each board, their
+// achievements, and the answers kept for retried posts. SQLite and PostgreSQL stand
+// behind it; every call either does all of its work or throws StoreUnavailable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// The store could not be reached or failed: the request is answered 503 and may be
+// retried. Its message is for the log and names no secret.
+class StoreUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct BoardRow {
+    std::int64_t rank = 0;  // 1 for the best
+    std::int64_t player = 0;
+    std::optional<std::string> name;  // none until the player sets one
+    std::int64_t result = 0;
+    std::string day;  // "2027-01-02": the UTC day the best was set
+};
+
+struct PlayerKey {
+    std::int64_t id = 0;
+    std::string token_hash;
+};
+
+struct EarnedAchievement {
+    std::string id;
+    double percent = 0;
+    std::string first_earned;  // "2027-01-02T09:46:12Z"
+};
+
+// An answer kept for an Idempotency-Key. A status of 0 is a request still being answered.
+struct KeptAnswer {
+    int status = 0;
+    std::string body;
+};
+
+class Store {
+public:
+    virtual ~Store() = default;
+
+    // A new player known by the SHA-256 of its token; returns its id.
+    virtual std::int64_t create_player(const std::string& token_hash) = 0;
+    // The player whose token has this hash, or none.
+    virtual std::optional<PlayerKey> find_player(const std::string& token_hash) = 0;
+    virtual void set_name(std::int64_t player, const std::string& name) = 0;
+
+    // Keeps `result` as the player's best on `board` ("classic", or "daily-classic/2027-01-02"
+    // for one day's board) if it beats the best kept, set on `day`. A result equal to the
+    // best leaves the earlier one in place, so it keeps its rank ahead of later equals.
+    // Returns whether it became the best.
+    virtual bool post_result(const std::string& board, std::int64_t player, std::int64_t result,
+                             const std::string& day) = 0;
+    // The first `limit` rows of the board.
+    virtual std::vector<BoardRow> top(const std::string& board, int limit) = 0;
+    // The player's own row, or none.
+    virtual std::optional<BoardRow> me(const std::string& board, std::int64_t player) = 0;
+    // Up to `span` rows above the player's, the player's, and up to `span` below; empty
+    // when the player has no row.
+    virtual std::vector<BoardRow> around(const std::string& board, std::int64_t player, int span) = 0;
+
+    // The first post of an achievement sets its time; later ones only raise the percent.
+    virtual void post_achievement(std::int64_t player, const std::string& id, double percent,
+                                  const std::string& now) = 0;
+    virtual std::vector<EarnedAchievement> achievements(std::int64_t player) = 0;
+
+    // Takes the key for a request about to be answered: none when it is now this caller's,
+    // else the answer kept for it (status 0: another request with the key is under way).
+    // Keys older than `expired_before` (seconds since the epoch) are forgotten.
+    virtual std::optional<KeptAnswer> claim_key(const std::string& key, std::int64_t now,
+                                                std::int64_t expired_before) = 0;
+    // Keeps the answer of a claimed key, or gives the key up so that a retry runs afresh.
+    virtual void keep_answer(const std::string& key, const KeptAnswer& answer) = 0;
+    virtual void release_key(const std::string& key) = 0;
+};
