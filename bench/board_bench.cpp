@@ -8,10 +8,10 @@
 #include "core/board.hpp"
 #include "core/board_builder.hpp"
 #include "core/slots.hpp"
-#include "game/game.hpp"
 #include "kit/game_state.hpp"
 #include "kit/save_files.hpp"
 #include "platform/headless/runner.hpp"
+#include "registry/registry.hpp"
 #include "screens/game/game_screen.hpp"
 
 namespace {
@@ -24,7 +24,7 @@ void BM_BusiestBoardFrame(benchmark::State& state) {
         HeadlessRunner runner(make_game(), folder.storage(), 1);
         Runtime& rt = runner.runtime();
         load_saves(rt);
-        rt.state().scroll = 1;
+        ::state(rt).scroll = 1;
         rt.start("GameScreen");
         frames_until(runner, [&] { return !rt.screen().exists<BoardBuilder>(); }, 600, "the deal");
         // Column 2 is a chain 256, 128 ... 4, 4 from the bottom; column 1 holds the 4 to

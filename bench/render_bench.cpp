@@ -9,10 +9,10 @@
 #include "art/catalogue.hpp"
 #include "assist/hint_finder.hpp"
 #include "bench_support.hpp"
-#include "game/game.hpp"
 #include "kit/game_state.hpp"
 #include "platform/changed_region.hpp"
 #include "platform/sdl/offscreen.hpp"
+#include "registry/registry.hpp"
 
 namespace {
 
@@ -65,8 +65,8 @@ std::pair<DisplayList, DisplayList> hint_frames() {
     HeadlessRunner runner(make_game(), folder.storage(), 1);
     Runtime& rt = runner.runtime();
     load_saves(rt);
-    rt.state().timermode = 0;
-    rt.state().scroll = 1;
+    state(rt).timermode = 0;
+    state(rt).scroll = 1;
     rt.start("GameScreen");
     frames_until(runner, [&] { return rt.screen().exists<Sparkle>(); }, 20 * 60, "the hint");
     runner.frames(30);

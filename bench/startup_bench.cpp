@@ -11,12 +11,12 @@
 
 #include "art/catalogue.hpp"
 #include "bench_support.hpp"
-#include "game/game.hpp"
 #include "kit/game_state.hpp"
 #include "kit/save_files.hpp"
 #include "platform/file_storage.hpp"
 #include "platform/recorders.hpp"
 #include "platform/sdl/offscreen.hpp"
+#include "registry/registry.hpp"
 
 namespace {
 
@@ -42,7 +42,7 @@ struct Desk {
         storage = std::make_unique<FileStorage>(data, log);
         rt = std::make_unique<Runtime>(Platform{audio, storage.get(), device, services, analytics, log}, make_game(), 1);
         load_saves(*rt);
-        rt->state().timermode = 1;
+        state(*rt).timermode = 1;
         rt->start("GameScreen");
         rt->frame(screen->canvas(640, 1136));
         benchmark::DoNotOptimize(screen->pixel(320, 568));

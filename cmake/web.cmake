@@ -24,10 +24,6 @@ add_link_options(-fexceptions -flto -sALLOW_MEMORY_GROWTH=1)
 # No libcurl in the browser: the page and the node runner record what the game asks of
 # HTTP, as the runner does everywhere.
 list(FILTER GAME_SOURCES EXCLUDE REGEX "src/platform/services/curl_http.cpp")
-add_library(stackwell_game STATIC ${GAME_SOURCES})
-target_include_directories(stackwell_game PUBLIC src ${CMAKE_CURRENT_BINARY_DIR}/generated)
-target_include_directories(stackwell_game SYSTEM PUBLIC ${WEB_INCLUDE})
-
 # The headless runner under node, reading and writing the real file system. Its local
 # game services keep their SQLite database as the native runner does; SQLite comes as
 # the amalgamation inside an npm package (tests/web/package.json), built for wasm here.
@@ -41,22 +37,26 @@ add_library(web_sqlite STATIC ${STACKWELL_SQLITE_DIR}/sqlite3.c)
 target_include_directories(web_sqlite SYSTEM PUBLIC ${STACKWELL_SQLITE_DIR})
 target_compile_definitions(web_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION SQLITE_DQS=0)
 target_compile_options(web_sqlite PRIVATE -w)
-target_include_directories(stackwell_game SYSTEM PUBLIC ${STACKWELL_SQLITE_DIR})
-add_executable(stackwell_node src/game/node_main.cpp ${PROGRAM_SOURCES})
-target_link_libraries(stackwell_node PRIVATE stackwell_game web_sqlite)
+
+add_library(stackwell_outside INTERFACE)
+target_include_directories(stackwell_outside SYSTEM INTERFACE ${WEB_INCLUDE} ${STACKWELL_SQLITE_DIR})
+include(cmake/floors.cmake)
+stackwell_floor(stackwell_web FOLDERS platform/web LINKS stackwell_local_services)
+
+add_executable(stackwell_node src/game/node_main.cpp)
+target_link_libraries(stackwell_node PRIVATE stackwell_program web_sqlite)
 target_link_options(stackwell_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 set_target_properties(stackwell_node PROPERTIES SUFFIX ".js")
 
 add_executable(web_icon tools/web_icon.cpp)
-target_link_libraries(web_icon PRIVATE stackwell_game)
+target_link_libraries(web_icon PRIVATE stackwell_art)
 target_link_options(web_icon PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 set_target_properties(web_icon PROPERTIES SUFFIX ".js")
 
 # The page's game.
-file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
 set(WEB_LIBRARY ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web/library.js)
-add_executable(stackwell src/game/web_main.cpp src/game/command_line.cpp ${WEB_SOURCES})
-target_link_libraries(stackwell PRIVATE stackwell_game)
+add_executable(stackwell src/game/web_main.cpp)
+target_link_libraries(stackwell PRIVATE stackwell_program stackwell_web)
 target_link_options(stackwell PRIVATE
   --js-library ${WEB_LIBRARY}
   -sENVIRONMENT=web

@@ -12,7 +12,7 @@ src="$(dirname "$here")/src"
 name=${1:?usage: fuzz/run.sh ini|script [WORK_DIR]}
 shift
 case "$name" in
-  ini) sources=("$src/platform/ini_doc.cpp" "$src/platform/decimal.cpp" "$src/platform/base64.cpp" "$src/kit/save_files.cpp")
+  ini) sources=("$src/platform/ini_doc.cpp" "$src/platform/decimal.cpp" "$src/platform/base64.cpp" "$src/kit/save_files.cpp" "$src/kit/game_state.cpp")
        seeds="$here/corpus" ;;
   script) sources=("$src/platform/headless/script.cpp" "$src/platform/decimal.cpp" "$src/platform/input.cpp" "$src/platform/json_text.cpp")
           seeds="$here/script_corpus" ;;

@@ -113,7 +113,7 @@ void HintFinder::search() {
 // time-giving power-ups when the clock runs low, otherwise any of the three.
 void HintFinder::remind() {
     Screen& sc = screen();
-    GameState& s = state();
+    GameState& s = state(*this);
     Rng& rng = runtime().rng();
     int top_row = 0;
     sc.each<Chip>([&](const Chip& c) {

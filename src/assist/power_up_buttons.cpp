@@ -21,6 +21,7 @@
 #include "kit/theme.hpp"
 #include "platform/json_ref.hpp"
 #include "platform/runtime.hpp"
+#include "platform/services.hpp"
 
 namespace {
 
@@ -38,13 +39,13 @@ Rgb stock_colour(int bg_in_use) {
 }
 
 void save_stock(Object& button, SaveFiles::PowerUp which) {
-    SaveFiles(button.runtime().storage()).write_power_up(button.state(), which);
+    SaveFiles(button.runtime().storage()).write_power_up(state(button), which);
 }
 
 }  // namespace
 
 void PowerUpButton::on_create() {
-    if (state().timermode == 0) return remove();
+    if (state(*this).timermode == 0) return remove();
     mask = {0, 0, power_ups::kButtonSize, power_ups::kButtonSize};
     depth = kButtonDepth;
     on_begin_frame();
@@ -84,7 +85,7 @@ void PowerUpButton::on_draw(Canvas& canvas) {
     if (overlay_shown()) canvas.sprite("spr_pu_overlay", overlay_frame(), x, y, {1, 1, 0, kOverlayAlpha * alpha});
     // White digits on a deep badge, dark digits on a white one; wider for more digits.
     const std::string digits = std::to_string(stock());
-    const Rgb ink = stock_colour(state().bg_in_use);
+    const Rgb ink = stock_colour(state(*this).bg_in_use);
     const int width = static_cast<int>(std::min<std::size_t>(digits.size(), 3)) - 1;
     const double stretch = digits.size() > 3 ? digits.size() / 3.0 : 1;
     canvas.sprite("spr_stock_badge", (ink.r > 128 ? 3 : 0) + width, x + kStockX, y + kStockY, {stretch, 1, 0, alpha});
@@ -98,12 +99,12 @@ void PowerUpButton::describe(nlohmann::json& out) const {
 
 // Freezer
 
-bool FreezerButton::accepts_press() const { return PowerUpButton::accepts_press() && state().freeze <= 0; }
+bool FreezerButton::accepts_press() const { return PowerUpButton::accepts_press() && state(*this).freeze <= 0; }
 
-int FreezerButton::stock() const { return state().pu_freezer; }
+int FreezerButton::stock() const { return state(*this).pu_freezer; }
 
 void FreezerButton::use() {
-    GameState& s = state();
+    GameState& s = state(*this);
     post_achievement();
     if (s.freeze < 1) s.freeze += 5 * settings::kFrameRate;
     s.pu_freezer = add_count(s.pu_freezer, -1);
@@ -112,7 +113,7 @@ void FreezerButton::use() {
 
 // Within the button's own rounded face: the bar never reaches over the Booster.
 void FreezerButton::draw_extra(Canvas& canvas) const {
-    const double right = kFreezeBarPerFrame * state().freeze;
+    const double right = kFreezeBarPerFrame * state(*this).freeze;
     const double share = std::min(1.0, (right - x) / power_ups::kButtonSize);
     if (share <= 0) return;
     const int bar = std::clamp(static_cast<int>(std::ceil(share * art::kFreezeBarFrames)) - 1, 0, art::kFreezeBarFrames - 1);
@@ -121,10 +122,10 @@ void FreezerButton::draw_extra(Canvas& canvas) const {
 
 // Booster
 
-int BoosterButton::stock() const { return state().pu_booster; }
+int BoosterButton::stock() const { return state(*this).pu_booster; }
 
 void BoosterButton::use() {
-    GameState& s = state();
+    GameState& s = state(*this);
     post_achievement();
     s.time = std::min(s.time + kBoostSeconds, kMaxSeconds);
     screen().create<BoosterBurst>(geo::kSecondsX, geo::kSecondsY);
@@ -153,17 +154,17 @@ void BoosterBurst::describe(nlohmann::json& out) const { out["scale"] = json_num
 
 // Popper
 
-int PopperButton::stock() const { return state().pu_popper; }
+int PopperButton::stock() const { return state(*this).pu_popper; }
 
 void PopperButton::use() {
-    GameState& s = state();
+    GameState& s = state(*this);
     s.pop = s.pop == 0 ? 1 : 0;
 }
 
-bool PopperButton::overlay_shown() const { return draw == 1 || state().pop == 1; }
+bool PopperButton::overlay_shown() const { return draw == 1 || state(*this).pop == 1; }
 
 void PopperButton::on_frame() {
-    if (state().pop != 1) return;
+    if (state(*this).pop != 1) return;
     screen().remove_all<HintFinder>();  // no hint while the player picks a chip to pop
     spin = (spin + 1) % 360;
 }
@@ -171,12 +172,12 @@ void PopperButton::on_frame() {
 // Depth is settled after every other handler of the frame, so a refill that the Board
 // starts in its end-of-frame step already sends the button back among the HUD.
 void PopperButton::on_end_frame() {
-    depth = state().pop == 1 && !screen().exists<BoardBuilder>() ? kArmedDepth : kButtonDepth;
+    depth = state(*this).pop == 1 && !screen().exists<BoardBuilder>() ? kArmedDepth : kButtonDepth;
 }
 
 void PopperButton::on_draw(Canvas& canvas) {
     PowerUpButton::on_draw(canvas);
-    if (state().pop != 1) return;
+    if (state(*this).pop != 1) return;
     // Armed: a ring that breathes round the button, since green on green barely shows.
     const bool still = decoration_still(runtime());
     const double breath = still ? 1 : 0.8 + 0.2 * std::cos(spin * 2 * std::numbers::pi / 60);

@@ -16,7 +16,7 @@ Object* shop_power_ups_tab(const Screen& screen) {
 
 void ShopRedirect::on_create() {
     persistent = true;
-    state().room_prev = screens::kGame;
+    state(*this).room_prev = screens::kGame;
     runtime().goto_screen(screens::kShop, true);
     alarm[kOpenTabAlarm] = kFramesBeforeTab;
 }

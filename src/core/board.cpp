@@ -25,8 +25,10 @@
 #include "kit/save_files.hpp"
 #include "kit/screen_names.hpp"
 #include "kit/theme.hpp"
+#include "platform/audio.hpp"
 #include "platform/json_ref.hpp"
 #include "platform/runtime.hpp"
+#include "platform/services.hpp"
 
 namespace {
 
@@ -50,7 +52,7 @@ Board::Board() {
 }
 
 void Board::on_create() {
-    GameState& s = state();
+    GameState& s = state(*this);
     s.time = 15;
     s.moves = 0;
     s.multi = 1;
@@ -64,18 +66,18 @@ void Board::on_resume() {
 }
 
 void Board::take_look() {
-    const int b = state().board_in_use;
+    const int b = state(*this).board_in_use;
     sprite = b == 0 ? "spr_board_default" : "spr_boards";
     frame = b == 0 ? 0 : b - 1;
 }
 
 void Board::on_key(std::string_view name) {
     // A testing aid: nine 2048s at once. Only the headless runner's scripts have it.
-    if (name == "Up" && runtime().testing_keys()) state().twozerofoureight = 9;
+    if (name == "Up" && runtime().testing_keys()) state(*this).twozerofoureight = 9;
 }
 
 void Board::on_screen_press(Vec2 at) {
-    GameState& s = state();
+    GameState& s = state(*this);
     Screen& sc = screen();
     if (s.pop == 2) {  // this press has just popped a chip: spend the Popper
         s.pu_popper = add_count(s.pu_popper, -1);
@@ -114,12 +116,12 @@ void Board::drop_into(Chip& chip, int column) {
     chip.x = geo::kColumnLeft[column];
     drop = kFalling;
     runtime().audio().play("drop");
-    state().moves2 += 1;
+    state(*this).moves2 += 1;
 }
 
 void Board::on_end_frame() {
     post_score_achievements();
-    if (state().timermode == 1) refill_trigger();
+    if (state(*this).timermode == 1) refill_trigger();
     if (canpress == 1)
         lift_machine();
     else
@@ -131,7 +133,7 @@ void Board::post_score_achievements() {
     if (!services.available()) return;
     for (std::size_t k = 0; k < kScoreAchievements.size(); ++k) {
         const ScoreAchievement& a = kScoreAchievements[k];
-        if (state().score > a.above && this->*kScoreFlags[k] == 0) {
+        if (state(*this).score > a.above && this->*kScoreFlags[k] == 0) {
             services.post_achievement(a.id, 100);
             this->*kScoreFlags[k] = 1;
         }
@@ -155,7 +157,7 @@ void Board::lift_machine() {
         select = ObjectId{};
         drop = kIdleOrRising;
         queued = -1;
-        state().multi = 1;
+        state(*this).multi = 1;
         runtime().audio().play("tap");
         return;
     }
@@ -179,7 +181,7 @@ void Board::lift_machine() {
 
 void Board::fall(Chip& chip) {
     Screen& sc = screen();
-    GameState& s = state();
+    GameState& s = state(*this);
     const int column = geo::column_of(chip.x);
     Chip* t = column >= 0 ? slot_chip(sc, column) : nullptr;
     i = t ? t->id() : ObjectId::none();
@@ -229,8 +231,8 @@ void Board::merge(Chip& s, Chip& t) {
     Screen& sc = screen();
     s.level += 1;
     const ObjectId s_id = s.id();
-    if (s.level == 10) celebrate_2048(sc, s.centre(), state().timermode == 1 ? ObjectId::none() : s_id);
-    if (state().timermode == 1 && s.level == 10) {
+    if (s.level == 10) celebrate_2048(sc, s.centre(), state(*this).timermode == 1 ? ObjectId::none() : s_id);
+    if (state(*this).timermode == 1 && s.level == 10) {
         sc.create<Star>(s.centre().x, s.centre().y);
         s.remove();
         refresh_slots(sc);
@@ -241,7 +243,7 @@ void Board::merge(Chip& s, Chip& t) {
     if (!merged) return;
     Chip* below = sc.touching<Chip>(*merged, 0, 90);
     if (!below) return;
-    if (const int k = geo::column_of(below->x); k >= 0) state().slot[k] = below->id();
+    if (const int k = geo::column_of(below->x); k >= 0) state(*this).slot[k] = below->id();
     if (below->level == merged->level) {
         below->solid = false;
         drop = kFalling;
@@ -257,7 +259,7 @@ void Board::classic_end() {
         if (o.alpha < 1e-9) o.alpha = 0;
     });
     if (alpha == 0) {
-        state().dead = 0;
+        state(*this).dead = 0;
         leave_screen();
     }
 }
@@ -272,7 +274,7 @@ void Board::on_alarm(int index) {
 
 void Board::tick() {
     Screen& sc = screen();
-    GameState& s = state();
+    GameState& s = state(*this);
     if (wait >= 1) return arm_clock(10);
     if (s.freeze > 0) return arm_clock(30);
     if (sc.exists<Star>() || sc.exists<BoardClearer>() || sc.exists<BoardBuilder>()) return arm_clock(10);
@@ -286,7 +288,7 @@ void Board::tick() {
 
 void Board::on_draw(Canvas& canvas) {
     Screen& sc = screen();
-    GameState& s = state();
+    GameState& s = state(*this);
     const double hud = hud_lift(sc);  // the score bar's texts go with the bar
     draw_self(canvas);
     if (!sc.exists<NewBestBadge>() && s.score > s.bestscore2) {
@@ -314,7 +316,7 @@ void Board::on_draw(Canvas& canvas) {
 // The Freezer runs down with the frames the game runs, not with the frames drawn, so it
 // waits with the clock under an overlay.
 void Board::on_begin_frame() {
-    GameState& s = state();
+    GameState& s = state(*this);
     if (s.freeze > 0) s.freeze -= 1;
 }
 

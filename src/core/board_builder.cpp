@@ -12,6 +12,7 @@
 #include "core/length_timers.hpp"
 #include "core/slots.hpp"
 #include "kit/game_state.hpp"
+#include "platform/audio.hpp"
 #include "platform/json_ref.hpp"
 #include "platform/runtime.hpp"
 
@@ -54,14 +55,14 @@ bool BoardBuilder::still_falling(ObjectId chip) const {
 void BoardBuilder::on_create() {
     Screen& s = screen();
     // Until the tutorial is done, the first board of a game is the tutorial's.
-    if (state().tut == 0 && board_hooks().deal_tutorial_board) {
+    if (state(*this).tut == 0 && board_hooks().deal_tutorial_board) {
         handed_over_ = true;
         board_hooks().deal_tutorial_board(s);
         return remove();
     }
     if (!s.exists<GameLengthTimer>()) s.create<GameLengthTimer>(0, 0);
     s.create<BoardLengthTimer>(0, 0);
-    move = state().scroll == 1 ? kBuild : kScrollIn;
+    move = state(*this).scroll == 1 ? kBuild : kScrollIn;
 }
 
 void BoardBuilder::on_key(std::string_view name) {
@@ -82,7 +83,7 @@ void BoardBuilder::scroll_in() {
     if (s.view.y < rest) s.view.y += 50;
     if (s.view.y >= rest - 1) {
         s.view.y = rest;
-        state().scroll = 1;
+        state(*this).scroll = 1;
         move = kBuild;
     }
 }
@@ -121,7 +122,7 @@ std::vector<int> BoardBuilder::levels_to_deal() {
 // takes back the chips it placed and returns false.
 bool BoardBuilder::deal() {
     Screen& s = screen();
-    GameState& st = state();
+    GameState& st = state(*this);
     list = levels_to_deal();
     st.slot.fill(ObjectId{});
 
@@ -192,7 +193,7 @@ void BoardBuilder::on_removed() {
     if (handed_over_) return;
     Screen& s = screen();
     if (Board* board = s.first<Board>()) {
-        if (state().timermode == 1) board->arm_clock(settings::kFrameRate + 1);
+        if (state(*this).timermode == 1) board->arm_clock(settings::kFrameRate + 1);
         board->wait = 0;
     }
     s.each<Chip>([](Chip& chip) {

@@ -9,9 +9,10 @@
 #include "kit/game_state.hpp"
 #include "platform/json_ref.hpp"
 #include "platform/runtime.hpp"
+#include "platform/services.hpp"
 
 void BoardClearer::on_create() {
-    GameState& s = state();
+    GameState& s = state(*this);
     runtime().analytics().event("Moves to 2048", "Took " + std::to_string(s.moves2) + " moves to get to 2048");
     s.moves2 = 0;
     s.clearlist.clear();
@@ -24,7 +25,7 @@ void BoardClearer::on_create() {
 }
 
 void BoardClearer::pop_next() {
-    GameState& s = state();
+    GameState& s = state(*this);
     Screen& sc = screen();
     if (count < static_cast<int>(s.clearlist.size())) {
         runtime().audio().play(art::sweep_sound(count + 1, static_cast<int>(s.clearlist.size())));
@@ -43,7 +44,7 @@ void BoardClearer::pop_next() {
 }
 
 void BoardClearer::finish() {
-    state().clearlist.clear();
+    state(*this).clearlist.clear();
     screen().create<BoardBuilder>(0, 0).deal_again_in_place = true;
     remove();
 }

@@ -16,6 +16,7 @@
 #include "kit/game_state.hpp"
 #include "platform/json_ref.hpp"
 #include "platform/runtime.hpp"
+#include "platform/services.hpp"
 
 namespace {
 constexpr double kOutOfPlayX = 99999;  // where a popped chip waits while its column settles
@@ -60,7 +61,7 @@ void Chip::on_create() {
     take_look();
 }
 
-void Chip::take_look() { sprite = "spr_chip_set" + std::to_string(state().chips_in_use); }
+void Chip::take_look() { sprite = "spr_chip_set" + std::to_string(state(*this).chips_in_use); }
 
 void Chip::on_draw(Canvas& canvas) {
     // Only the drawing slides; the rules see the chip where they put it. A chip that
@@ -76,7 +77,7 @@ void Chip::on_draw(Canvas& canvas) {
 
 // The armed Popper takes a press on a resting chip before the Board sees it.
 void Chip::on_press(Vec2) {
-    GameState& s = state();
+    GameState& s = state(*this);
     if (s.pop != 1) return;
     Board* board = screen().first<Board>();
     if (board && board->select == id()) return;  // the lifted chip cannot be popped
@@ -139,7 +140,7 @@ void Chip::on_removed() {
     Screen& s = screen();
     if (pop == 1 || s.exists<BoardClearer>()) return;
     if (level > 9) return;
-    GameState& st = state();
+    GameState& st = state(*this);
     st.score += chip_points(level) * st.multi;
     s.create<MultiplierPopup>(x, y, st.multi - 1);
     const int chain = st.multi;

@@ -7,7 +7,7 @@
 #include "platform/runtime.hpp"
 
 void CoinCounter::on_create() {
-    if (state().timermode == 0) return remove();
+    if (state(*this).timermode == 0) return remove();
     sprite = "spr_coin_counter";
     mask = {0, 0, 120, 80};  // a fingertip tall on the narrowest phone
     depth = -12;
@@ -24,14 +24,14 @@ void CoinCounter::on_begin_frame() {
 void CoinCounter::on_release(Vec2) {
     if (draw != 1) return;
     draw = 0;
-    state().room_prev = screen().kind();
+    state(*this).room_prev = screen().kind();
     runtime().goto_screen(screens::kShop, true);
 }
 
 void CoinCounter::on_draw(Canvas& canvas) {
     draw_self(canvas);
     if (draw == 1) canvas.sprite(sprite, 0, x, y, {1, 1, 0, 0.2 * alpha, true});
-    canvas.text(std::to_string(state().stars), x + 54, y + 24, 30, {255, 255, 255}, alpha, Align::Left);
+    canvas.text(std::to_string(state(*this).stars), x + 54, y + 24, 30, {255, 255, 255}, alpha, Align::Left);
 }
 
 void CoinCounter::describe(nlohmann::json& out) const { out["draw"] = draw; }

@@ -39,9 +39,9 @@ constexpr int kBannerDepth = -50;
 }  // namespace
 
 void HudBar::on_create() {
-    state().twozerofoureight = 0;
+    state(*this).twozerofoureight = 0;
     sprite = "spr_hud_bar";
-    frame = state().timermode == 1 ? 1 : 0;
+    frame = state(*this).timermode == 1 ? 1 : 0;
     mask = art_mask(sprite);
     depth = kHudBarDepth;
     on_begin_frame();
@@ -67,7 +67,7 @@ void ClockDisplay::on_create() {
     sprite = "spr_clock";
     mask = art_mask(sprite);
     depth = kClockDepth;
-    visible = state().timermode == 1;
+    visible = state(*this).timermode == 1;
     on_begin_frame();
 }
 
@@ -75,7 +75,7 @@ void ClockDisplay::on_create() {
 // behind dark or red digits. The background may change in the shop while the game waits.
 void ClockDisplay::on_begin_frame() {
     y = geo::kClockY + hud_lift(screen());
-    const GameState& s = state();
+    const GameState& s = state(*this);
     frame = shows_white(ThemedText::power_up_stock, s.bg_in_use) || s.freeze > 0 ? 1 : 0;
 }
 
@@ -93,7 +93,7 @@ void MultiplierPopup::on_create() {
     x += geo::kChipW / 2;
     y -= kBadgeLift;
     screen().remove_all<LiftShadow>();
-    GameState& s = state();
+    GameState& s = state(*this);
     if (s.timermode == 1) s.time += 2;
     s.time = std::min(s.time, 15);
 }

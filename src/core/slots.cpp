@@ -5,12 +5,12 @@
 #include "platform/runtime.hpp"
 
 Chip* slot_chip(const Screen& screen, int column) {
-    return screen.get<Chip>(screen.runtime().state().slot[column]);
+    return screen.get<Chip>(state(screen.runtime()).slot[column]);
 }
 
 void refresh_slots(Screen& screen) {
     if (screen.count<Chip>() < 2) return;
-    GameState& s = screen.runtime().state();
+    GameState& s = state(screen.runtime());
     s.slot.fill(ObjectId::none());
     screen.each<Chip>([&](Chip& chip) {
         const int k = geo::column_of(chip.x);

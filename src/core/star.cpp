@@ -11,9 +11,10 @@
 #include "core/indicators.hpp"
 #include "kit/game_state.hpp"
 #include "platform/runtime.hpp"
+#include "platform/services.hpp"
 
 void Star::on_create() {
-    state().slot.fill(ObjectId::none());
+    state(*this).slot.fill(ObjectId::none());
     sprite = "spr_star";
     mask = {-36, -36, 36, 36};
     depth = -30;
@@ -38,7 +39,7 @@ void Star::on_frame() {
     x = tx;
     y = ty;
     s.create<Burst>(x, y, 0);
-    GameState& st = state();
+    GameState& st = state(*this);
     st.stars = add_count(st.stars, st.board_in_use == 8 ? 2 : 1);
     st.twozerofoureight += 1;
     s.create<BoardClearer>(0, 0);

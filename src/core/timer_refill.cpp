@@ -8,6 +8,7 @@
 #include "core/slots.hpp"
 #include "core/star.hpp"
 #include "kit/game_state.hpp"
+#include "platform/audio.hpp"
 #include "platform/json_ref.hpp"
 #include "platform/runtime.hpp"
 
@@ -67,7 +68,7 @@ void TimerRefill::stacked_too_high() {
     if (board->wait == 0) runtime().audio().play("tap");
     board->wait += 1;
     if (board->wait > 80) {
-        state().dead = 0;
+        state(*this).dead = 0;
         board->leave_screen();
     }
 }

@@ -81,7 +81,7 @@ void open_through_title(Game& game, Options& o) {
 
 StartChoice start_choice(const Options& o) {
     StartChoice start{o.start, {}};
-    if (o.mode >= 0) start.prepare = [mode = o.mode](Runtime& rt) { rt.state().timermode = mode; };
+    if (o.mode >= 0) start.prepare = [mode = o.mode](Runtime& rt) { state(rt).timermode = mode; };
     return start;
 }
 

@@ -7,10 +7,10 @@
 #include <iterator>
 
 #include "build_settings.hpp"
-#include "game/game.hpp"
 #include "platform/file_storage.hpp"
 #include "platform/headless/runner.hpp"
 #include "platform/json_text.hpp"
+#include "registry/registry.hpp"
 #include "services/achievements.hpp"
 
 namespace {

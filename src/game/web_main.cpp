@@ -3,8 +3,8 @@
 #include "art/catalogue.hpp"
 #include "art/sounds.hpp"
 #include "game/command_line.hpp"
-#include "game/game.hpp"
 #include "platform/web/web_page.hpp"
+#include "registry/registry.hpp"
 
 int main(int argc, char** argv) {
     Options o;

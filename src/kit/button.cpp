@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/audio.hpp"
 #include "platform/runtime.hpp"
 
 void Button::take_picture(std::string_view name, int frame_index, double w, double h) {

@@ -3,6 +3,7 @@
 #include "kit/game_state.hpp"
 #include "kit/save_files.hpp"
 #include "kit/screen_names.hpp"
+#include "platform/audio.hpp"
 #include "platform/runtime.hpp"
 
 namespace {
@@ -22,7 +23,7 @@ Vec2 corner_point(const Screen& s, bool right) {
 void OptionsButton::on_create() {
     take_picture("spr_options_button", 0, kButton, kButton);
     depth = -20;
-    state().room_prev = screen().kind();
+    state(*this).room_prev = screen().kind();
     place_in_corner();
 }
 
@@ -38,7 +39,7 @@ void OptionsButton::on_begin_frame() {
     // Back from the options or the shop: the board, chips and background took the
     // equipped look again as they resumed; the mark is done with.
     if (s.kept_mark) s.kept_mark = false;
-    GameState& st = state();
+    GameState& st = state(*this);
     if (st.new_game == 1) {
         st.new_game = 0;
         runtime().restart_screen();
@@ -52,7 +53,7 @@ void OptionsButton::on_key(std::string_view name) {
 
 void OptionsButton::on_click() {
     Screen& s = screen();
-    state().room_prev = s.kind();
+    state(*this).room_prev = s.kind();
     if (s.kind() == screens::kGame)
         runtime().goto_screen(screens::kOptions, true);
     else
@@ -63,8 +64,8 @@ void BackButton::on_create() {
     take_picture("spr_back_button", 0, kButton, kButton);
     depth = -20;
     const std::string& here = screen().kind();
-    if (here == screens::kOptions) state().room_prev = screens::kGame;
-    if (here == screens::kTitleOptions) state().room_prev = screens::kTitle;
+    if (here == screens::kOptions) state(*this).room_prev = screens::kGame;
+    if (here == screens::kTitleOptions) state(*this).room_prev = screens::kTitle;
     on_begin_frame();
 }
 
@@ -79,7 +80,7 @@ void BackButton::on_key(std::string_view name) {
 }
 
 void BackButton::on_click() {
-    GameState& s = state();
+    GameState& s = state(*this);
     if (s.tut == 0.5) {  // the end of the tutorial's shop tour
         s.tut = 1;
         SaveFiles saves(runtime().storage());
@@ -96,7 +97,7 @@ void BackButton::on_click() {
 }
 
 void SoundToggle::on_create() {
-    take_picture("spr_sound_toggle", state().sound, kButton, kButton);
+    take_picture("spr_sound_toggle", state(*this).sound, kButton, kButton);
     depth = -20;
     on_begin_frame();
 }
@@ -108,7 +109,7 @@ void SoundToggle::on_begin_frame() {
 }
 
 void SoundToggle::on_click() {
-    GameState& s = state();
+    GameState& s = state(*this);
     s.sound = 1 - s.sound;
     SaveFiles(runtime().storage()).write_sound(s);
     runtime().audio().set_master_volume(s.sound);

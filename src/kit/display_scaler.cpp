@@ -45,7 +45,7 @@ namespace {
 
 // Measures the display, sizes the window to it and writes the sizes to the record.
 Vec2 measure(Screen& sc) {
-    GameState& s = sc.runtime().state();
+    GameState& s = state(sc.runtime());
     Device& device = sc.runtime().device();
     const Vec2 display = device.os() == "windows" ? DisplayScaler::kWindowsWindow : device.display_size();
     device.set_window_size(display);

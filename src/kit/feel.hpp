@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kit/game_state.hpp"
+#include "platform/device.hpp"
 #include "platform/runtime.hpp"
 
 namespace feel {
@@ -12,7 +13,7 @@ inline constexpr int kChainBuzz = 25, kRefusalBuzz = 60, kGameOverBuzz = 120;  /
 }  // namespace feel
 
 inline void buzz(Runtime& rt, int ms) {
-    if (rt.state().sound > 0) rt.device().vibrate(ms);
+    if (state(rt).sound > 0) rt.device().vibrate(ms);
 }
 
 inline bool decoration_still(Runtime& rt) { return rt.device().reduced_motion(); }

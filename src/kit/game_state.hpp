@@ -1,5 +1,6 @@
 // The game-wide record: every value that outlives a single object, read and written
-// directly by the rules. The runtime owns one per run (Object::state()).
+// directly by the rules. The runtime keeps one per run; state(*this) reaches it from an
+// object, state(rt) from the runtime.
 #pragma once
 
 #include <algorithm>
@@ -8,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/game.hpp"
 #include "platform/object_id.hpp"
+
+class Object;
+class Runtime;
 
 // Coins and power-up stocks never pass this: a count always fits the HUD and the files.
 inline constexpr std::int64_t kMaxCount = 999'999'999;
@@ -24,7 +29,7 @@ T add_count(T count, std::int64_t amount) {
 
 // The fields keep the short names that the dump, the runner's `set` and the save files
 // know them by; each says what it holds.
-struct GameState {
+struct GameState : Record {
     // Play of the current game.
     std::int64_t score = 0;
     int moves = 0;   // chips put down in another column than they were lifted from
@@ -80,6 +85,11 @@ struct GameState {
     template <class Self, class F>
     static void for_each_field(Self& s, F&& f);
 };
+
+// The record of the run an object or a runtime belongs to.
+GameState& state(const Object& o);
+GameState& state(Runtime& rt);
+const GameState& state(const Runtime& rt);
 
 template <class Self, class F>
 void GameState::for_each_field(Self& s, F&& f) {

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/audio.hpp"
 #include "platform/base64.hpp"
 #include "platform/runtime.hpp"
 
@@ -289,7 +290,7 @@ bool SaveFiles::write_sound(const GameState& state) {
 }
 
 void load_saves(Runtime& rt) {
-    GameState& s = rt.state();
+    GameState& s = state(rt);
     SaveFiles saves(rt.storage());
     saves.load_unlocks(s);
     s.TD = s.moves2 = s.dead = s.new_game = s.freeze = s.pop = s.timermode = s.twozerofoureight = 0;

@@ -48,7 +48,7 @@ void apply_theme(Screen& screen) {
     screen.picture_visible = {false, false, false};
     screen.background = kWhite;
     screen.window = kBlack;
-    switch (screen.runtime().state().bg_in_use) {
+    switch (state(screen.runtime()).bg_in_use) {
         case 1: screen.background = {37, 37, 37}; break;
         case 2: screen.background = {51, 43, 64}; break;
         case 3: screen.picture_visible[2] = true; break;

@@ -4,7 +4,6 @@
 #include "platform/screen.hpp"
 
 Runtime& Object::runtime() const { return screen_->runtime(); }
-GameState& Object::state() const { return screen_->runtime().state(); }
 
 void Object::remove() {
     if (removed_) return;

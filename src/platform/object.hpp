@@ -14,7 +14,6 @@
 
 class Runtime;
 class Screen;
-struct GameState;
 
 class Object {
 public:
@@ -27,7 +26,6 @@ public:
     ObjectId id() const { return id_; }
     Screen& screen() const { return *screen_; }
     Runtime& runtime() const;
-    GameState& state() const;
 
     // Position is the top-left corner of the image; speed and gravity are applied by
     // the runtime's motion phase (gravity adds to vspeed, then the object moves).

@@ -3,10 +3,37 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/log.hpp"
+#include "platform/overlay.hpp"
+#include "platform/services.hpp"
+
+struct Runtime::NoServices : InterstitialAds, RewardedVideoAds, Notifications, Http {
+    void set_frequency(int, int) override {}
+    void init(std::string_view, std::string_view, int) override {}
+    void start(std::string_view, int) override {}
+    void fetch() override {}
+    void show() override {}
+    std::vector<ScheduledNotification> scheduled() override { return {}; }
+    void cancel(std::int64_t) override {}
+    void schedule(std::int64_t, std::string_view, std::string_view, std::string_view) override {}
+    void listen() override {}
+    void get(std::string_view) override {}
+};
+
+struct Runtime::Events : std::deque<std::pair<std::string, nlohmann::json>> {};
+
 Runtime::Runtime(Platform platform, Game game, std::uint64_t seed)
-    : platform_(platform), game_(std::move(game)), state_(game_.make_state()), rng_(seed) {}
+    : platform_(platform), none_(std::make_unique<NoServices>()), game_(std::move(game)),
+      record_(game_.make_state()), rng_(seed), events_(std::make_unique<Events>()) {}
 
 Runtime::~Runtime() = default;
+
+InterstitialAds& Runtime::interstitial() { return platform_.interstitial ? *platform_.interstitial : *none_; }
+RewardedVideoAds& Runtime::rewarded() { return platform_.rewarded ? *platform_.rewarded : *none_; }
+Notifications& Runtime::notifications() { return platform_.notifications ? *platform_.notifications : *none_; }
+Http& Runtime::http() { return platform_.http ? *platform_.http : *none_; }
 
 std::unique_ptr<Screen> Runtime::build(std::string_view kind) {
     auto it = game_.screens.find(kind);
@@ -40,7 +67,7 @@ std::vector<std::string> Runtime::kept_kinds() const {
 }
 
 void Runtime::post_event(std::string source, nlohmann::json data) {
-    events_.emplace_back(std::move(source), std::move(data));
+    events_->emplace_back(std::move(source), std::move(data));
 }
 
 void Runtime::carry_persistent(Screen& from, Screen& to) {
@@ -56,9 +83,9 @@ void Runtime::change_screen() {
         current_.reset();
         kept_.clear();
         inputs_.clear();
-        events_.clear();
+        events_->clear();
         touch_held_ = false;
-        state_ = game_.make_state();
+        record_ = game_.make_state();
         start(change.kind);
         return;
     }
@@ -166,10 +193,10 @@ void Runtime::frame(Canvas& canvas) {
             }
         }
     });
-    const std::size_t pending_events = events_.size();
+    const std::size_t pending_events = events_->size();
     for (std::size_t e = 0; e < pending_events; ++e) {
-        const auto event = std::move(events_.front());
-        events_.pop_front();
+        const auto event = std::move(events_->front());
+        events_->pop_front();
         for (std::size_t i = 0, n = objects.size(); i < n; ++i)
             if (!objects[i]->removed_) objects[i]->on_event(event.first, event.second);
     }

@@ -5,76 +5,19 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include "platform/audio.hpp"
-#include "platform/device.hpp"
+#include "platform/game.hpp"
 #include "platform/input.hpp"
-#include "platform/log.hpp"
-#include "platform/overlay.hpp"
+#include "platform/platform.hpp"
 #include "platform/rng.hpp"
 #include "platform/screen.hpp"
-#include "platform/services.hpp"
-#include "platform/share_sheet.hpp"
-#include "platform/storage.hpp"
-
-struct GameState;
-
-// What the game runs on. The backends fill it; every member outlives the runtime.
-struct Platform {
-    Audio& audio;
-    Storage* storage;  // null in tests that never save
-    Device& device;
-    GameServices& game_services;
-    Analytics& analytics;
-    Log& log;
-    // The services below are optional, so that a test builds only what it uses: a null
-    // one is a client that does nothing and never answers.
-    InterstitialAds* interstitial = nullptr;
-    ShareSheet* share_sheet = nullptr;  // null: the platform has no share sheet
-    RewardedVideoAds* rewarded = nullptr;
-    Notifications* notifications = nullptr;
-    Http* http = nullptr;
-    // Views of the services over the current screen; null: none can open.
-    Overlays* overlays = nullptr;
-    // Providers polled once a frame, in this order.
-    std::vector<Polled*> polled = {};
-    // The keys that are testing aids (the up arrow's nine 2048s) take effect: only in the
-    // headless runner, never in a player's hands.
-    bool testing_keys = false;
-};
-
-// What the game brings: its record, its screens, and how its record is dumped and set.
-struct Game {
-    std::function<std::shared_ptr<GameState>()> make_state;
-    // Builds a screen of a kind: runs its opening and creates its first objects.
-    std::map<std::string, std::function<void(Screen&)>, std::less<>> screens;
-    std::string first_screen;
-    std::function<nlohmann::json(const Runtime&)> describe_state;
-    // Sets a numeric field by name; false when there is no such field or it cannot hold
-    // the value (a fraction for a whole-number field, a number beyond its range).
-    std::function<bool(GameState&, std::string_view field, double value)> set_field;
-    // The runner's `place`: empty a column (1..6) and stack chips of the given levels in it.
-    std::function<void(Runtime&, int column, const std::vector<int>& levels)> place;
-    // Loads the save files as start-up does, before the runner opens a screen directly.
-    std::function<void(Runtime&)> load_saves;
-    // Creates the run-long service objects on the first screen of a run opened directly,
-    // before that screen's own objects (start-up makes them itself).
-    std::function<void(Screen&)> start_services;
-    // What the game does when the player quits: the window closed, SIGTERM or SIGINT, the
-    // app sent to the background, the page hidden. The run may end right after it, or
-    // (sent to the background) go on later. May be empty.
-    std::function<void(Runtime&)> quit;
-    // Fits the current screen to the display again: the display turned or was resized,
-    // or a kept screen came back. May be empty.
-    std::function<void(Runtime&)> fit_display;
-};
 
 class Runtime {
 public:
@@ -83,8 +26,9 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    GameState& state() { return *state_; }
-    const GameState& state() const { return *state_; }
+    // The game's record of this run (the game reaches its own type from it).
+    Record& record() { return *record_; }
+    const Record& record() const { return *record_; }
     Screen& screen() { return *current_; }
     const Screen& screen() const { return *current_; }
     Rng& rng() { return rng_; }
@@ -95,10 +39,12 @@ public:
     GameServices& game_services() { return platform_.game_services; }
     Analytics& analytics() { return platform_.analytics; }
     Log& log() { return platform_.log; }
-    InterstitialAds& interstitial() { return platform_.interstitial ? *platform_.interstitial : none_; }
-    RewardedVideoAds& rewarded() { return platform_.rewarded ? *platform_.rewarded : none_; }
-    Notifications& notifications() { return platform_.notifications ? *platform_.notifications : none_; }
-    Http& http() { return platform_.http ? *platform_.http : none_; }
+    // The optional services: a platform without one answers with a client that does
+    // nothing and never answers.
+    InterstitialAds& interstitial();
+    RewardedVideoAds& rewarded();
+    Notifications& notifications();
+    Http& http();
     // Null on a platform without a share sheet.
     ShareSheet* share_sheet() { return platform_.share_sheet; }
     // Null on a platform where no view can open over the screen.
@@ -155,22 +101,11 @@ private:
     std::unique_ptr<Screen> build(std::string_view kind);
     void carry_persistent(Screen& from, Screen& to);
 
-    struct NoServices : InterstitialAds, RewardedVideoAds, Notifications, Http {
-        void set_frequency(int, int) override {}
-        void init(std::string_view, std::string_view, int) override {}
-        void start(std::string_view, int) override {}
-        void fetch() override {}
-        void show() override {}
-        std::vector<ScheduledNotification> scheduled() override { return {}; }
-        void cancel(std::int64_t) override {}
-        void schedule(std::int64_t, std::string_view, std::string_view, std::string_view) override {}
-        void listen() override {}
-        void get(std::string_view) override {}
-    };
+    struct NoServices;
     Platform platform_;
-    NoServices none_;
+    std::unique_ptr<NoServices> none_;
     Game game_;
-    std::shared_ptr<GameState> state_;
+    std::shared_ptr<Record> record_;
     Rng rng_;
     std::unique_ptr<Screen> current_;
     std::vector<std::unique_ptr<Screen>> kept_;
@@ -184,7 +119,8 @@ private:
     Vec2 touch_position_{};
     bool touch_held_ = false;
     bool keys_in_use_ = false;
-    std::deque<std::pair<std::string, nlohmann::json>> events_;
+    struct Events;  // the asynchronous events not yet delivered
+    std::unique_ptr<Events> events_;
     std::vector<Object*> draw_order_;
     std::int64_t frames_ = 0;
     std::int64_t last_id_ = 0;

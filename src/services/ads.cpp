@@ -9,7 +9,9 @@
 #include "kit/game_state.hpp"
 #include "kit/save_files.hpp"
 #include "kit/screen_names.hpp"
+#include "platform/log.hpp"
 #include "platform/runtime.hpp"
+#include "platform/services.hpp"
 #include "services/offers.hpp"
 
 namespace {
@@ -38,7 +40,7 @@ const char* award_label(int tapped) {
 void AdTimer::on_create() {
     persistent = true;
     can_show = 1;
-    GameState& s = state();
+    GameState& s = state(*this);
     s.goad = runtime().rng().choose({3, 6});
     s.goadc = 0;
     s.tapped = 0;
@@ -62,7 +64,7 @@ void AdService::on_create() {
     persistent = true;
     runtime().rewarded().start(settings::kAdKey, ads::kStartOption);
     screen().create<AdEventHandler>(0, 0);
-    state().TYPE = 1;
+    state(*this).TYPE = 1;
 }
 
 void AdService::fetch() {
@@ -93,7 +95,7 @@ void fetch_video(Screen& screen) {
 }
 
 void request_video(Screen& screen, ads::Offer offer) {
-    GameState& s = screen.runtime().state();
+    GameState& s = state(screen.runtime());
     s.TYPE = 2;
     s.tapped = offer;
     if (AdEventHandler* handler = screen.first<AdEventHandler>()) handler->awaiting = 1;
@@ -120,7 +122,7 @@ void AdEventHandler::on_event(std::string_view source, const nlohmann::json& dat
         log.write("Ad failed to fetch, retrying fetch..");
         if (in_shop) video_refused_in_shop(screen());
         request_over();
-        if (state().TYPE == 2) {
+        if (state(*this).TYPE == 2) {
             if (AdService* service = screen().first<AdService>())
                 service->refetch();
             else
@@ -153,7 +155,7 @@ void AdEventHandler::request_over() { awaiting = 0; }
 void AdEventHandler::award() {
     request_over();
     Screen& sc = screen();
-    GameState& s = state();
+    GameState& s = state(*this);
     fetch_video(sc);
     runtime().analytics().event("Rewarded Video", award_label(s.tapped));
     sc.each<FreeCoinsButton>([](FreeCoinsButton& b) { b.show = 0; });
@@ -244,7 +246,7 @@ void CoinsAwardPopup::describe(nlohmann::json& out) const {
 
 bool game_over_offers_video(Screen& screen) {
     fetch_video(screen);
-    GameState& s = screen.runtime().state();
+    GameState& s = state(screen.runtime());
     if (++s.goadc <= s.goad) return false;
     s.goadc = 0;
     s.goad = screen.runtime().rng().choose({3, 6});

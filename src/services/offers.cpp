@@ -8,6 +8,7 @@
 #include "kit/focus_ring.hpp"
 #include "kit/game_state.hpp"
 #include "kit/save_files.hpp"
+#include "platform/device.hpp"
 #include "platform/runtime.hpp"
 
 namespace {
@@ -166,7 +167,7 @@ void video_refused_in_shop(Screen& shop) {
     shop.each<FreeCoinsButton>([](FreeCoinsButton& b) { b.show = 0; });
     if (shop.exists<VideoOfferPopup>()) {
         shop.remove_all<VideoOfferPopup>();
-        SaveFiles(shop.runtime().storage()).write_stars(shop.runtime().state());
+        SaveFiles(shop.runtime().storage()).write_stars(state(shop.runtime()));
     }
 }
 

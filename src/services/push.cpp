@@ -4,8 +4,11 @@
 
 #include "build_settings.hpp"
 #include "kit/screen_names.hpp"
+#include "platform/device.hpp"
 #include "platform/json_text.hpp"
+#include "platform/log.hpp"
 #include "platform/runtime.hpp"
+#include "platform/services.hpp"
 
 namespace {
 

@@ -1,7 +1,9 @@
 #include "services/service_objects.hpp"
 
 #include "build_settings.hpp"
+#include "platform/device.hpp"
 #include "platform/runtime.hpp"
+#include "platform/services.hpp"
 #include "services/ads.hpp"
 #include "services/push.hpp"
 #include "services/services_views.hpp"

@@ -1,6 +1,8 @@
 #include "services/services_buttons.hpp"
 
+#include "platform/device.hpp"
 #include "platform/runtime.hpp"
+#include "platform/services.hpp"
 #include "services/services_views.hpp"
 
 void open_services_view(Runtime& rt, ServicesView view, SignInFirst sign_in) {

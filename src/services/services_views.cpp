@@ -10,6 +10,7 @@
 #include "core/score_achievements.hpp"
 #include "kit/game_state.hpp"
 #include "platform/runtime.hpp"
+#include "platform/services.hpp"
 #include "services/achievements.hpp"
 
 namespace {
@@ -311,12 +312,12 @@ private:
 }  // namespace
 
 std::unique_ptr<Overlay> make_leaderboards_view(Runtime& runtime) {
-    return std::make_unique<LeaderboardsView>(runtime.game_services(), runtime.state());
+    return std::make_unique<LeaderboardsView>(runtime.game_services(), state(runtime));
 }
 
 std::unique_ptr<Overlay> make_achievements_view(Runtime& runtime) {
     const std::vector<EarnedAchievement> earned = runtime.game_services().earned_achievements();
-    const GameState& s = runtime.state();
+    const GameState& s = state(runtime);
     std::vector<AchievementsView::Row> rows;
     for (const achievements::Entry& a : achievements::all()) {
         const auto got = std::find_if(earned.begin(), earned.end(), [&](const EarnedAchievement& e) { return e.id == a.id; });

@@ -69,7 +69,7 @@ void Prompt::describe(nlohmann::json& out) const {
 }
 
 bool FirstPrompt::done() const {
-    const GameState& s = state();
+    const GameState& s = state(*this);
     return (s.moves > 1 && s.score > 0) || tutorial_won();
 }
 

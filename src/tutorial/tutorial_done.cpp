@@ -25,14 +25,14 @@ bool white_look(const GameState& s) { return shows_white(ThemedText::tutorial_do
 void TutorialDoneText::on_create() {
     sprite = "spr_tutorial_done";
     alpha = 0;
-    state().tut = 0.5;
+    state(*this).tut = 0.5;
 }
 
 void TutorialDoneText::on_frame() { alpha = std::min(1.0, alpha + kFadeStep); }
 
 // On the dark looks the words fade in white.
 void TutorialDoneText::on_draw(Canvas& canvas) {
-    canvas.sprite(white_look(state()) ? "spr_tutorial_done_white" : sprite, static_cast<int>(frame), x, y,
+    canvas.sprite(white_look(state(*this)) ? "spr_tutorial_done_white" : sprite, static_cast<int>(frame), x, y,
                   {xscale, yscale, angle, alpha});
 }
 
@@ -57,7 +57,7 @@ void CoinNotice::on_draw(Canvas& canvas) {
     // The label turns behind the coin: angles count counter-clockwise, so a falling
     // `rot` turns it clockwise.
     const double turn = decoration_still(runtime()) ? 0 : rot;
-    canvas.sprite(white_look(state()) ? "spr_coin_label_white" : "spr_coin_label", 0, x, y, {xscale, yscale, turn, alpha});
+    canvas.sprite(white_look(state(*this)) ? "spr_coin_label_white" : "spr_coin_label", 0, x, y, {xscale, yscale, turn, alpha});
     draw_self(canvas);
 }
 
@@ -74,7 +74,7 @@ void TutorialShopButton::on_create() {
 void TutorialShopButton::on_frame() { alpha = std::min(1.0, alpha + kFadeStep); }
 
 void TutorialShopButton::on_click() {
-    GameState& s = state();
+    GameState& s = state(*this);
     SaveFiles saves(runtime().storage());
     if (s.score >= s.bestscore2) {
         s.bestscore2 = s.score;

@@ -100,7 +100,7 @@ TEST_F(DisplayScalerTest, EveryDeviceSeesTheWholePortraitScreen) {
         EXPECT_EQ(device.window_sizes[0].x, c.device.x);
         EXPECT_EQ(device.window_sizes[0].y, c.device.y);
 
-        const GameState& st = rt->state();
+        const GameState& st = state(*rt);
         EXPECT_EQ(st.device_w, c.device.x);
         EXPECT_EQ(st.device_h, c.device.y);
         EXPECT_NEAR(st.device_aspect, c.device.x / c.device.y, 1e-9);
@@ -119,7 +119,7 @@ TEST_F(DisplayScalerTest, TurningTheDeviceRefitsTheScreenAndKeepsItsScroll) {
     EXPECT_NEAR(s.view.x, -106, 1e-6);
     EXPECT_NEAR(s.view.h, 1136, 1e-6);
     EXPECT_NEAR(s.view.y, -300, 1e-6) << "the scroll goes on from where it was";
-    EXPECT_EQ(rt->state().device_w, 768);
+    EXPECT_EQ(state(*rt).device_w, 768);
 
     device.display = {412, 915};
     rt->display_changed();
@@ -139,7 +139,7 @@ TEST_F(DisplayScalerTest, LandscapeScreensSpanTheWidthAndSquareOnesKeepTheirView
     EXPECT_DOUBLE_EQ(square.view.w, 800);
     EXPECT_DOUBLE_EQ(square.view.h, 800);
     EXPECT_DOUBLE_EQ(square.view.x, 0);
-    EXPECT_NEAR(rt->state().device_aspect, 1.3333333333, 1e-9);
+    EXPECT_NEAR(state(*rt).device_aspect, 1.3333333333, 1e-9);
 }
 
 TEST_F(DisplayScalerTest, WindowsDesktopsUseAFixedWindowWhateverTheDisplay) {

@@ -20,7 +20,7 @@ struct ThemeTest : ::testing::Test {
     }
     Screen& screen() { return runner->runtime().screen(); }
     void equip(int bg) {
-        runner->runtime().state().bg_in_use = bg;
+        state(runner->runtime()).bg_in_use = bg;
         apply_theme(screen());
     }
 };

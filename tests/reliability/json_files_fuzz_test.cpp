@@ -15,9 +15,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/saved_game.hpp"
 #include "platform/services/json_lines_analytics.hpp"
 #include "platform/services/json_notifications.hpp"
+#include "registry/saved_game.hpp"
 #include "support/services_fixture.hpp"
 #include "support/temp_dir.hpp"
 

@@ -11,12 +11,12 @@
 #include <random>
 #include <set>
 
-#include "game/game.hpp"
 #include "kit/game_state.hpp"
 #include "kit/save_files.hpp"
 #include "platform/file_storage.hpp"
 #include "platform/headless/runner.hpp"
 #include "platform/start.hpp"
+#include "registry/registry.hpp"
 
 namespace {
 
@@ -82,7 +82,7 @@ public:
         runner_ = std::make_unique<HeadlessRunner>(
             make_game(), [this](Log& log) { return std::make_unique<CountingStorage>(folder_, log, loads_); }, seed,
             nullptr, LocalServices{folder_, true, {}});  // the house ads answer, as in a window
-        open_start(runner_->runtime(), StartChoice{screen, [mode](Runtime& rt) { rt.state().timermode = mode; }});
+        open_start(runner_->runtime(), StartChoice{screen, [mode](Runtime& rt) { state(rt).timermode = mode; }});
     }
     ~Soak() {
         runner_.reset();
@@ -96,16 +96,16 @@ public:
         std::string last_look;
         int unchanged = 0;
         int overlay_frames = 0;
-        const GameState* state = nullptr;
+        const GameState* last = nullptr;
         std::optional<Holdings> trusted;
         int loads_seen = loads_;
         std::string last_kind;
         for (int f = 0; f < frames; ++f) {
             random_input(rt);
             runner_->frames(1);
-            const GameState& s = rt.state();
-            if (&s != state) trusted.reset();  // a restarted program: nothing known until it loads
-            state = &s;
+            const GameState& s = state(rt);
+            if (&s != last) trusted.reset();  // a restarted program: nothing known until it loads
+            last = &s;
             const Holdings now = Holdings::of(s);
             // The unlock file is read by every writer of it too; a read in the frame a
             // screen opened is that screen's load (start-up's, or the shop's re-read).

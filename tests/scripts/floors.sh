@@ -2,8 +2,11 @@
 # The floors of src/, lowest first. A file may include one of its own folder or of a
 # folder on a lower floor, never one beside it or above it, so no two folders reach each
 # other, even through others. Inside the platform the local providers stand on its root,
-# and each backend on both; a backend borrows from no other, and only the top wires one
-# in. A folder missing from the table fails too: give a new one its floor.
+# and each backend on both; a backend borrows from no other, and only a top wires one
+# in. The tops are the game's programs and the services' server, which share the
+# assembled game below them. A folder missing from the table fails too: give a new one
+# its floor. The build keeps the floors as well (floors_build.sh); this check also keeps
+# the folders of one floor apart.
 set -euo pipefail
 src="$(cd "$(dirname "$0")/../../src" && pwd)"
 
@@ -19,9 +22,10 @@ FLOORS = [
     ["assist", "tutorial", "services"],        # what sits on the board
     ["screens/title", "screens/options", "screens/startup", "screens/game",
      "screens/gameover", "screens/shop"],
-    ["game", "server"],                        # the tops: the game sees every screen and wires
-                                               # them; the server is a program of its own
+    ["registry"],                              # the assembled game: the screen registry, the hooks
+    ["game", "server"],                        # the tops: the game's programs, the services' server
 ]
+TOPS = ["game", "server"]
 BACKENDS = ["platform/headless", "platform/sdl", "platform/web"]
 floor_of = {folder: n for n, row in enumerate(FLOORS) for folder in row}
 
@@ -37,7 +41,7 @@ def allowed(a, b):
     if a == b:
         return True
     if b in BACKENDS:
-        return a in ("game", "server")
+        return a in TOPS
     if a in BACKENDS:
         return b in ("platform", "platform/services")
     if a == "platform/services":

@@ -13,10 +13,10 @@
 #include "core/board_builder.hpp"
 #include "core/board_geometry.hpp"
 #include "core/chip.hpp"
-#include "game/game.hpp"
 #include "kit/game_state.hpp"
 #include "platform/file_storage.hpp"
 #include "platform/headless/runner.hpp"
+#include "registry/registry.hpp"
 #include "screens/game/game_screen.hpp"
 
 class GameFixture : public ::testing::Test {
@@ -48,7 +48,7 @@ protected:
 
     Runtime& rt() { return runner->runtime(); }
     Screen& screen() { return rt().screen(); }
-    GameState& st() { return rt().state(); }
+    GameState& st() { return state(rt()); }
     Board& board() { return *screen().first<Board>(); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {

@@ -109,7 +109,7 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands, std::ostream
                     if (const std::string_view key = pad_key(b.button); !key.empty()) rt.input(KeyPressed{std::string(key)});
                     return Next::go_on;
                 },
-                [&](const script::Set& s) { rt.game().set_field(rt.state(), s.field, s.value); return Next::go_on; },
+                [&](const script::Set& s) { rt.game().set_field(rt.record(), s.field, s.value); return Next::go_on; },
                 [&](const script::Place& p) {
                     if (rt.game().place) rt.game().place(rt, p.column, p.levels);
                     return Next::go_on;

@@ -23,7 +23,7 @@ Floor::Floor() {
 }
 
 void build_game_screen(Screen& screen) {
-    GameState& s = screen.runtime().state();
+    GameState& s = state(screen.runtime());
     screen.create<DisplayScaler>(0, 0);  // the view follows the device's shape
     screen.window = {0, 0, 0};
     s.moves2 = 0;

@@ -9,7 +9,11 @@
 #include "kit/feel.hpp"
 #include "kit/game_state.hpp"
 #include "kit/screen_names.hpp"
+#include "platform/audio.hpp"
+#include "platform/log.hpp"
 #include "platform/runtime.hpp"
+#include "platform/services.hpp"
+#include "platform/share_sheet.hpp"
 #include "screens/gameover/game_over_screen.hpp"
 #include "screens/gameover/share.hpp"
 #include "services/ads.hpp"
@@ -55,7 +59,7 @@ void GameOverButton::describe(nlohmann::json& out) const {
 
 // ---- the buttons
 
-void NewGameButton::take_face() { take_picture("spr_new_game_button", state().timermode, kPillW, kPillH); }
+void NewGameButton::take_face() { take_picture("spr_new_game_button", state(*this).timermode, kPillW, kPillH); }
 
 void NewGameButton::on_click() {
     if (scrolling == 0) scrolling = 1;  // a second release does not slide twice as fast
@@ -68,7 +72,7 @@ void NewGameButton::on_frame() {
     s.view.y += game_over::kNewGameScroll;
     if (s.view.y > s.height) {
         scrolling = 2;
-        state().scroll = 0;  // the game slides in from above, in the mode just played
+        state(*this).scroll = 0;  // the game slides in from above, in the mode just played
         runtime().goto_screen(screens::kGame);
     }
 }
@@ -109,7 +113,7 @@ void ShareButton::on_click() {
         sheet->set_popover(static_cast<int>(std::lround(b.left / 2)), static_cast<int>(std::lround(b.top / 2)),
                            static_cast<int>(std::lround(width / 2.0)), static_cast<int>(std::lround(height / 2.0)));
     }
-    sheet->share(share_text(state().bestscore2, sheet));
+    sheet->share(share_text(state(*this).bestscore2, sheet));
     reported_ = false;
 }
 
@@ -148,7 +152,7 @@ void GameOverOfferButton::take_face() {
 void GameOverOfferButton::on_click() {
     switch (face) {
         case Face::customise:
-            state().room_prev = screens::kGame;  // back from the shop is a new game
+            state(*this).room_prev = screens::kGame;  // back from the shop is a new game
             runtime().goto_screen(screens::kShop);
             break;
         case Face::video:

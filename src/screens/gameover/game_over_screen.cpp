@@ -14,7 +14,9 @@
 #include "kit/restart_key.hpp"
 #include "kit/save_files.hpp"
 #include "kit/theme.hpp"
+#include "platform/audio.hpp"
 #include "platform/runtime.hpp"
+#include "platform/services.hpp"
 #include "screens/gameover/game_over_buttons.hpp"
 
 namespace {
@@ -85,11 +87,11 @@ void GameOverHeader::on_alarm(int) {
 }
 
 void GameOverHeader::on_draw(Canvas& canvas) {
-    draw_picture(canvas, shows_white(ThemedText::game_over_header, state().bg_in_use));
+    draw_picture(canvas, shows_white(ThemedText::game_over_header, state(*this).bg_in_use));
 }
 
 void EndReasonBanner::on_create() {
-    GameState& s = state();
+    GameState& s = state(*this);
     const bool won = s.timermode == 0 && s.dead == 0;
     sprite = won ? "spr_end_reason_won" : "spr_end_reason";
     white_sprite = won ? "spr_end_reason_won_white" : "spr_end_reason_white";
@@ -101,10 +103,10 @@ void EndReasonBanner::on_create() {
 }
 
 void EndReasonBanner::on_draw(Canvas& canvas) {
-    draw_picture(canvas, shows_white(ThemedText::end_reason, state().bg_in_use));
+    draw_picture(canvas, shows_white(ThemedText::end_reason, state(*this).bg_in_use));
 }
 
-void EndReasonBanner::describe(nlohmann::json& out) const { out["frame"] = state().dead; }
+void EndReasonBanner::describe(nlohmann::json& out) const { out["frame"] = state(*this).dead; }
 
 void PointsPanel::on_create() {
     sprite = "spr_points_panel";
@@ -114,26 +116,26 @@ void PointsPanel::on_create() {
 void PointsPanel::on_draw(Canvas& canvas) {
     draw_picture(canvas, false);
     const double s = pop_scale();
-    number(canvas, state().score, x, y + kPanelNumberDy * s, kPanelNumberSize * s, kPanelNumberWidth * s, alpha);
+    number(canvas, state(*this).score, x, y + kPanelNumberDy * s, kPanelNumberSize * s, kPanelNumberWidth * s, alpha);
 }
 
 void ModeDivider::on_create() {
     sprite = "spr_mode_divider";
-    frame = state().timermode;
+    frame = state(*this).timermode;
     visible = false;
 }
 
 void MovesPanel::on_create() {
     sprite = "spr_moves_panel";
-    frame = state().timermode;
+    frame = state(*this).timermode;
     visible = false;
     runtime().analytics().event("2048 Achieved",
-                                "2048 earned " + std::to_string(state().twozerofoureight) + " times");
+                                "2048 earned " + std::to_string(state(*this).twozerofoureight) + " times");
 }
 
 void MovesPanel::on_draw(Canvas& canvas) {
     draw_picture(canvas, false);
-    const GameState& st = state();
+    const GameState& st = state(*this);
     const double s = pop_scale(), row_y = y + kPanelNumberDy * s;
     if (st.timermode == 0) {
         number(canvas, st.moves, x, row_y, kPanelNumberSize * s, kPanelNumberWidth * s, alpha);
@@ -174,7 +176,7 @@ std::int64_t game_total(std::int64_t score, int twozerofoureight) {
 void ScoreBox::on_create() {
     sprite = "spr_score_box";
     visible = false;
-    GameState& s = state();
+    GameState& s = state(*this);
     frame = s.timermode;
     const std::int64_t total = game_total(s.score, s.twozerofoureight);
     GameServices& services = runtime().game_services();
@@ -197,7 +199,7 @@ void ScoreBox::on_frame() {
     SummaryPiece::on_frame();
     if (finished_for_ >= 0 && finished_for_ < kFlourishFrames) ++finished_for_;
     if (!visible || done != 0) return;
-    temp += state().timermode == 1 ? kTimerStep : kClassicStep;
+    temp += state(*this).timermode == 1 ? kTimerStep : kClassicStep;
     if (temp >= goal) temp = goal;
     best = std::max(best, temp);
     if (temp == goal) finish();
@@ -211,7 +213,7 @@ void ScoreBox::on_screen_press(Vec2) {
 }
 
 void ScoreBox::finish() {
-    GameState& s = state();
+    GameState& s = state(*this);
     SaveFiles saves(runtime().storage());
     if (s.timermode == 1) {
         s.bestscore2 = best;
@@ -226,7 +228,7 @@ void ScoreBox::finish() {
 }
 
 bool ScoreBox::new_best() const {
-    const GameState& s = state();
+    const GameState& s = state(*this);
     return best > stored_best_ || (s.timermode == 1 && s.score > 0 && stored_best_ == s.score && temp == goal);
 }
 
@@ -255,7 +257,7 @@ void build_game_over_screen(Screen& screen) {
     Runtime& rt = screen.runtime();
     screen.create<DisplayScaler>(0, 0);
     apply_theme(screen);  // also black around the view
-    SaveFiles(rt.storage()).write_stars(rt.state());  // the coins of the game are kept now
+    SaveFiles(rt.storage()).write_stars(state(rt));  // the coins of the game are kept now
     // In the order the game is reported: the leaderboard, the 2048s, the end.
     screen.create<GameOverHeader>(kCentreX, kHeaderY);
     const ScoreBox& box = screen.create<ScoreBox>(kCentreX, kScoreBoxY);

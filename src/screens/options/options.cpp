@@ -22,7 +22,7 @@ public:
     explicit OptionsHeading(std::string text) : text_(std::move(text)) {}
     std::string_view kind() const override { return "OptionsHeading"; }
     void on_draw(Canvas& canvas) override {
-        const bool white = shows_white(ThemedText::options_heading, state().bg_in_use);
+        const bool white = shows_white(ThemedText::options_heading, state(*this).bg_in_use);
         canvas.text(text_, x, y, 72, white ? Rgb{255, 255, 255} : kThemedTextColour, alpha);
     }
 
@@ -51,12 +51,12 @@ void OptionButton::take_option_picture(int sheet_frame) {
 }
 
 void NewGameOption::on_click() {
-    state().new_game = 1;
+    state(*this).new_game = 1;
     runtime().goto_screen(screens::kGame);
 }
 
 void ShopOption::on_click() {
-    state().room_prev = screen().kind();
+    state(*this).room_prev = screen().kind();
     runtime().goto_screen(screens::kShop);
 }
 

@@ -4,7 +4,9 @@
 
 #include "kit/save_files.hpp"
 #include "kit/theme.hpp"
+#include "platform/audio.hpp"
 #include "platform/runtime.hpp"
+#include "platform/services.hpp"
 #include "screens/shop/previews.hpp"
 #include "screens/shop/shop_screen.hpp"
 
@@ -51,7 +53,7 @@ void BuyButton::act_on_look(ShopController& shop) {
     const int tab = shop.screen_tab;
     const shop::Family family = *shop::family_of_tab(tab);
     const int item = shop.index(tab);
-    GameState& s = state();
+    GameState& s = state(*this);
     if (face == equip) {
         face = equipped;
         shop::equip(s, family, item);
@@ -72,7 +74,7 @@ void BuyButton::act_on_look(ShopController& shop) {
 }
 
 void BuyButton::act_on_power_up(ShopController& shop) {
-    GameState& s = state();
+    GameState& s = state(*this);
     const auto which = static_cast<shop::PowerUp>(shop.pu);
     if (s.stars >= shop::kBundlePrice) {
         s.stars -= shop::kBundlePrice;
@@ -92,11 +94,11 @@ void BuyButton::offer_free_coins(ShopController& shop) {
 }
 
 void BuyButton::close() {
-    SaveFiles(runtime().storage()).write_stars(state());
+    SaveFiles(runtime().storage()).write_stars(state(*this));
     GameServices& services = runtime().game_services();
     if (!services.available()) return;
     for (shop::Family family : {shop::Family::boards, shop::Family::chip_sets, shop::Family::backgrounds})
-        if (shop::collection_complete(state(), family))
+        if (shop::collection_complete(state(*this), family))
             services.post_achievement(shop::info(family).achievement, 100);
 }
 

@@ -5,6 +5,7 @@
 #include "art/catalogue.hpp"
 #include "kit/feel.hpp"
 #include "platform/runtime.hpp"
+#include "platform/services.hpp"
 #include "screens/shop/catalogue.hpp"
 #include "screens/shop/shop_screen.hpp"
 
@@ -70,13 +71,13 @@ LookPreview::LookPreview(Family family, int index)
 
 void LookPreview::draw_over(Canvas& canvas) {
     if (family_ == Family::boards) draw_sample_chips(canvas);
-    if (shop::owned(state(), family_, index_) == 0)
+    if (shop::owned(state(*this), family_, index_) == 0)
         canvas.sprite(lock_of(family_), 0, x, y, {xscale, yscale});
 }
 
 // A board is shown with a few chips in it, in the chip set the player has equipped.
 void LookPreview::draw_sample_chips(Canvas& canvas) const {
-    const std::string chips = "spr_chip_set" + std::to_string(state().chips_in_use);
+    const std::string chips = "spr_chip_set" + std::to_string(state(*this).chips_in_use);
     const art::ShopBoardChips sample = art::shop_board_chips();
     for (const art::ShopBoardChip& c : sample.chips)
         canvas.sprite(chips, c.level, x + c.x * xscale, y + c.y * yscale,
@@ -85,7 +86,7 @@ void LookPreview::draw_sample_chips(Canvas& canvas) const {
 
 void LookPreview::describe(nlohmann::json& out) const {
     out["index"] = index_;
-    out["owned"] = shop::owned(state(), family_, index_);
+    out["owned"] = shop::owned(state(*this), family_, index_);
 }
 
 void GoldBoardPreview::on_create() { alarm[kTwinkleAlarm] = runtime().rng().range(kFirstTwinkleMin, kFirstTwinkleMax); }
@@ -106,7 +107,7 @@ void GoldBoardPreview::on_draw(Canvas& canvas) {
 // The round of nine is kept in the record (`shopstars`), so a round goes on where it
 // left off when the player comes back to the boards tab.
 void GoldBoardPreview::on_alarm(int) {
-    std::vector<int>& order = state().shopstars;
+    std::vector<int>& order = state(*this).shopstars;
     if (order.empty()) {
         order = {1, 2, 3, 4, 5, 6, 7, 8, 9};
         runtime().rng().shuffle(order);
@@ -122,7 +123,7 @@ PowerUpPreview::PowerUpPreview(shop::PowerUp which)
     : ShopPreview(power_up_kind(which), "spr_shop_power_ups", static_cast<int>(which)), which_(which) {}
 
 void PowerUpPreview::draw_over(Canvas& canvas) {
-    const int count = shop::uses(state(), which_);
+    const int count = shop::uses(state(*this), which_);
     const double s = xscale;
     const double text_scale = count >= kManyUses ? s - 0.2 : s;
     canvas.text(uses_text(count), x + shop::kCountDx * s, y + shop::kCountDy * s, shop::kTextSize * text_scale,
@@ -203,7 +204,7 @@ void ShopCoinCounter::on_begin_frame() {
 
 void ShopCoinCounter::on_draw(Canvas& canvas) {
     draw_self(canvas);
-    canvas.text(std::to_string(state().stars), x + shop::kCoinTextOffset, y, 1.3 * shop::kTextSize, kWhite, alpha);
+    canvas.text(std::to_string(state(*this).stars), x + shop::kCoinTextOffset, y, 1.3 * shop::kTextSize, kWhite, alpha);
 }
 
 void ShopHeader::on_create() {

@@ -48,7 +48,7 @@ void show_offers_tab(Screen& s) {
 }
 
 void ShopController::on_create() {
-    const GameState& s = state();
+    const GameState& s = state(*this);
     chips = s.chips_in_use;
     board = s.board_in_use;
     bg = s.bg_in_use;
@@ -99,7 +99,7 @@ void ShopController::open_tab(int tab) {
     if (tab == screen_tab) return;
     if (tab == shop::kOffers) return show_offers_tab();
     screen_tab = tab;
-    const GameState& s = state();
+    const GameState& s = state(*this);
     switch (tab) {
         case shop::kChipSetsTab: chips = s.chips_in_use; price = shop::info(shop::Family::chip_sets).price; break;
         case shop::kBoardsTab: price = shop::info(shop::Family::boards).price; board = s.board_in_use; break;
@@ -185,10 +185,10 @@ void ShopController::end_slide() {
     if (!button) return;
     const shop::Family family = *shop::family_of_tab(screen_tab);
     const int item = index(screen_tab);
-    if (shop::owned(state(), family, item) == 0)
+    if (shop::owned(state(*this), family, item) == 0)
         button->face = BuyButton::buy;
     else
-        button->face = shop::equipped(state(), family) == item ? BuyButton::equipped : BuyButton::equip;
+        button->face = shop::equipped(state(*this), family) == item ? BuyButton::equipped : BuyButton::equip;
 }
 
 void ShopController::describe(nlohmann::json& out) const {
@@ -237,7 +237,7 @@ std::function<void(Screen&)> shop_screen(std::shared_ptr<VideoOffer> video) {
         apply_theme(s);
         // The unlock file is read again on every visit, so the shop always shows what
         // the file holds.
-        SaveFiles(s.runtime().storage()).load_unlocks(s.runtime().state());
+        SaveFiles(s.runtime().storage()).load_unlocks(state(s.runtime()));
         s.create<OffersTab>(shop::kTabX[0], shop::kTabY);
         s.create<PowerUpsTab>(shop::kTabX[1], shop::kTabY);
         s.create<ChipSetsTab>(shop::kTabX[2], shop::kTabY);
@@ -249,6 +249,6 @@ std::function<void(Screen&)> shop_screen(std::shared_ptr<VideoOffer> video) {
         BackButton& back = s.create<BackButton>(0, 0);
         back.press_blocked = [video, &s] { return video->popup_showing(s); };
         s.create<RestartKey>(0, 0);
-        if (s.runtime().state().stars < 1) video->open_popup(s);
+        if (state(s.runtime()).stars < 1) video->open_popup(s);
     };
 }

@@ -7,6 +7,7 @@
 #include "kit/save_files.hpp"
 #include "kit/screen_names.hpp"
 #include "platform/runtime.hpp"
+#include "platform/services.hpp"
 #include "services/service_objects.hpp"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "kit/slide_backdrop.hpp"
 #include "kit/theme.hpp"
 #include "platform/runtime.hpp"
+#include "platform/services.hpp"
 #include "services/services_buttons.hpp"
 
 namespace {
@@ -44,7 +45,7 @@ TitleHooks& title_hooks() {
 
 void PlayButtonBase::on_create() {
     take_picture("spr_play_button", mode_, kPlayW, kPlayH);
-    state().scroll = 0;  // the next game opens with its scroll-in
+    state(*this).scroll = 0;  // the next game opens with its scroll-in
     const auto& waits = title_hooks().saved_game_waits;
     continues = waits && waits(runtime(), mode_) ? 1 : 0;
 }
@@ -57,8 +58,8 @@ void PlayButtonBase::on_draw(Canvas& canvas) {
 
 void PlayButtonBase::on_click() {
     if (play_scroll_started(screen())) return;
-    state().timermode = mode_;
-    state().resume = 1;  // a saved game of this mode goes on where it was left
+    state(*this).timermode = mode_;
+    state(*this).resume = 1;  // a saved game of this mode goes on where it was left
     scrolling = 1;
 }
 
@@ -81,7 +82,7 @@ void PlayButtonBase::describe(nlohmann::json& out) const {
 void TimerPlayButton::on_draw(Canvas& canvas) {
     PlayButtonBase::on_draw(canvas);
     canvas.sprite("spr_title_tag", kTimerTag, title::kCentreX, title::kBestScoreY + kModeTagDy, {.alpha = alpha});
-    const GameState& s = state();
+    const GameState& s = state(*this);
     const Rgb colour = shows_white(ThemedText::best_score, s.bg_in_use) ? Rgb{255, 255, 255} : kThemedTextColour;
     canvas.text("best score: " + std::to_string(s.bestscore2), title::kCentreX, title::kBestScoreY, kBestScoreSize,
                 colour, alpha);
@@ -90,7 +91,7 @@ void TimerPlayButton::on_draw(Canvas& canvas) {
 void TitleShopButton::on_create() { take_picture("spr_round_button", 0, kRound, kRound); }
 
 void TitleShopButton::on_click() {
-    state().room_prev = screens::kTitle;
+    state(*this).room_prev = screens::kTitle;
     runtime().goto_screen(screens::kShop);
 }
 
@@ -105,7 +106,7 @@ void TitleAchievementsButton::on_click() {
 }
 
 void TitleBanner::on_alarm(int) {
-    GameState& s = state();
+    GameState& s = state(*this);
     if (s.TD != 0) return;
     // A play button's scroll has started: the ad would land on the game. The title's
     // next visit asks for it instead.

@@ -12,7 +12,6 @@
 #include "art/catalogue.hpp"
 #include "art/sounds.hpp"
 #include "core/board.hpp"
-#include "game/game.hpp"
 #include "kit/game_state.hpp"
 #include "kit/save_files.hpp"
 #include "platform/display_list.hpp"
@@ -21,6 +20,7 @@
 #include "platform/sdl/desktop.hpp"
 #include "platform/sdl/input_mapper.hpp"
 #include "platform/sdl/sdl_device.hpp"
+#include "registry/registry.hpp"
 
 namespace {
 
@@ -34,7 +34,7 @@ TEST(Desktop, PlaysFramesInAWindowOfTheDummyDriver) {
     o.data_dir = dir.string();
     o.seed = 1;
     o.start.screen = "GameScreen";
-    o.start.prepare = [](Runtime& rt) { rt.state().timermode = 1; };
+    o.start.prepare = [](Runtime& rt) { state(rt).timermode = 1; };
     o.sprites = art::catalogue();
     o.sounds = art::sound_catalogue();
     o.frames = 3;
@@ -79,8 +79,8 @@ TEST(Desktop, AControllerPluggedInLiftsAChipWithItsAButton) {
     {
         Runtime rt(Platform{audio, &storage, device, services, analytics, log}, make_game(), 1);
         load_saves(rt);
-        rt.state().tut = 1;  // past the tutorial: a dealt board
-        rt.state().scroll = 1;
+        state(rt).tut = 1;  // past the tutorial: a dealt board
+        state(rt).scroll = 1;
         rt.start("GameScreen");
         DisplayList canvas;
         for (int i = 0; i < 400; ++i) rt.frame(canvas);
@@ -110,7 +110,7 @@ TEST(Desktop, AControllerPluggedInLiftsAChipWithItsAButton) {
             pump();
         }
         EXPECT_FALSE(board->select.is_zero()) << "A lifted the top chip of column 1";
-        EXPECT_EQ(rt.state().twozerofoureight, 0) << "up is no testing aid outside the runner";
+        EXPECT_EQ(state(rt).twozerofoureight, 0) << "up is no testing aid outside the runner";
         EXPECT_TRUE(rt.keys_in_use());
     }
     SDL_JoystickDetachVirtual(index);

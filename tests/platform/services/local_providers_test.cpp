@@ -154,7 +154,7 @@ protected:
     };
     void SetUp() override {
         Game g;
-        g.make_state = [] { return std::shared_ptr<GameState>(); };
+        g.make_state = [] { return std::make_shared<Record>(); };
         g.screens["S"] = [this](Screen& s) { s.create<Ear>(0, 0).test = this; };
         rt = std::make_unique<Runtime>(Platform{audio, nullptr, device, games, analytics, log, &interstitials, nullptr, &videos,
                                                 nullptr, nullptr, &overlays, {&videos, &interstitials}},

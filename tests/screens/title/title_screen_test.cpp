@@ -1,8 +1,8 @@
 // The title: the play scroll into a game of the chosen mode, the other buttons, the
 // once-a-run interstitial and the button touch rule.
 #include "core/board_builder.hpp"
-#include "game/saved_game.hpp"
 #include "kit/corner_buttons.hpp"
+#include "registry/saved_game.hpp"
 #include "screens/title/title_screen.hpp"
 #include "support/screen_helpers.hpp"
 

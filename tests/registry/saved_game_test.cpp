@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "core/indicators.hpp"
-#include "game/saved_game.hpp"
 #include "kit/corner_buttons.hpp"
+#include "registry/saved_game.hpp"
 #include "screens/options/options.hpp"
 #include "screens/title/title_screen.hpp"
 #include "support/screen_helpers.hpp"

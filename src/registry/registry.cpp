@@ -1,4 +1,4 @@
-#include "game/game.hpp"
+#include "registry/registry.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,6 @@
 #include "assist/hint_finder.hpp"
 #include "core/board_builder.hpp"
 #include "core/board_hooks.hpp"
-#include "game/saved_game.hpp"
 #include "kit/corner_buttons.hpp"
 #include "kit/display_scaler.hpp"
 #include "kit/focus_ring.hpp"
@@ -17,6 +16,7 @@
 #include "kit/screen_names.hpp"
 #include "kit/theme.hpp"
 #include "platform/json_ref.hpp"
+#include "registry/saved_game.hpp"
 #include "screens/game/game_screen.hpp"
 #include "screens/gameover/game_over_buttons.hpp"
 #include "screens/gameover/game_over_screen.hpp"
@@ -35,7 +35,7 @@ namespace {
 nlohmann::json describe_state(const Runtime& rt) {
     nlohmann::json out = nlohmann::json::object();
     const Screen& screen = rt.screen();
-    GameState::for_each_field(rt.state(), [&](const std::string& name, const auto& field) {
+    GameState::for_each_field(state(rt), [&](const std::string& name, const auto& field) {
         using T = std::decay_t<decltype(field)>;
         if constexpr (std::is_same_v<T, ObjectId>) {
             out[name] = json_ref(screen, field);
@@ -63,7 +63,8 @@ bool fits(double value) {
 
 // Sets a field from the runner's `set`; false for no such field, or a value it cannot
 // hold (not finite, a fraction for a whole-number field, beyond its range).
-bool set_field(GameState& state, std::string_view name, double value) {
+bool set_field(Record& record, std::string_view name, double value) {
+    GameState& state = static_cast<GameState&>(record);
     bool found = false;
     GameState::for_each_field(state, [&](const std::string& field_name, auto& field) {
         using T = std::decay_t<decltype(field)>;
@@ -113,7 +114,7 @@ Game make_game() {
     g.screens.emplace(screens::kTitleOptions, build_title_options_screen);
     g.screens.emplace(screens::kGame, open_game_screen);
     g.screens.emplace(screens::kGameOver, [](Screen& s) {
-        forget_saved_game(s.runtime(), s.runtime().state().timermode);  // that game is over
+        forget_saved_game(s.runtime(), state(s.runtime()).timermode);  // that game is over
         build_game_over_screen(s);
     });
     // Free coins come from a rewarded video of the first ad network.
@@ -137,7 +138,7 @@ Game make_game() {
         if (s.exists<BoardBuilder>()) {
             end_board_builders(s);
             s.view.y = std::max(s.view.y, s.rest_y);
-            rt.state().scroll = 1;
+            state(rt).scroll = 1;
         }
         place_column(s, column - 1, levels);
     };

@@ -1,4 +1,4 @@
-#include "game/saved_game.hpp"
+#include "registry/saved_game.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -14,8 +14,11 @@
 #include "core/star.hpp"
 #include "kit/game_state.hpp"
 #include "kit/screen_names.hpp"
+#include "platform/audio.hpp"
 #include "platform/display_list.hpp"
 #include "platform/json_text.hpp"
+#include "platform/log.hpp"
+#include "platform/storage.hpp"
 #include "screens/game/game_screen.hpp"
 
 namespace {
@@ -176,7 +179,7 @@ void drop(Runtime& rt, int mode) {
 // Lays a saved game on a game screen that has just opened: the chips in their rows, the
 // counters, the clock and the achievements, and a builder that only scrolls in.
 void lay(Screen& screen, const SavedGame& g) {
-    GameState& s = screen.runtime().state();
+    GameState& s = state(screen.runtime());
     for (int k = 0; k < geo::kColumns; ++k) place_column(screen, k, g.columns[k]);
     s.score = g.score;
     s.moves = g.moves;
@@ -210,7 +213,7 @@ bool at_rest(const Screen& screen) {
 // The board at rest as the player left it. A lifted chip not yet dropped goes back on top
 // of the column it came from, as if it had never been lifted.
 SavedGame snapshot(const Screen& screen) {
-    const GameState& s = screen.runtime().state();
+    const GameState& s = state(screen.runtime());
     const Board& board = *screen.first<Board>();
     SavedGame g;
     g.timermode = s.timermode;
@@ -279,14 +282,14 @@ bool may_continue(const GameState& s) { return s.new_game == 0 && s.tut >= 1; }
 }  // namespace
 
 bool saved_game_waits(Runtime& rt, int mode) {
-    if (!may_continue(rt.state())) return false;
+    if (!may_continue(state(rt))) return false;
     return read_games(rt).games[mode == 1 ? 1 : 0].has_value();
 }
 
 void open_game_screen(Screen& screen) {
     build_game_screen(screen);
     Runtime& rt = screen.runtime();
-    GameState& s = rt.state();
+    GameState& s = state(rt);
     const bool wanted = std::exchange(s.resume, 0) == 1 && may_continue(s);
     const int mode = s.timermode == 1 ? 1 : 0;
     const SavedGamesFile file = read_games(rt);
@@ -297,7 +300,7 @@ void open_game_screen(Screen& screen) {
 void forget_saved_game(Runtime& rt, int mode) { drop(rt, mode == 1 ? 1 : 0); }
 
 void save_game_on_quit(Runtime& rt) {
-    GameState& s = rt.state();
+    GameState& s = state(rt);
     if (s.tut < 1 || s.new_game == 1) return;  // a tutorial game, or one the player gave up
     if (rt.screen().kind() != screens::kGame) {
         const auto kept = rt.kept_kinds();
