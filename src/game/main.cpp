@@ -5,6 +5,7 @@
 #include "art/sounds.hpp"
 #include "game/program.hpp"
 #include "platform/sdl/desktop.hpp"
+#include "platform/services/curl_http.hpp"
 
 namespace {
 
@@ -53,5 +54,6 @@ int main(int argc, char** argv) {
         return run_desktop(std::move(game), d);
     };
     b.show_error = show_error_box;
+    b.server_http = [](Log& log) { return std::make_unique<CurlHttp>(log); };
     return run_command_line(argc, argv, b);
 }

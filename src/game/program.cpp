@@ -101,7 +101,8 @@ static int run_headless(Options o, const Backends& backends) {
     std::optional<Launch> launch = prepare_launch(o, error);
     if (!launch) return bad_usage(error);
     HeadlessRunner runner(std::move(launch->game), storage, o.seed.value_or(clock_seed()), backends.shots,
-                          LocalServices{data_dir, o.local_services, achievement_names(), leaderboard_names(), o.server});
+                          LocalServices{data_dir, o.local_services, achievement_names(), leaderboard_names(), o.server,
+                                        backends.server_http});
     if (launch->push) runner.notification_file()->deliver(*launch->push);
     auto parsed = parse_script(text, runner.checks());
     if (auto* bad_line = std::get_if<ScriptError>(&parsed)) {
@@ -127,7 +128,7 @@ int run_command_line(int argc, char** argv, const Backends& backends) {
     }
     Options o;
     if (auto error = parse(argc, argv, o)) return bad_usage(*error);
-    if (const char* server = std::getenv("STACKWELL_SERVER"); server && *server) {
+    if (const char* server = std::getenv("STACKWELL_SERVER"); server && *server && backends.server_http) {
         o.server = server;
         if (!o.server.starts_with("http://") && !o.server.starts_with("https://"))
             return bad_usage("STACKWELL_SERVER must be an http:// or https:// address, such as http://127.0.0.1:8080");

@@ -38,8 +38,8 @@ HeadlessRunner::HeadlessRunner(Game game, const StorageFactory& storage, std::ui
       rewarded_(record_, house_video_.get()),
       notifications_(record_, notification_file_.get()),
       shot_(std::move(shot)) {
-    if (!local.server.empty() && store_ && storage_) {
-        online_http_ = std::make_unique<CurlHttp>(log_);
+    if (!local.server.empty() && local.http && store_ && storage_) {
+        online_http_ = local.http(log_);
         online_ = std::make_unique<OnlineGameServices>(local.server, *online_http_, *storage_, *store_, log_);
         services_.set_store(online_.get());
     }

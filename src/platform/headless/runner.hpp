@@ -18,7 +18,6 @@
 #include "platform/services/house_ads.hpp"
 #include "platform/services/json_lines_analytics.hpp"
 #include "platform/services/json_notifications.hpp"
-#include "platform/services/curl_http.hpp"
 #include "platform/services/local_game_services.hpp"
 #include "platform/services/online_game_services.hpp"
 
@@ -34,8 +33,10 @@ struct LocalServices {
     bool visible = false;
     std::vector<AchievementName> achievements;
     std::vector<AchievementName> leaderboards;
-    // With a server's address (and a folder), the game services go online there.
+    // With a server's address (and a folder), the game services go online there,
+    // through what `http` makes (none: the build cannot speak to a server).
     std::string server;
+    std::function<std::unique_ptr<HttpRequests>(Log&)> http;
 };
 
 class HeadlessRunner {
@@ -82,7 +83,7 @@ private:
     std::unique_ptr<JsonLinesAnalytics> analytics_file_;
     std::unique_ptr<JsonFileNotifications> notification_file_;
     std::unique_ptr<LocalGameServices> store_;
-    std::unique_ptr<CurlHttp> online_http_;
+    std::unique_ptr<HttpRequests> online_http_;
     std::unique_ptr<OnlineGameServices> online_;
     std::unique_ptr<HouseVideoAds> house_video_;
     std::unique_ptr<HouseInterstitials> house_interstitials_;
