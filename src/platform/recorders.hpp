@@ -77,6 +77,7 @@ public:
     std::vector<EarnedAchievement> earned_achievements() const override {
         return store_ ? store_->earned_achievements() : std::vector<EarnedAchievement>{};
     }
+    OnlineAccount* account() override { return store_ ? store_->account() : nullptr; }
     void on_earned(std::function<void(std::string_view)> hook) override {
         if (store_) store_->on_earned(std::move(hook));
     }

@@ -30,6 +30,20 @@ struct EarnedAchievement {
     std::string day;  // "2026-12-23", UTC, the day it was first earned
 };
 
+// The player's account on the game's server, where one is set: whether to play online,
+// and the name the boards show.
+class OnlineAccount {
+public:
+    virtual ~OnlineAccount() = default;
+    virtual bool plays_online() const = 0;
+    // Off, nothing more is sent (what waits to be sent stays for when it is on again).
+    virtual void set_plays_online(bool on) = 0;
+    virtual std::string name() const = 0;
+    // Asks the server for the name; a refusal comes back in plain words.
+    virtual void set_name(std::string name) = 0;
+    virtual std::string name_refusal() const = 0;
+};
+
 class GameServices {
 public:
     virtual ~GameServices() = default;
@@ -47,6 +61,8 @@ public:
     // The boards by their server names: "daily-classic", "classic", "timer".
     virtual BoardRows board_rows(std::string_view /*board*/) const { return {}; }
     virtual std::vector<EarnedAchievement> earned_achievements() const { return {}; }
+    // The account online; null without a server.
+    virtual OnlineAccount* account() { return nullptr; }
     // Called when a post earns an achievement for the first time (the game shows a notice).
     virtual void on_earned(std::function<void(std::string_view id)> /*hook*/) {}
 };

@@ -9,6 +9,10 @@ void open_services_view(Runtime& rt, ServicesView view, SignInFirst sign_in) {
     GameServices& services = rt.game_services();
     if (sign_in == SignInFirst::on_android && rt.device().os() == "android" && !services.signed_in())
         services.sign_in();
+    if (view == ServicesView::online) {
+        if (auto v = make_online_view(rt); v && rt.overlays()) rt.overlays()->open(std::move(v));
+        return;
+    }
     if (view == ServicesView::leaderboards)
         services.show_leaderboards();
     else

@@ -20,7 +20,7 @@ constexpr Rgb paint(art::Rgb c) { return {c.r, c.g, c.b}; }
 constexpr Rgb kIndigo = paint(art::draw::kIndigo), kControl = paint(art::draw::kControl),
               kGreen = paint(art::draw::kGreen), kInk = paint(art::draw::kInk), kGold = paint(art::draw::kGold),
               kGoldLight = paint(art::draw::kGoldLight), kGoldInk = paint(art::draw::kGoldInk),
-              kGoldDark = paint(art::draw::kGoldDark);
+              kGoldDark = paint(art::draw::kGoldDark), kCoral = paint(art::draw::kCoral);
 constexpr Rgb kWhite{255, 255, 255}, kCard{250, 248, 255}, kTabIdle{236, 232, 255}, kDim{140, 134, 170};
 constexpr double kCardLeft = 32, kCardRight = 608, kHeaderH = 104, kRowH = 56, kCloseH = 76;
 constexpr int kTopShown = 10;    // rows of the top before scrolling
@@ -276,6 +276,72 @@ private:
     std::vector<Row> rows_;
 };
 
+// The account online: Play online, and the name with a new one to pick.
+class OnlineView : public CardView {
+public:
+    explicit OnlineView(OnlineAccount& account) : CardView("ONLINE"), account_(account) {}
+    std::string_view kind() const override { return "OnlineView"; }
+    void input(const InputEvent& e) override {
+        // The keys walk the three buttons: Play online, New name, Close.
+        if (const auto* k = std::get_if<KeyPressed>(&e)) {
+            if (k->name == "Down" || k->name == "Tab") focus_ = (focus_ + 1) % 3;
+            else if (k->name == "Up" || k->name == "Shift+Tab") focus_ = (focus_ + 2) % 3;
+            else if (k->name == "Escape" || k->name == "Start") close();
+            else if (k->name == "Return" || k->name == "Space") press(focus_);
+            return;
+        }
+        if (const auto* r = std::get_if<TouchEnded>(&e)) {
+            if (inside(toggle_box(), r->position)) press(0);
+            else if (inside(name_box(), r->position)) press(1);
+            else if (inside(close_box_, r->position)) close();
+        }
+    }
+    void describe(nlohmann::json& out) const override {
+        out["play_online"] = account_.plays_online();
+        out["name"] = account_.name();
+        out["rules"] = kNameRules;
+        out["refusal"] = account_.name_refusal();
+    }
+
+protected:
+    int row_count() const override { return 0; }
+    void draw_body(Canvas& c) const override {
+        const bool on = account_.plays_online();
+        const double y0 = list_top();
+        c.text("Play online", kCardLeft + 32, y0 + 40, 32, kInk, 1, Align::Left);
+        c.rect(toggle_box(), on ? kGreen : kTabIdle);
+        c.text(on ? "On" : "Off", (toggle_box().left + toggle_box().right) / 2, y0 + 40, 30, on ? kWhite : kInk);
+        c.text("Your name on the boards", kCardLeft + 32, y0 + 140, 26, kDim, 1, Align::Left);
+        c.text(account_.name().empty() ? "-" : account_.name(), kCardLeft + 32, y0 + 190, 34, kInk, 1, Align::Left);
+        c.rect(name_box(), kIndigo);
+        c.text("New name", (name_box().left + name_box().right) / 2, (name_box().top + name_box().bottom) / 2, 26, kWhite);
+        c.text(std::string("Names: ") + kNameRules, 320, y0 + 260, 22, kDim);
+        if (!account_.name_refusal().empty()) c.text(account_.name_refusal(), 320, y0 + 300, 24, kCoral);
+        if (keys_in_use()) {
+            const Box boxes[] = {toggle_box(), name_box(), close_box_};
+            outline(c, boxes[focus_], 5, kGold);
+        }
+    }
+
+private:
+    Box toggle_box() const { return {kCardRight - 180, list_top() + 8, kCardRight - 32, list_top() + 72}; }
+    Box name_box() const { return {kCardRight - 220, list_top() + 160, kCardRight - 32, list_top() + 220}; }
+    void press(int what) {
+        if (what == 0) account_.set_plays_online(!account_.plays_online());
+        if (what == 1) account_.set_name("Player " + std::to_string(1000 + (++picks_ * 7919 + seed()) % 9000));
+        if (what == 2) close();
+    }
+    // A different suggestion each press, spread over the numbers.
+    int seed() const {
+        int h = 0;
+        for (char ch : account_.name()) h = h * 31 + static_cast<unsigned char>(ch);
+        return (h & 0x7fffffff) % 9000;
+    }
+    OnlineAccount& account_;
+    int focus_ = 0;
+    int picks_ = 0;
+};
+
 // What the player holds of a collection, and how much there is.
 std::pair<int, int> owned(const GameState& s, std::string_view id) {
     auto count = [](const auto& flags) { return static_cast<int>(std::count(flags.begin(), flags.end(), 1)); };
@@ -335,6 +401,11 @@ std::unique_ptr<Overlay> make_achievements_view(Runtime& runtime) {
         rows.push_back(std::move(row));
     }
     return std::make_unique<AchievementsView>(std::move(rows));
+}
+
+std::unique_ptr<Overlay> make_online_view(Runtime& runtime) {
+    OnlineAccount* account = runtime.game_services().account();
+    return account ? std::make_unique<OnlineView>(*account) : nullptr;
 }
 
 std::unique_ptr<Overlay> make_earned_notice(std::string_view achievement_id) {

@@ -90,6 +90,9 @@ private:
             if (::poll(&p, 1, 20) <= 0) continue;
             const int fd = ::accept(listener_, nullptr, nullptr);
             if (fd < 0) continue;
+            // A client that stops reading holds the server up for a second at most.
+            const timeval second{1, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &second, sizeof second);
             Request r;
             if (read_request(fd, r)) {
                 Handler h;
@@ -116,7 +119,7 @@ private:
         char buf[4096];
         std::size_t head_end = std::string::npos, need = 0;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < until) {
+        while (std::chrono::steady_clock::now() < until && !stop_) {
             pollfd p{fd, POLLIN, 0};
             if (::poll(&p, 1, 20) <= 0) continue;
             const ssize_t n = ::recv(fd, buf, sizeof buf, 0);

@@ -64,6 +64,13 @@ std::string refusal(const HttpAnswer& a) {
     return "status " + std::to_string(a.status) + (why.empty() ? "" : " (" + why + ")");
 }
 
+// A refusal as the player reads it: the server's message, or a plain line without one.
+std::string refusal_words(const HttpAnswer& a) {
+    const std::optional<nlohmann::json> j = json_of(a);
+    const std::string message = j && j->is_object() ? text(*j, "message", 200) : "";
+    return message.empty() ? "The server did not take that name." : message;
+}
+
 bool worth_retrying(const HttpAnswer& a) { return a.status == 0 || a.status == 408 || a.status == 429 || a.status >= 500; }
 
 }  // namespace
@@ -77,6 +84,7 @@ OnlineGameServices::OnlineGameServices(std::string server, HttpRequests& http, S
     load_outbox();
     // Each start tries at once, with its back-off begun afresh.
     next_try_ = now_();
+    if (!token_.empty() && playing_) offer_name();
     pump();
 }
 
@@ -94,6 +102,8 @@ void OnlineGameServices::load_account() {
     player_ = text(*j, "player", 200);
     token_ = text(*j, "token", 200);
     signup_key_ = text(*j, "signup_key", 64);
+    name_ = text(*j, "name", 64);
+    playing_ = !(j->contains("play_online") && (*j)["play_online"] == false);
     if (token_.empty()) player_.clear();
 }
 
@@ -120,7 +130,8 @@ void OnlineGameServices::load_outbox() {
 }
 
 void OnlineGameServices::save_account() {
-    const nlohmann::json j = {{"player", player_}, {"token", token_}, {"signup_key", signup_key_}};
+    const nlohmann::json j = {{"player", player_}, {"token", token_}, {"signup_key", signup_key_}, {"name", name_},
+                              {"play_online", playing_}};
     if (!storage_.write_text(kAccountFile, j.dump())) log_.write("online: the account could not be saved");
 }
 
@@ -161,7 +172,7 @@ void OnlineGameServices::queue(std::string method, std::string path, nlohmann::j
 void OnlineGameServices::post_score(std::string_view leaderboard, long long score) {
     local_.post_score(leaderboard, score);
     const std::string_view board = board_of(leaderboard);
-    if (board.empty() || score <= 0) return;
+    if (board.empty() || score <= 0 || !playing_) return;
     queue("POST", "/v1/boards/" + std::string(board) + "/scores", {{"result", score}});
 }
 
@@ -171,7 +182,7 @@ void OnlineGameServices::post_achievement(std::string_view id, double percent) {
     const auto earned = local_.earned_achievements();
     const bool known = std::any_of(earned.begin(), earned.end(), [&](const EarnedAchievement& e) { return e.id == id; });
     local_.post_achievement(id, percent);
-    if (known) return;
+    if (known || !playing_) return;
     queue("POST", "/v1/players/me/achievements", {{"id", id}, {"percent", percent}});
 }
 
@@ -182,9 +193,36 @@ std::function<void(HttpAnswer)> OnlineGameServices::guard(std::function<void(Htt
     };
 }
 
+void OnlineGameServices::offer_name() {
+    // The name a new player is offered, which they may keep or change in the options.
+    if (!name_.empty()) return;
+    name_ = "Player " + std::to_string(std::uniform_int_distribution<int>(1000, 9999)(random_));
+    save_account();
+    queue("PUT", kNamePath, {{"name", name_}});
+}
+
+void OnlineGameServices::set_plays_online(bool on) {
+    if (on == playing_) return;
+    playing_ = on;
+    save_account();
+    if (on) {
+        failures_ = 0;
+        next_try_ = now();
+        pump();
+    }
+}
+
+void OnlineGameServices::set_name(std::string name) {
+    name_ = std::move(name);
+    name_refusal_.clear();
+    save_account();
+    // The player's own choice waits for Play online, unlike what play posts meanwhile.
+    queue("PUT", kNamePath, {{"name", name_}});
+}
+
 void OnlineGameServices::pump() {
     http_.pump();
-    if (sending_ || now() < next_try_) return;
+    if (!playing_ || sending_ || now() < next_try_) return;
     if (token_.empty())
         create_player();
     else if (!outbox_.empty())
@@ -222,10 +260,11 @@ void OnlineGameServices::create_player() {
         const auto id = j->find("id");
         player_ = id == j->end() ? "" : id->is_string() ? id->get<std::string>().substr(0, 200) : id->dump();
         signup_key_.clear();
-        save_account();
         reachable_ = true;
         failures_ = 0;
         log_.write("online: signed up as player " + player_);
+        save_account();
+        offer_name();
         pump();
     }));
 }
@@ -251,7 +290,10 @@ void OnlineGameServices::send_next() {
         }
         reachable_ = true;
         failures_ = 0;
-        if (a.status / 100 != 2) log_.write("online: the server refused a post to " + path + ": " + refusal(a));
+        if (a.status / 100 != 2) {
+            log_.write("online: the server refused a post to " + path + ": " + refusal(a));
+            if (path == kNamePath) name_refusal_ = refusal_words(a);
+        }
         // Only the post that was sent leaves; the outbox may have moved on meanwhile.
         std::erase_if(outbox_, [&](const Post& p) { return p.key == key; });
         save_outbox();
@@ -260,6 +302,7 @@ void OnlineGameServices::send_next() {
 }
 
 void OnlineGameServices::refresh_boards() {
+    if (!playing_) return;
     for (const char* board : kBoards) {
         const std::string base = std::string("/v1/boards/") + board;
         http_.send(call("GET", base + "/top?limit=" + std::to_string(kTopRows), nullptr), guard([this, board](HttpAnswer a) {
@@ -291,7 +334,7 @@ void OnlineGameServices::refresh_boards() {
 
 BoardRows OnlineGameServices::board_rows(std::string_view board) const {
     const auto it = boards_.find(board);
-    if (it == boards_.end() || !reachable_) return local_.board_rows(board);
+    if (it == boards_.end() || !reachable_ || !playing_) return local_.board_rows(board);
     BoardRows rows = it->second;
     // The player's own rows in the top are marked too.
     for (BoardRow& r : rows.top)

@@ -26,11 +26,12 @@
 inline constexpr const char* kAccountFile = "online.json";
 inline constexpr const char* kOutboxFile = "outbox.json";
 
-class OnlineGameServices : public GameServices, public Polled {
+class OnlineGameServices : public GameServices, public OnlineAccount, public Polled {
 public:
     static constexpr double kFirstBackoffSeconds = 1;
     static constexpr double kMostBackoffSeconds = 60;
     static constexpr std::size_t kMostQueued = 500;  // past it, the oldest posts give way
+    static constexpr const char* kNamePath = "/v1/players/me/name";
 
     // `server`: the base address, with no trailing slash. `storage`: the data folder, for
     // the account and the outbox. `local`: the local provider every post also reaches.
@@ -52,13 +53,20 @@ public:
     std::vector<EarnedAchievement> earned_achievements() const override { return local_.earned_achievements(); }
     void on_earned(std::function<void(std::string_view)> hook) override { local_.on_earned(std::move(hook)); }
     void poll(Runtime&) override { pump(); }
+    OnlineAccount* account() override { return this; }
+
+    bool plays_online() const override { return playing_; }
+    void set_plays_online(bool on) override;
+    std::string name() const override { return name_; }
+    void set_name(std::string name) override;
+    std::string name_refusal() const override { return name_refusal_; }
 
     // Moves the requests on, and sends what is due.
     void pump();
     // Asks for the top 100 of every board and the rows around the player.
     void refresh_boards();
     // Whether a request is in flight or a post waits to be sent.
-    bool busy() const { return http_.in_flight() > 0 || !outbox_.empty() || token_.empty(); }
+    bool busy() const { return playing_ && (http_.in_flight() > 0 || !outbox_.empty() || token_.empty()); }
     // Whether the last request reached the server.
     bool reachable() const { return reachable_; }
     std::size_t queued() const { return outbox_.size(); }
@@ -77,6 +85,7 @@ private:
     void queue(std::string method, std::string path, nlohmann::json body);
     void send_next();
     void create_player();
+    void offer_name();
     HttpCall call(std::string method, const std::string& path, const nlohmann::json* body,
                   const std::string& key = {}) const;
     // After a failed request: when to try again.
@@ -95,6 +104,9 @@ private:
     std::mt19937_64 random_;  // jitter and keys only: never the game's own randomness
 
     std::string player_, token_, signup_key_;
+    std::string name_;          // as the server last took it, or as asked
+    std::string name_refusal_;  // the server's last refusal of a name, in its words
+    bool playing_ = true;
     std::vector<Post> outbox_;
     bool sending_ = false;  // the outbox's front post or the sign-up is in flight
     bool reachable_ = false;

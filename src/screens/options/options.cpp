@@ -10,6 +10,7 @@
 #include "kit/screen_names.hpp"
 #include "kit/theme.hpp"
 #include "platform/runtime.hpp"
+#include "platform/services.hpp"
 #include "services/services_buttons.hpp"
 
 namespace {
@@ -41,6 +42,7 @@ void build_options(Screen& screen, std::string heading) {
     screen.create<ShopOption>(320, y += kOptionStep);
     screen.create<LeaderboardOption>(320, y += kOptionStep);
     screen.create<AchievementsOption>(320, y += kOptionStep);
+    if (screen.runtime().game_services().account()) screen.create<OnlineOption>(320, y += kOptionStep);
     screen.create<RestartKey>(0, 0);
 }
 
@@ -66,6 +68,8 @@ void LeaderboardOption::on_click() {
 void AchievementsOption::on_click() {
     open_services_view(runtime(), ServicesView::achievements, SignInFirst::never);
 }
+
+void OnlineOption::on_click() { open_services_view(runtime(), ServicesView::online, SignInFirst::never); }
 
 void build_options_screen(Screen& screen) { build_options(screen, "PAUSED"); }
 void build_title_options_screen(Screen& screen) { build_options(screen, "OPTIONS"); }

@@ -40,6 +40,14 @@ public:
     void on_click() override;
 };
 
+// Where a server is set: Play online and the name on the boards.
+class OnlineOption : public OptionButton {
+public:
+    std::string_view kind() const override { return "OnlineOption"; }
+    void on_create() override { take_picture("spr_online_option", 0, options::kOptionW, options::kOptionH); }
+    void on_click() override;
+};
+
 class AchievementsOption : public OptionButton {
 public:
     std::string_view kind() const override { return "AchievementsOption"; }

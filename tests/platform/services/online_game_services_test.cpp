@@ -30,12 +30,12 @@ using Request = FakeServer::Request;
 // the real server keeps them) and board reads.
 struct GoodServer {
     std::mutex mutex;
-    std::set<std::string> keys;
+    std::set<std::string> keys;  // of the score posts
     Reply operator()(const Request& r) {
         if (r.method == "POST" && r.target == "/v1/players") return Reply::json(201, R"({"id": 7, "token": "tok-7"})");
-        if (r.method == "POST") {
+        if (r.method == "POST" || r.method == "PUT") {
             std::lock_guard<std::mutex> lock(mutex);
-            keys.insert(r.header("idempotency-key"));
+            if (r.target.starts_with("/v1/boards/")) keys.insert(r.header("idempotency-key"));
             return Reply::json(200, R"({"result": 1, "rank": 1})");
         }
         if (r.target.find("/top") != std::string::npos)
@@ -92,7 +92,7 @@ TEST_F(OnlineServices, PostsCarryTheTokenAndAKeyAndLeaveTheOutboxOnlyWhenAnswere
     ASSERT_TRUE(settle(*s, [&] { return !s->busy(); }));
 
     const auto signup = server.requests_to("/v1/players");
-    ASSERT_EQ(signup.size(), 2u) << "a sign-up, then the achievement";
+    ASSERT_EQ(signup.size(), 3u) << "a sign-up, the name offered, the achievement";
     EXPECT_EQ(signup[0].target, "/v1/players");
     EXPECT_FALSE(signup[0].header("idempotency-key").empty());
     const auto scores = server.requests_to("/v1/boards/");
@@ -118,7 +118,7 @@ TEST_F(OnlineServices, PostsCarryTheTokenAndAKeyAndLeaveTheOutboxOnlyWhenAnswere
 TEST_F(OnlineServices, FailuresBackOffWithJitterAndRespectRetryAfter) {
     int posts = 0;
     FakeServer server([&, g = good](const Request& r) {
-        if (r.target == "/v1/players") return (*g)(r);
+        if (!r.target.starts_with("/v1/boards/")) return (*g)(r);
         ++posts;
         if (posts == 1) return Reply::json(503, R"({"error": "store", "message": "try later"})");
         if (posts == 2) return Reply::json(429, R"({"error": "rate", "message": "slow down"})", "Retry-After: 30\r\n");
@@ -257,6 +257,45 @@ TEST_F(OnlineServices, AServerThatGoesAwayAndComesBack) {
     ASSERT_TRUE(settle(*s, [&] { return !s->busy(); }));
     EXPECT_TRUE(s->reachable());
     EXPECT_EQ(server->requests_to("/v1/boards/timer/scores").size(), 1u);
+}
+
+// A new player is offered a name; a refused one says why in the server's words; with
+// Play online off nothing is sent, and what waits goes once it is on again.
+TEST_F(OnlineServices, TheNameAndPlayOnline) {
+    FakeServer server([g = good](const Request& r) {
+        if (r.target == "/v1/players/me/name" && r.body.find("Player") == std::string::npos)
+            return Reply::json(422, R"({"error": "bad_name", "message": "A name has at most 16 characters"})");
+        return (*g)(r);
+    });
+    auto s = online(server);
+    ASSERT_TRUE(settle(*s, [&] { return !s->busy(); }));
+    const auto offered = server.requests_to("/v1/players/me/name");
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(offered[0].body)["name"], s->name());
+    EXPECT_TRUE(s->name().starts_with("Player ")) << s->name();
+
+    s->set_name("A name far too long for the boards");
+    ASSERT_TRUE(settle(*s, [&] { return !s->busy(); }));
+    EXPECT_EQ(s->name_refusal(), "A name has at most 16 characters");
+    EXPECT_EQ(s->queued(), 0u) << "a refusal is not tried again";
+
+    s->set_plays_online(false);
+    const std::size_t before = server.requests().size();
+    s->post_score(settings::kLeaderboard, 3000);
+    s->set_name("Player 1234");
+    s->refresh_boards();
+    settle(*s, [&] { return false; }, 0.3);
+    EXPECT_EQ(server.requests().size(), before) << "off, nothing is sent";
+    EXPECT_FALSE(s->board_rows("timer").online);
+    EXPECT_EQ(s->queued(), 1u) << "the name waits; the score was only kept here";
+    {
+        auto again = online(server);  // the choice is kept
+        EXPECT_FALSE(again->plays_online());
+    }
+    s->set_plays_online(true);
+    ASSERT_TRUE(settle(*s, [&] { return !s->busy(); }));
+    EXPECT_TRUE(s->name_refusal().empty()) << s->name_refusal();
+    EXPECT_EQ(server.requests_to("/v1/boards/").size(), 0u);
 }
 
 // A child posts and is killed by SIGKILL while the server still holds its answer; the
