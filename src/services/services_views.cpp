@@ -81,6 +81,10 @@ public:
     }
 
 protected:
+    // The Close button's box, for the dump: how a test finds the way out.
+    void describe_close(nlohmann::json& out) const {
+        out["close"] = {close_box_.left, close_box_.top, close_box_.right, close_box_.bottom};
+    }
     virtual void key(const std::string&) {}
     virtual void tapped(Vec2) {}
     virtual void draw_body(Canvas& c) const = 0;
@@ -138,6 +142,7 @@ public:
         }
         out["rows"] = list;
         if (!rows_.online) out["line"] = kOfflineLine;
+        describe_close(out);
     }
 
 protected:
@@ -255,6 +260,7 @@ public:
         for (const Row& r : rows_) list.push_back({{"text", r.name}, {"mark", r.mark}});
         out["rows"] = list;
         out["scroll"] = scroll_;
+        describe_close(out);
     }
 
 protected:
@@ -301,6 +307,7 @@ public:
         out["name"] = account_.name();
         out["rules"] = kNameRules;
         out["refusal"] = account_.name_refusal();
+        describe_close(out);
     }
 
 protected:

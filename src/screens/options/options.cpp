@@ -42,7 +42,7 @@ void build_options(Screen& screen, std::string heading) {
     screen.create<ShopOption>(320, y += kOptionStep);
     screen.create<LeaderboardOption>(320, y += kOptionStep);
     screen.create<AchievementsOption>(320, y += kOptionStep);
-    if (screen.runtime().game_services().account()) screen.create<OnlineOption>(320, y += kOptionStep);
+    screen.create<OnlineOptionSlot>(320, y += kOptionStep);
     screen.create<RestartKey>(0, 0);
 }
 
@@ -67,6 +67,12 @@ void LeaderboardOption::on_click() {
 }
 void AchievementsOption::on_click() {
     open_services_view(runtime(), ServicesView::achievements, SignInFirst::never);
+}
+
+void OnlineOptionSlot::on_frame() {
+    if (!runtime().game_services().account()) return;
+    screen().create<OnlineOption>(x, y);
+    remove();
 }
 
 void OnlineOption::on_click() { open_services_view(runtime(), ServicesView::online, SignInFirst::never); }

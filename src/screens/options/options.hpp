@@ -48,6 +48,14 @@ public:
     void on_click() override;
 };
 
+// Where the ONLINE entry stands: it comes as soon as the services are online (the page
+// finds its server a moment after it starts), and never without a server.
+class OnlineOptionSlot : public Object {
+public:
+    std::string_view kind() const override { return "OnlineOptionSlot"; }
+    void on_frame() override;
+};
+
 class AchievementsOption : public OptionButton {
 public:
     std::string_view kind() const override { return "AchievementsOption"; }
