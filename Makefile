@@ -68,8 +68,12 @@ soak: deps all
 	  ctest -V -j$(JOBS) -R 'KillTest|Soak|Fuzz|two_copies' > soak.log 2>&1; status=$$?; \
 	  grep -E 'kill -9 trials|soak:|fuzz:|tests passed|Failure|FAIL' soak.log; exit $$status; }
 
+# The game's benchmarks, then the server under load: SQLite with a board of 100,000 and
+# PostgreSQL with Redis with a board of 1,000,000, each on stores of their own.
 bench: all
 	@for b in $(BUILD)/*_bench; do echo "== $$b"; $$b; done
+	scripts/server-load --server $(BUILD)/stackwell-server --store sqlite --players 100000
+	scripts/server-load --server $(BUILD)/stackwell-server --store postgres --players 1000000
 
 # The browser build: the site in $(WEB_BUILD)/site, and the node runner beside it.
 web: deps web-modules

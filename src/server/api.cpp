@@ -11,6 +11,10 @@ namespace {
 
 constexpr std::int64_t kKeptAnswerSeconds = 24 * 60 * 60;
 constexpr std::size_t kMaxIdempotencyKey = 255;
+constexpr std::size_t kDigestBytes = 32;  // a SHA-256
+// Token hashes whose players are known, so that most requests skip the store's lookup
+// (a token never changes its player). Past this many, the cache starts afresh.
+constexpr std::size_t kKnownTokens = 200000;
 
 Response too_many(int seconds) {
     Response r = error_reply(429, "rate_limited", "too many requests; try again in " + std::to_string(seconds) + " s");
@@ -60,7 +64,7 @@ Response Api::handle(const Request& request) {
         r = answer(request, route_name);
     } catch (const StoreUnavailable& e) {
         metrics_.count_store_error();
-        std::fprintf(stderr, "stackwell-server: %s %s: %s\n", request.method.c_str(), route_name.c_str(), e.what());
+        log_store_error(request.method + " " + route_name + ": " + e.what());
         r = error_reply(503, "store_unavailable", "the store is not answering; try again shortly");
         r.headers.emplace_back("Retry-After", "1");
     }
@@ -68,6 +72,7 @@ Response Api::handle(const Request& request) {
     const auto& allowed = context_.settings.origins;
     if (!origin.empty() && std::find(allowed.begin(), allowed.end(), origin) != allowed.end()) {
         r.headers.emplace_back("Access-Control-Allow-Origin", std::string(origin));
+        r.headers.emplace_back("Access-Control-Expose-Headers", "Retry-After, Idempotent-Replayed");
         r.headers.emplace_back("Vary", "Origin");
     }
     if (r.status == 429) metrics_.count_rate_limited();
@@ -129,10 +134,13 @@ Response Api::answer(const Request& request, std::string& route_name) {
     if (auto kept = context_.store.claim_key(stored_key, now, now - kKeptAnswerSeconds)) {
         if (kept->status == 0)
             return error_reply(409, "in_progress", "a request with this Idempotency-Key is still being answered");
-        if (auto body = open_sealed(scope, kept->body)) {
+        if (auto sealed = open_sealed(scope, kept->body); sealed && sealed->size() >= kDigestBytes) {
+            // A key sent again with another body is a client's mistake, not a retry.
+            if (sealed->compare(0, kDigestBytes, sha256(request.body)) != 0)
+                return error_reply(422, "key_reused", "this Idempotency-Key came with another body");
             Response r;
             r.status = kept->status;
-            r.body = std::move(*body);
+            r.body = sealed->substr(kDigestBytes);
             r.headers.emplace_back("Idempotent-Replayed", "true");
             return r;
         }
@@ -153,8 +161,25 @@ Response Api::answer(const Request& request, std::string& route_name) {
     if (r.status >= 500)
         context_.store.release_key(stored_key);
     else
-        context_.store.keep_answer(stored_key, {r.status, seal(scope, r.body)});
+        context_.store.keep_answer(stored_key, {r.status, seal(scope, sha256(request.body) + r.body)});
     return r;
+}
+
+void Api::log_store_error(std::string line) {
+    // One line, at most one a second: an outage of the store must not flood the log.
+    for (char& c : line)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    std::lock_guard lock(log_mu_);
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_log_ < std::chrono::seconds(1)) {
+        ++unlogged_;
+        return;
+    }
+    last_log_ = now;
+    if (unlogged_)
+        line += " (and " + std::to_string(unlogged_) + " more store errors since the last line)";
+    unlogged_ = 0;
+    std::fprintf(stderr, "stackwell-server: %s\n", line.c_str());
 }
 
 std::optional<Response> Api::authorize(const Request& request, Call& call) {
@@ -164,9 +189,19 @@ std::optional<Response> Api::authorize(const Request& request, Call& call) {
     if (!iequals_prefix(header, "bearer ") || !token_shaped(header.substr(7)))
         return error_reply(401, "bad_token", "the token is not one this server gave out");
     const std::string hash = sha256(header.substr(7));
+    {
+        std::lock_guard lock(tokens_mu_);
+        if (const auto it = known_tokens_.find(hash); it != known_tokens_.end()) {
+            call.player = it->second;
+            return std::nullopt;
+        }
+    }
     const auto found = context_.store.find_player(hash);
     if (!found || !same_secret(found->token_hash, hash))
         return error_reply(401, "bad_token", "the token is not one this server gave out");
     call.player = found->id;
+    std::lock_guard lock(tokens_mu_);
+    if (known_tokens_.size() >= kKnownTokens) known_tokens_.clear();
+    known_tokens_.emplace(hash, found->id);
     return std::nullopt;
 }

@@ -3,8 +3,11 @@
 // order, around the route's own handler. More routes are added with routes().add().
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "server/metrics.hpp"
 #include "server/rate_limit.hpp"
@@ -29,11 +32,18 @@ private:
     // The player of the request's bearer token, or a refusal.
     std::optional<Response> authorize(const Request& request, Call& call);
 
+    void log_store_error(std::string line);
+
     Context context_;
     Router router_;
     Metrics metrics_;
     RateLimiter per_address_, per_token_;
     std::unique_ptr<Site> site_;
+    std::mutex tokens_mu_;
+    std::unordered_map<std::string, std::int64_t> known_tokens_;  // token hash to player
+    std::mutex log_mu_;
+    std::chrono::steady_clock::time_point last_log_{};
+    long unlogged_ = 0;
 };
 
 // The routes of players, names and achievements; of the boards and their scores.

@@ -97,6 +97,19 @@ private:
             return refuse(413, "too_large", "the body is larger than " + std::to_string(cap) + " bytes");
         parser_->body_limit(cap);
         stream_.expires_after(server_.options.body_timeout);
+        // A client that waits to be asked for its body is asked (curl does, for large ones).
+        if (beast::iequals(head[bhttp::field::expect], "100-continue")) {
+            auto go_on = std::make_shared<bhttp::response<bhttp::empty_body>>(bhttp::status::continue_, head.version());
+            bhttp::async_write(stream_, *go_on, [self = shared_from_this(), go_on](beast::error_code e, std::size_t) {
+                if (e) return self->close();
+                self->read_body();
+            });
+            return;
+        }
+        read_body();
+    }
+
+    void read_body() {
         bhttp::async_read(stream_, buffer_, *parser_,
                           [self = shared_from_this()](beast::error_code e, std::size_t) { self->on_body(e); });
     }
@@ -148,6 +161,8 @@ private:
     }
 
     void fail(beast::error_code ec) {
+        if (ec == bhttp::error::header_limit)
+            return refuse(431, "too_large", "the header is larger than " + std::to_string(kHeaderLimit) + " bytes");
         if (ec == bhttp::error::end_of_stream || ec == beast::error::timeout || ec == asio::error::operation_aborted ||
             ec == asio::error::connection_reset || ec == asio::error::eof)
             return close();

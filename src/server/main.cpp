@@ -31,7 +31,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "stackwell-server: %s\n", e.what());
         return 2;
     }
-    if (settings.threads == 0) settings.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // Handlers wait on the store, so more threads than cores keep the cores busy.
+    if (settings.threads == 0)
+        settings.threads = 4 * static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
     // Only this thread takes the stopping signals: every thread started later inherits
     // the mask.

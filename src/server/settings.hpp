@@ -25,7 +25,7 @@ struct Settings {
     double rate_limit = 50;            // requests a second per token and per address; 0 none
     std::set<std::string> unverified;  // boards that take plain score posts
     std::string site;                  // a folder served from "/", or none
-    int threads = 0;                   // 0: one per core
+    int threads = 0;                   // 0: four per core
     double read_timeout = 10;          // seconds for a request's header, and again for its body
 
     // Reads `argv` over the environment `env` (NAME=VALUE strings); throws BadSetting.

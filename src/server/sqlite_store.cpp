@@ -1,5 +1,7 @@
 #include "server/sqlite_store.hpp"
 
+#include "server/rank_index.hpp"
+
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
@@ -109,9 +111,10 @@ public:
             throw StoreUnavailable("sqlite: cannot open " + file.string() + ": " + why);
         }
         sqlite3_busy_timeout(db_, 5000);
-        // WAL: readers never wait for the writer. NORMAL: a commit is on disk before the
-        // answer goes out, safe from a crash of the server; only a power cut may take
-        // the last commits back.
+        // WAL: readers never wait for the writer. NORMAL: a commit is written to the file
+        // before the answer goes out, safe from a crash of the server; only a crash of
+        // the machine may take the last commits back (syncing each one to the disk
+        // would cost a few milliseconds a post).
         exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
     }
     ~Connection() {
@@ -135,18 +138,6 @@ public:
         if (!s && sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) fail(db_, sql);
         return Statement(db_, s);
     }
-
-    // A read transaction: what it reads is one moment of the file.
-    class Snapshot {
-    public:
-        explicit Snapshot(Connection& c) : c_(c) { c_.exec("BEGIN"); }
-        ~Snapshot() { sqlite3_exec(c_.db_, "COMMIT", nullptr, nullptr, nullptr); }
-        Snapshot(const Snapshot&) = delete;
-        Snapshot& operator=(const Snapshot&) = delete;
-
-    private:
-        Connection& c_;
-    };
 
     // A write transaction, rolled back unless committed.
     class Transaction {
@@ -189,42 +180,30 @@ private:
     std::unordered_map<const char*, sqlite3_stmt*> cache_;
 };
 
-class SqliteStore::Lease {
-public:
-    explicit Lease(SqliteStore& store) : store_(store) {
-        std::unique_lock lock(store_.mu_);
-        store_.freed_.wait(lock, [&] { return !store_.idle_.empty(); });
-        c_ = std::move(store_.idle_.back());
-        store_.idle_.pop_back();
-    }
-    ~Lease() {
-        {
-            std::lock_guard lock(store_.mu_);
-            store_.idle_.push_back(std::move(c_));
-        }
-        store_.freed_.notify_one();
-    }
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-    Connection* operator->() { return c_.get(); }
-    Connection& operator*() { return *c_; }
-
-private:
-    SqliteStore& store_;
-    std::unique_ptr<Connection> c_;
-};
+using Lease = Pool<SqliteStore::Connection>::Lease;
 
 SqliteStore::SqliteStore(const std::filesystem::path& file, int connections) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    for (int i = 0; i < std::max(1, connections); ++i) idle_.push_back(std::make_unique<Connection>(file));
-    idle_.front()->migrate();
+    pool_ = std::make_unique<Pool<Connection>>(
+        "sqlite", connections, std::chrono::seconds(5), [file] { return std::make_unique<Connection>(file); },
+        [](const Connection&) { return true; });
+    Lease(*pool_)->migrate();
+    ranks_ = std::make_unique<RankIndex>([this](const std::string& board) {
+        Lease c(*pool_);
+        Statement st = c->prepare("SELECT player, -tie, result FROM bests WHERE board = ?1");
+        st.bind(1, board);
+        std::vector<RankEntry> entries;
+        while (st.step()) entries.push_back({st.integer(0), st.integer(1), st.integer(2)});
+        return entries;
+    });
 }
 
 SqliteStore::~SqliteStore() = default;
 
 std::int64_t SqliteStore::create_player(const std::string& token_hash) {
-    Lease c(*this);
+    std::lock_guard writing(write_mu_);
+    Lease c(*pool_);
     Statement st = c->prepare("INSERT INTO players (token_hash) VALUES (?1) RETURNING id");
     st.bind_blob(1, token_hash);
     if (!st.step()) throw StoreUnavailable("sqlite: no id for a new player");
@@ -232,45 +211,51 @@ std::int64_t SqliteStore::create_player(const std::string& token_hash) {
 }
 
 std::optional<PlayerKey> SqliteStore::find_player(const std::string& token_hash) {
-    Lease c(*this);
+    Lease c(*pool_);
     Statement st = c->prepare("SELECT id, token_hash FROM players WHERE token_hash = ?1");
     if (!st.bind_blob(1, token_hash).step()) return std::nullopt;
     return PlayerKey{st.integer(0), st.text(1)};
 }
 
 void SqliteStore::set_name(std::int64_t player, const std::string& name) {
-    Lease c(*this);
+    std::lock_guard writing(write_mu_);
+    Lease c(*pool_);
     c->prepare("UPDATE players SET name = ?2 WHERE id = ?1").bind(1, player).bind(2, name).run();
 }
 
 bool SqliteStore::post_result(const std::string& board, std::int64_t player, std::int64_t result,
                               const std::string& day) {
-    Lease c(*this);
-    Connection::Transaction tx(*c);
-    {
-        Statement st = c->prepare("SELECT result FROM bests WHERE board = ?1 AND player = ?2");
-        if (st.bind(1, board).bind(2, player).step() && st.integer(0) >= result) return false;
-    }
     std::int64_t order = 0;
     {
-        Statement st = c->prepare("UPDATE counters SET value = value + 1 WHERE name = 'bests' RETURNING value");
-        if (!st.step()) throw StoreUnavailable("sqlite: the counter of bests is missing");
-        order = st.integer(0);
+        std::lock_guard writing(write_mu_);
+        Lease c(*pool_);
+        Connection::Transaction tx(*c);
+        {
+            Statement st = c->prepare("SELECT result FROM bests WHERE board = ?1 AND player = ?2");
+            if (st.bind(1, board).bind(2, player).step() && st.integer(0) >= result) return false;
+        }
+        {
+            Statement st = c->prepare("UPDATE counters SET value = value + 1 WHERE name = 'bests' RETURNING value");
+            if (!st.step()) throw StoreUnavailable("sqlite: the counter of bests is missing");
+            order = st.integer(0);
+        }
+        c->prepare("INSERT INTO bests (board, player, result, tie, day) VALUES (?1, ?2, ?3, ?4, ?5)"
+                   " ON CONFLICT (board, player) DO UPDATE SET result = excluded.result, tie = excluded.tie,"
+                   " day = excluded.day")
+            .bind(1, board)
+            .bind(2, player)
+            .bind(3, result)
+            .bind(4, -order)
+            .bind(5, day)
+            .run();
+        tx.commit();
     }
-    c->prepare("INSERT INTO bests (board, player, result, tie, day) VALUES (?1, ?2, ?3, ?4, ?5)"
-               " ON CONFLICT (board, player) DO UPDATE SET result = excluded.result, tie = excluded.tie, day = excluded.day")
-        .bind(1, board)
-        .bind(2, player)
-        .bind(3, result)
-        .bind(4, -order)
-        .bind(5, day)
-        .run();
-    tx.commit();
+    ranks_->apply(board, {player, order, result});
     return true;
 }
 
 std::vector<BoardRow> SqliteStore::top(const std::string& board, int limit) {
-    Lease c(*this);
+    Lease c(*pool_);
     Statement st = c->prepare(
         "SELECT b.player, p.name, b.result, b.day FROM bests b JOIN players p ON p.id = b.player"
         " WHERE b.board = ?1 ORDER BY b.result DESC, b.tie DESC LIMIT ?2");
@@ -280,17 +265,6 @@ std::vector<BoardRow> SqliteStore::top(const std::string& board, int limit) {
     return rows;
 }
 
-namespace {
-
-struct Standing {
-    std::int64_t result, tie, rank;
-};
-
-// Where the player stands: its best, and one more than the rows ranked above it.
-std::optional<Standing> standing(SqliteStore::Connection& c, const std::string& board, std::int64_t player);
-
-}  // namespace
-
 std::optional<BoardRow> SqliteStore::me(const std::string& board, std::int64_t player) {
     auto rows = around(board, player, 0);
     if (rows.empty()) return std::nullopt;
@@ -298,52 +272,38 @@ std::optional<BoardRow> SqliteStore::me(const std::string& board, std::int64_t p
 }
 
 std::vector<BoardRow> SqliteStore::around(const std::string& board, std::int64_t player, int span) {
-    Lease c(*this);
-    // One read transaction, so the rows agree with the rank they are counted from.
-    Connection::Snapshot snapshot(*c);
-    const auto at = standing(*c, board, player);
+    // The index first, with no connection held: its first read of a board takes one.
+    const auto window = ranks_->around(board, player, span);
     std::vector<BoardRow> rows;
-    if (!at) return rows;
+    if (!window) return rows;
+    // The names and days of the window's players, in one statement.
+    std::string ids = "[";
+    for (const auto& [id, result] : window->rows) ids += (ids.size() > 1 ? "," : "") + std::to_string(id);
+    ids += "]";
+    std::unordered_map<std::int64_t, BoardRow> found;
     {
+        Lease c(*pool_);
         Statement st = c->prepare(
             "SELECT b.player, p.name, b.result, b.day FROM bests b JOIN players p ON p.id = b.player"
-            " WHERE b.board = ?1 AND (b.result, b.tie) > (?2, ?3) ORDER BY b.result, b.tie LIMIT ?4");
-        st.bind(1, board).bind(2, at->result).bind(3, at->tie).bind(4, std::int64_t{span});
-        while (st.step()) rows.push_back(read_row(st, at->rank - 1 - static_cast<std::int64_t>(rows.size())));
-        std::reverse(rows.begin(), rows.end());
+            " WHERE b.board = ?1 AND b.player IN (SELECT value FROM json_each(?2))");
+        st.bind(1, board).bind(2, ids);
+        while (st.step()) found.emplace(st.integer(0), read_row(st, 0));
     }
-    {
-        Statement st = c->prepare(
-            "SELECT b.player, p.name, b.result, b.day FROM bests b JOIN players p ON p.id = b.player"
-            " WHERE b.board = ?1 AND (b.result, b.tie) <= (?2, ?3) ORDER BY b.result DESC, b.tie DESC LIMIT ?4");
-        st.bind(1, board).bind(2, at->result).bind(3, at->tie).bind(4, std::int64_t{span} + 1);
-        std::int64_t rank = at->rank;
-        while (st.step()) rows.push_back(read_row(st, rank++));
+    std::int64_t rank = window->first;
+    for (const auto& [id, result] : window->rows) {
+        const auto it = found.find(id);
+        if (it == found.end()) continue;
+        rows.push_back(it->second);
+        rows.back().rank = rank++;
+        rows.back().result = result;  // as ranked
     }
     return rows;
 }
 
-namespace {
-
-std::optional<Standing> standing(SqliteStore::Connection& c, const std::string& board, std::int64_t player) {
-    Standing at{};
-    {
-        Statement st = c.prepare("SELECT result, tie FROM bests WHERE board = ?1 AND player = ?2");
-        if (!st.bind(1, board).bind(2, player).step()) return std::nullopt;
-        at.result = st.integer(0);
-        at.tie = st.integer(1);
-    }
-    Statement st = c.prepare("SELECT count(*) FROM bests WHERE board = ?1 AND (result, tie) > (?2, ?3)");
-    st.bind(1, board).bind(2, at.result).bind(3, at.tie).step();
-    at.rank = st.integer(0) + 1;
-    return at;
-}
-
-}  // namespace
-
 void SqliteStore::post_achievement(std::int64_t player, const std::string& id, double percent,
                                    const std::string& now) {
-    Lease c(*this);
+    std::lock_guard writing(write_mu_);
+    Lease c(*pool_);
     c->prepare("INSERT INTO achievements (player, id, percent, first_earned) VALUES (?1, ?2, ?3, ?4)"
                " ON CONFLICT (player, id) DO UPDATE SET percent = max(percent, excluded.percent)")
         .bind(1, player)
@@ -354,7 +314,7 @@ void SqliteStore::post_achievement(std::int64_t player, const std::string& id, d
 }
 
 std::vector<EarnedAchievement> SqliteStore::achievements(std::int64_t player) {
-    Lease c(*this);
+    Lease c(*pool_);
     Statement st = c->prepare(
         "SELECT id, percent, first_earned FROM achievements WHERE player = ?1 ORDER BY first_earned, id");
     st.bind(1, player);
@@ -365,7 +325,8 @@ std::vector<EarnedAchievement> SqliteStore::achievements(std::int64_t player) {
 
 std::optional<KeptAnswer> SqliteStore::claim_key(const std::string& key, std::int64_t now,
                                                  std::int64_t expired_before) {
-    Lease c(*this);
+    std::lock_guard writing(write_mu_);
+    Lease c(*pool_);
     Connection::Transaction tx(*c);
     c->prepare("DELETE FROM kept_answers WHERE created < ?1").bind(1, expired_before).run();
     std::optional<KeptAnswer> kept;
@@ -386,7 +347,8 @@ std::optional<KeptAnswer> SqliteStore::claim_key(const std::string& key, std::in
 }
 
 void SqliteStore::keep_answer(const std::string& key, const KeptAnswer& answer) {
-    Lease c(*this);
+    std::lock_guard writing(write_mu_);
+    Lease c(*pool_);
     c->prepare("UPDATE kept_answers SET status = ?2, body = ?3 WHERE key = ?1")
         .bind_blob(1, key)
         .bind(2, std::int64_t{answer.status})
@@ -395,6 +357,7 @@ void SqliteStore::keep_answer(const std::string& key, const KeptAnswer& answer) 
 }
 
 void SqliteStore::release_key(const std::string& key) {
-    Lease c(*this);
+    std::lock_guard writing(write_mu_);
+    Lease c(*pool_);
     c->prepare("DELETE FROM kept_answers WHERE key = ?1").bind_blob(1, key).run();
 }

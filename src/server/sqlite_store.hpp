@@ -1,14 +1,17 @@
 // The embedded store: one SQLite file in WAL mode, for one machine. Each request takes
-// one of a few connections, so reads run side by side while writes take turns.
+// one of a few connections, so reads run side by side while writes take turns. Ranks
+// come from an index in memory (rank_index.hpp), kept in step with the file.
 #pragma once
 
-#include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "server/pool.hpp"
 #include "server/store.hpp"
+
+class RankIndex;
 
 class SqliteStore : public Store {
 public:
@@ -34,11 +37,9 @@ public:
     class Connection;
 
 private:
-    // A connection for the length of one call.
-    class Lease;
-
-    std::mutex mu_;
-    std::condition_variable freed_;
-    std::vector<std::unique_ptr<Connection>> idle_;
-    std::vector<std::unique_ptr<Connection>> all_;
+    // One writer at a time, taking turns here rather than in SQLite's busy handler,
+    // which sleeps between tries.
+    std::mutex write_mu_;
+    std::unique_ptr<Pool<Connection>> pool_;
+    std::unique_ptr<RankIndex> ranks_;
 };

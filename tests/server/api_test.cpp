@@ -6,16 +6,15 @@
 
 namespace {
 
-class ApiTest : public ::testing::TestWithParam<StoreKind> {
+class ApiTest : public StoreTest {
 protected:
-    TestServer server{GetParam()};
 };
 
 TEST_P(ApiTest, TokensMissingMalformedUnknownOrAnotherPlayers) {
-    const std::string a = server.new_player(), b = server.new_player();
+    const std::string a = server->new_player(), b = server->new_player();
     ASSERT_EQ(a.size(), 43u);  // 256 bits in base64url
     ASSERT_NE(a, b);
-    ASSERT_EQ(server.as(a, "POST", "/v1/boards/classic/scores", "{\"result\": 10}").status, 200);
+    ASSERT_EQ(server->as(a, "POST", "/v1/boards/classic/scores", "{\"result\": 10}").status, 200);
     struct Case {
         std::vector<std::string> headers;
         long status;
@@ -32,25 +31,25 @@ TEST_P(ApiTest, TokensMissingMalformedUnknownOrAnotherPlayers) {
              {{"Authorization: Bearer " + a + "'--"}, 401, "bad_token"},
              {{"Authorization: bearer " + a}, 200, ""},
          }) {
-        const Reply r = server.call("GET", "/v1/boards/classic/me", "", c.headers);
+        const Reply r = server->call("GET", "/v1/boards/classic/me", "", c.headers);
         EXPECT_EQ(r.status, c.status) << (c.headers.empty() ? "none" : c.headers[0]);
         if (!c.error.empty()) {
             EXPECT_EQ(r.json.value("error", ""), c.error) << r.body;
         }
     }
     // Each token reads its own player: b has no row although a has one.
-    EXPECT_EQ(server.as(a, "GET", "/v1/boards/classic/me").json["rows"].size(), 1u);
-    EXPECT_EQ(server.as(b, "GET", "/v1/boards/classic/me").json["rows"].size(), 0u);
+    EXPECT_EQ(server->as(a, "GET", "/v1/boards/classic/me").json["rows"].size(), 1u);
+    EXPECT_EQ(server->as(b, "GET", "/v1/boards/classic/me").json["rows"].size(), 0u);
     // Every write needs a token; the top does not.
-    EXPECT_EQ(server.call("PUT", "/v1/players/me/name", "{\"name\": \"x\"}").status, 401);
-    EXPECT_EQ(server.call("POST", "/v1/boards/classic/scores", "{\"result\": 1}").status, 401);
-    EXPECT_EQ(server.call("POST", "/v1/players/me/achievements", "{\"id\": \"a\", \"percent\": 100}").status, 401);
-    EXPECT_EQ(server.call("GET", "/v1/boards/classic/top").status, 200);
+    EXPECT_EQ(server->call("PUT", "/v1/players/me/name", "{\"name\": \"x\"}").status, 401);
+    EXPECT_EQ(server->call("POST", "/v1/boards/classic/scores", "{\"result\": 1}").status, 401);
+    EXPECT_EQ(server->call("POST", "/v1/players/me/achievements", "{\"id\": \"a\", \"percent\": 100}").status, 401);
+    EXPECT_EQ(server->call("GET", "/v1/boards/classic/top").status, 200);
 }
 
 TEST_P(ApiTest, NamesAllowedAndRefused) {
-    const std::string token = server.new_player();
-    ASSERT_EQ(server.as(token, "POST", "/v1/boards/timer/scores", "{\"result\": 5}").status, 200);
+    const std::string token = server->new_player();
+    ASSERT_EQ(server->as(token, "POST", "/v1/boards/timer/scores", "{\"result\": 5}").status, 200);
     struct Case {
         std::string json_name;  // as written in the body
         bool allowed;
@@ -62,6 +61,7 @@ TEST_P(ApiTest, NamesAllowedAndRefused) {
              {"\"नमस्ते\"", true},  // letters with their vowel marks
              {"\"Ivan Petrov-Vodkin\"", false},  // 18 characters
              {"\"abcdefghijklmnop\"", true},     // 16
+             {"\"x--y.z_\"", true},               // SQL's comment, only text here
              {"\"abcdefghijklmnopq\"", false},   // 17
              {"\"ÄÖÜäöüßÆØÅæøåÉÈ\"", true},      // 16 characters in more bytes
              {"\"\"", false},
@@ -78,10 +78,10 @@ TEST_P(ApiTest, NamesAllowedAndRefused) {
              {"5", false},
              {"null", false},
          }) {
-        const Reply r = server.as(token, "PUT", "/v1/players/me/name", "{\"name\": " + c.json_name + "}");
+        const Reply r = server->as(token, "PUT", "/v1/players/me/name", "{\"name\": " + c.json_name + "}");
         if (c.allowed) {
             EXPECT_EQ(r.status, 200) << c.json_name << " " << r.body;
-            const Reply row = server.as(token, "GET", "/v1/boards/timer/me");
+            const Reply row = server->as(token, "GET", "/v1/boards/timer/me");
             EXPECT_EQ(row.json["rows"][0]["name"], r.json["name"]) << c.json_name;
         } else {
             EXPECT_TRUE(r.status == 422 || r.status == 400) << c.json_name << " " << r.body;
@@ -91,56 +91,58 @@ TEST_P(ApiTest, NamesAllowedAndRefused) {
 }
 
 TEST_P(ApiTest, AchievementsKeepTheTimeFirstEarnedAndTheHighestPercent) {
-    const std::string token = server.new_player();
+    const std::string token = server->new_player();
     const auto post = [&](const std::string& id, double percent) {
-        return server.as(token, "POST", "/v1/players/me/achievements",
+        return server->as(token, "POST", "/v1/players/me/achievements",
                          "{\"id\": \"" + id + "\", \"percent\": " + std::to_string(percent) + "}");
     };
     ASSERT_EQ(post("CgkI_stackwell_a07", 50).status, 200);
-    server.now_seconds += 3600;
+    server->now_seconds += 3600;
     ASSERT_EQ(post("CgkI_stackwell_a07", 100).status, 200);
     ASSERT_EQ(post("CgkI_stackwell_a11", 100).status, 200);
-    server.now_seconds += 3600;
+    server->now_seconds += 3600;
     const Reply r = post("CgkI_stackwell_a07", 20);
     ASSERT_EQ(r.status, 200);
     EXPECT_EQ(r.json["achievements"],
               nlohmann::json::parse(R"([{"id": "CgkI_stackwell_a07", "percent": 100.0, "first_earned": "2027-01-02T12:00:00Z"},
                                         {"id": "CgkI_stackwell_a11", "percent": 100.0, "first_earned": "2027-01-02T13:00:00Z"}])"));
-    EXPECT_EQ(server.as(server.new_player(), "GET", "/v1/players/me/achievements").json["achievements"].size(), 0u);
+    EXPECT_EQ(server->as(server->new_player(), "GET", "/v1/players/me/achievements").json["achievements"].size(), 0u);
     for (const std::string body : {"{\"id\": \"a'; DROP TABLE achievements; --\", \"percent\": 1}",
                                    "{\"id\": \"a\", \"percent\": 101}", "{\"id\": \"a\", \"percent\": -1}",
                                    "{\"id\": \"a\", \"percent\": \"100\"}", "{\"id\": 7, \"percent\": 100}", "{}"})
-        EXPECT_EQ(server.as(token, "POST", "/v1/players/me/achievements", body).status, 400) << body;
+        EXPECT_EQ(server->as(token, "POST", "/v1/players/me/achievements", body).status, 400) << body;
 }
 
 TEST_P(ApiTest, ARetryWithTheSameIdempotencyKeyGetsTheSameAnswer) {
-    const Reply first = server.call("POST", "/v1/players", "", {"Idempotency-Key: new-player-1"});
-    Reply again = server.call("POST", "/v1/players", "", {"Idempotency-Key: new-player-1"});
+    const Reply first = server->call("POST", "/v1/players", "", {"Idempotency-Key: new-player-1"});
+    Reply again = server->call("POST", "/v1/players", "", {"Idempotency-Key: new-player-1"});
     ASSERT_EQ(first.status, 201);
     EXPECT_EQ(again.status, 201);
     EXPECT_EQ(again.json, first.json);
     EXPECT_EQ(again.headers["idempotent-replayed"], "true");
-    EXPECT_NE(server.call("POST", "/v1/players", "", {"Idempotency-Key: new-player-2"}).json["id"], first.json["id"]);
+    EXPECT_NE(server->call("POST", "/v1/players", "", {"Idempotency-Key: new-player-2"}).json["id"], first.json["id"]);
 
     // A retried post is one post; a key with SQL in it is only a key.
     const std::string token = first.json["token"];
     const std::string key = "Idempotency-Key: k'); DELETE FROM bests; --";
-    const Reply post = server.as(token, "POST", "/v1/boards/classic/scores", "{\"result\": 9}", {key});
+    const Reply post = server->as(token, "POST", "/v1/boards/classic/scores", "{\"result\": 9}", {key});
     ASSERT_EQ(post.status, 200) << post.body;
-    EXPECT_EQ(server.as(token, "POST", "/v1/boards/classic/scores", "{\"result\": 9}", {key}).json, post.json);
-    EXPECT_EQ(server.call("GET", "/v1/boards/classic/top").json["rows"].size(), 1u);
+    EXPECT_EQ(server->as(token, "POST", "/v1/boards/classic/scores", "{\"result\": 9}", {key}).json, post.json);
+    EXPECT_EQ(server->call("GET", "/v1/boards/classic/top").json["rows"].size(), 1u);
+    // The same key with another body is a mistake, refused.
+    EXPECT_EQ(server->as(token, "POST", "/v1/boards/classic/scores", "{\"result\": 99}", {key}).json["error"], "key_reused");
     // The same key from another player is that player's own.
-    const std::string other = server.new_player();
-    EXPECT_EQ(server.as(other, "POST", "/v1/boards/classic/scores", "{\"result\": 3}", {key}).json["rank"], 2);
+    const std::string other = server->new_player();
+    EXPECT_EQ(server->as(other, "POST", "/v1/boards/classic/scores", "{\"result\": 3}", {key}).json["rank"], 2);
     // Kept for a day, then forgotten.
-    server.now_seconds += 24 * 3600 + 1;
-    EXPECT_NE(server.call("POST", "/v1/players", "", {"Idempotency-Key: new-player-1"}).json["id"], first.json["id"]);
-    EXPECT_EQ(server.call("POST", "/v1/players", "", {"Idempotency-Key: " + std::string(256, 'k')}).status, 400);
+    server->now_seconds += 24 * 3600 + 1;
+    EXPECT_NE(server->call("POST", "/v1/players", "", {"Idempotency-Key: new-player-1"}).json["id"], first.json["id"]);
+    EXPECT_EQ(server->call("POST", "/v1/players", "", {"Idempotency-Key: " + std::string(256, 'k')}).status, 400);
 }
 
 TEST_P(ApiTest, BadInputIsRefusedAndHurtsNothing) {
-    const std::string token = server.new_player();
-    ASSERT_EQ(server.as(token, "POST", "/v1/boards/classic/scores", "{\"result\": 42}").status, 200);
+    const std::string token = server->new_player();
+    ASSERT_EQ(server->as(token, "POST", "/v1/boards/classic/scores", "{\"result\": 42}").status, 200);
     std::string deep;
     for (int i = 0; i < 70; ++i) deep += "[";
     struct Case {
@@ -173,15 +175,15 @@ TEST_P(ApiTest, BadInputIsRefusedAndHurtsNothing) {
              {"DELETE", "/v1/boards/classic/top", "", 405},
              {"GET", "/v1/nothing", "", 404},
          }) {
-        const Reply r = server.as(token, c.method, c.path, c.body);
+        const Reply r = server->as(token, c.method, c.path, c.body);
         EXPECT_EQ(r.status, c.status) << c.method << " " << c.path << " " << c.body.substr(0, 60);
         EXPECT_TRUE(r.json.contains("error") && r.json.contains("message")) << r.body;
     }
-    const Reply top = server.call("GET", "/v1/boards/classic/top");
+    const Reply top = server->call("GET", "/v1/boards/classic/top");
     ASSERT_EQ(top.json["rows"].size(), 1u);
     EXPECT_EQ(top.json["rows"][0]["result"], 42);
 }
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(Stores, ApiTest, ::testing::Values(StoreKind::sqlite), store_test_name);
+INSTANTIATE_TEST_SUITE_P(Stores, ApiTest, kStores, store_test_name);

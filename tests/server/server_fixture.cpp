@@ -14,6 +14,7 @@
 
 #include <curl/curl.h>
 
+#include "server/databases.hpp"
 #include "server/stores.hpp"
 #include "support/temp_dir.hpp"
 
@@ -41,20 +42,21 @@ std::size_t take_header(char* data, std::size_t size, std::size_t n, void* out) 
 }  // namespace
 
 Reply http_call(unsigned short port, const std::string& method, const std::string& path, const std::string& body,
-                const std::vector<std::string>& headers) {
+                const std::vector<std::string>& headers, const std::string& from) {
     Reply reply;
     CURL* curl = curl_easy_init();
     const std::string url = "http://127.0.0.1:" + std::to_string(port) + path;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 20L);
+    const std::string source = "host!" + from;
+    if (!from.empty()) curl_easy_setopt(curl, CURLOPT_INTERFACE, source.c_str());
     if (!body.empty() || method == "POST" || method == "PUT") {
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
     }
     curl_slist* list = nullptr;
     for (const auto& h : headers) list = curl_slist_append(list, h.c_str());
-    list = curl_slist_append(list, "Expect:");
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, take_body);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
@@ -68,7 +70,16 @@ Reply http_call(unsigned short port, const std::string& method, const std::strin
     return reply;
 }
 
-std::string store_name(StoreKind kind) { return kind == StoreKind::sqlite ? "sqlite" : "postgres"; }
+std::string store_name(StoreKind kind) {
+    return kind == StoreKind::sqlite ? "sqlite" : kind == StoreKind::postgres ? "postgres" : "postgres_alone";
+}
+
+void StoreTest::SetUp() {
+    std::string why;
+    if (GetParam() != StoreKind::sqlite && (!LocalPostgres::get(&why) || !LocalRedis::get(&why)))
+        GTEST_SKIP() << "no PostgreSQL and Redis to test against: " << why;
+    server = std::make_unique<TestServer>(GetParam());
+}
 
 TestServer::TestServer(StoreKind kind, const std::function<void(Settings&)>& tweak) {
     dir_ = make_temp_dir("stackwell-server");
@@ -77,7 +88,18 @@ TestServer::TestServer(StoreKind kind, const std::function<void(Settings&)>& twe
     settings_.rate_limit = 0;
     settings_.unverified = {"classic", "timer", "daily-classic"};
     settings_.store = "sqlite:" + (dir_ / "server.db").string();
-    if (kind == StoreKind::postgres) throw std::runtime_error("no PostgreSQL yet");
+    if (kind != StoreKind::sqlite) {
+        std::string why;
+        LocalPostgres* pg = LocalPostgres::get(&why);
+        LocalRedis* redis = LocalRedis::get(&why);
+        if (!pg || !redis) throw std::runtime_error(why);
+        settings_.store = "postgres:" + pg->new_database();
+        redis->command("FLUSHALL");
+        if (kind == StoreKind::postgres) {
+            settings_.redis_host = "127.0.0.1";
+            settings_.redis_port = redis->port();
+        }
+    }
     if (tweak) tweak(settings_);
     store_ = open_store(settings_);
     api_ = std::make_unique<Api>(*store_, settings_, [this] {
@@ -231,3 +253,5 @@ std::string RawConnection::receive(double seconds, const std::string& until) {
     }
     return got;
 }
+
+std::string server_store(const TestServer& server) { return server.settings().store; }

@@ -25,14 +25,29 @@ struct Reply {
 };
 
 // One HTTP request to 127.0.0.1:port. `headers` are "Name: value" lines.
+// `from`: the loopback address it comes from ("127.0.0.2"), else the usual one.
 Reply http_call(unsigned short port, const std::string& method, const std::string& path, const std::string& body = "",
-                const std::vector<std::string>& headers = {});
+                const std::vector<std::string>& headers = {}, const std::string& from = "");
 
-// The store kinds the API tests run against.
-enum class StoreKind { sqlite, postgres };
+// The store kinds the API tests run against: SQLite, PostgreSQL with Redis as the rank
+// index (the deployment), and PostgreSQL ranking on its own.
+enum class StoreKind { sqlite, postgres, postgres_alone };
 std::string store_name(StoreKind kind);
 // The name of a test of a table run against each store.
 inline std::string store_test_name(const ::testing::TestParamInfo<StoreKind>& info) { return store_name(info.param); }
+
+class TestServer;
+// The --store setting a server runs on, for a second server on the same store.
+std::string server_store(const TestServer& server);
+
+// A test of a table run against each store, with a fresh server on it; skipped plainly
+// where PostgreSQL or Redis is not installed.
+class StoreTest : public ::testing::TestWithParam<StoreKind> {
+protected:
+    void SetUp() override;
+    std::unique_ptr<TestServer> server;
+};
+inline const auto kStores = ::testing::Values(StoreKind::sqlite, StoreKind::postgres, StoreKind::postgres_alone);
 
 class TestServer {
 public:
@@ -51,6 +66,7 @@ public:
              const std::string& body = "", std::vector<std::string> headers = {}) const;
     // A new player's token.
     std::string new_player() const;
+    const Settings& settings() const { return settings_; }
 
     // The clock the server reads; starts at 2027-01-02 12:00:00 UTC.
     std::atomic<std::int64_t> now_seconds{1798891200};

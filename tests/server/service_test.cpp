@@ -41,6 +41,21 @@ TEST(Service, RateLimitsAnswer429WithRetryAfterAndAreCounted) {
     EXPECT_NE(server.call("GET", "/metrics").body.find("stackwell_rate_limited_total 2"), std::string::npos);
 }
 
+TEST(Service, EachTokenAndEachAddressHasItsOwnBucket) {
+    TestServer server(StoreKind::sqlite, [](Settings& s) { s.rate_limit = 3; });
+    const std::string token = server.new_player();
+    const auto me = [&](const std::string& from) {
+        return http_call(server.port(), "GET", "/v1/boards/classic/me", "", {"Authorization: Bearer " + token}, from)
+            .status;
+    };
+    // One token from four addresses: the token's bucket runs dry, no address's does.
+    std::vector<long> statuses;
+    for (const std::string from : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"}) statuses.push_back(me(from));
+    EXPECT_EQ(statuses, (std::vector<long>{200, 200, 200, 429}));
+    // A fresh address and no token: its own bucket, full.
+    EXPECT_EQ(http_call(server.port(), "GET", "/v1/boards/classic/top", "", {}, "127.0.0.6").status, 200);
+}
+
 TEST(Service, CorsAllowsOnlyThePagesOrigins) {
     TestServer server(StoreKind::sqlite, [](Settings& s) { s.origins = {"https://play.stackwell.example"}; });
     const std::vector<std::string> preflight = {"Access-Control-Request-Method: POST",
@@ -61,6 +76,7 @@ TEST(Service, CorsAllowsOnlyThePagesOrigins) {
 
     Reply read = server.call("GET", "/v1/boards/classic/top", "", {"Origin: https://play.stackwell.example"});
     EXPECT_EQ(read.headers["access-control-allow-origin"], "https://play.stackwell.example");
+    EXPECT_NE(read.headers["access-control-expose-headers"].find("Retry-After"), std::string::npos);
     Reply other = server.call("GET", "/v1/boards/classic/top", "", {"Origin: https://evil.example"});
     EXPECT_EQ(other.status, 200);
     EXPECT_EQ(other.headers.count("access-control-allow-origin"), 0u);
@@ -110,6 +126,10 @@ TEST(Service, ABodyOverTheCapIsRefusedUnreadAndASlowClientIsCutOff) {
     big.send("POST /v1/players HTTP/1.1\r\nHost: x\r\nContent-Length: 100000000\r\n\r\n");
     const std::string answer = big.receive(5, "\r\n\r\n");
     EXPECT_EQ(answer.rfind("HTTP/1.1 413", 0), 0u) << answer;
+
+    RawConnection huge(server.port());
+    huge.send("GET /healthz HTTP/1.1\r\nHost: x\r\nX-Pad: " + std::string(20000, 'x') + "\r\n\r\n");
+    EXPECT_EQ(huge.receive(5, "\r\n\r\n").rfind("HTTP/1.1 431", 0), 0u);
 
     RawConnection slow(server.port());
     slow.send("GET /healthz HTTP/1.1\r\nHost: x\r\n");  // and never the end of its header

@@ -1,0 +1,288 @@
+#include "server/postgres_store.hpp"
+
+#include <chrono>
+#include <unordered_map>
+#include <utility>
+
+#include <pqxx/pqxx>
+
+#include "server/redis_ranks.hpp"
+
+namespace {
+
+// The schema, one step a version, as in the embedded store; two instances starting at
+// once take turns through an advisory lock.
+const std::vector<std::pair<int, const char*>> kMigrations = {
+    {1,
+     "CREATE TABLE players (id BIGSERIAL PRIMARY KEY, token_hash BYTEA NOT NULL UNIQUE, name TEXT,"
+     "  created TIMESTAMPTZ NOT NULL DEFAULT now());"
+     "CREATE SEQUENCE best_order;"
+     "CREATE TABLE bests (board TEXT NOT NULL, player BIGINT NOT NULL REFERENCES players (id),"
+     "  result BIGINT NOT NULL, tie BIGINT NOT NULL, day TEXT NOT NULL, PRIMARY KEY (board, player));"
+     "CREATE INDEX bests_by_rank ON bests (board, result, tie);"
+     "CREATE TABLE achievements (player BIGINT NOT NULL REFERENCES players (id), id TEXT NOT NULL,"
+     "  percent DOUBLE PRECISION NOT NULL, first_earned TEXT NOT NULL, PRIMARY KEY (player, id));"
+     "CREATE TABLE kept_answers (key BYTEA PRIMARY KEY, status INTEGER NOT NULL, body BYTEA NOT NULL,"
+     "  created BIGINT NOT NULL);"
+     "CREATE INDEX kept_answers_by_age ON kept_answers (created);"},
+};
+constexpr long long kMigrationLock = 0x5357'4d49'4752;  // any number, the same in every instance
+
+const char* const kRow = "SELECT b.player, p.name, b.result, b.day FROM bests b JOIN players p ON p.id = b.player ";
+const std::vector<std::pair<const char*, std::string>> kStatements = {
+    {"create_player", "INSERT INTO players (token_hash) VALUES ($1) RETURNING id"},
+    {"find_player", "SELECT id, token_hash FROM players WHERE token_hash = $1"},
+    {"set_name", "UPDATE players SET name = $2 WHERE id = $1"},
+    {"post_result",
+     "INSERT INTO bests (board, player, result, tie, day) VALUES ($1, $2, $3, -nextval('best_order'), $4)"
+     " ON CONFLICT (board, player) DO UPDATE SET result = excluded.result, tie = excluded.tie, day = excluded.day"
+     " WHERE bests.result < excluded.result RETURNING -tie"},
+    {"top", kRow + std::string("WHERE b.board = $1 ORDER BY b.result DESC, b.tie DESC LIMIT $2")},
+    {"standing", "SELECT result, tie FROM bests WHERE board = $1 AND player = $2"},
+    {"count_above", "SELECT count(*) FROM bests WHERE board = $1 AND (result, tie) > ($2, $3)"},
+    {"above", kRow + std::string("WHERE b.board = $1 AND (b.result, b.tie) > ($2, $3) ORDER BY b.result, b.tie LIMIT $4")},
+    {"from", kRow + std::string("WHERE b.board = $1 AND (b.result, b.tie) <= ($2, $3)"
+                                " ORDER BY b.result DESC, b.tie DESC LIMIT $4")},
+    {"rows_of", kRow + std::string("WHERE b.board = $1 AND b.player = ANY ($2::bigint[])")},
+    {"entries", "SELECT player, -tie, result FROM bests WHERE board = $1 AND player > $2 ORDER BY player LIMIT $3"},
+    {"post_achievement",
+     "INSERT INTO achievements (player, id, percent, first_earned) VALUES ($1, $2, $3, $4)"
+     " ON CONFLICT (player, id) DO UPDATE SET percent = greatest(achievements.percent, excluded.percent)"},
+    {"achievements", "SELECT id, percent, first_earned FROM achievements WHERE player = $1 ORDER BY first_earned, id"},
+    {"forget_keys", "DELETE FROM kept_answers WHERE created < $1"},
+    {"claim_key",
+     "INSERT INTO kept_answers (key, status, body, created) VALUES ($1, 0, '', $2) ON CONFLICT DO NOTHING RETURNING 1"},
+    {"kept_answer", "SELECT status, body FROM kept_answers WHERE key = $1"},
+    {"keep_answer", "UPDATE kept_answers SET status = $2, body = $3 WHERE key = $1"},
+    {"release_key", "DELETE FROM kept_answers WHERE key = $1"},
+};
+
+// Bytes as a bytea literal ("\x0a1b..."), and back from bytea's hex output.
+std::string bytea(const std::string& bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string out = "\\x";
+    for (const unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+std::string from_bytea(const std::string& text) {
+    std::string out;
+    const auto value = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+    for (std::size_t i = 2; i + 1 < text.size(); i += 2)
+        out += static_cast<char>(value(text[i]) * 16 + value(text[i + 1]));
+    return out;
+}
+
+BoardRow read_row(const pqxx::row& r, std::int64_t rank) {
+    BoardRow row;
+    row.rank = rank;
+    row.player = r[0].as<std::int64_t>();
+    if (!r[1].is_null()) row.name = r[1].as<std::string>();
+    row.result = r[2].as<std::int64_t>();
+    row.day = r[3].as<std::string>();
+    return row;
+}
+
+std::string with_timeout(const std::string& uri) {
+    // A stopped PostgreSQL is told within a second, not after the kernel's minutes.
+    return uri + (uri.find('?') == std::string::npos ? "?" : "&") + "connect_timeout=1";
+}
+
+}  // namespace
+
+struct PostgresStore::Pooled {
+    explicit Pooled(const std::string& uri) : c(uri) {}
+    pqxx::connection c;
+};
+
+template <class Work>
+auto PostgresStore::with_connection(Work&& work) {
+    Pool<Pooled>::Lease c(*pool_);
+    try {
+        return work(c->c);
+    } catch (const pqxx::broken_connection& e) {
+        c.discard();
+        throw StoreUnavailable(std::string("postgres: the connection broke: ") + e.what());
+    } catch (const pqxx::sql_error& e) {
+        throw StoreUnavailable(std::string("postgres: ") + e.what());
+    } catch (const pqxx::failure& e) {
+        c.discard();
+        throw StoreUnavailable(std::string("postgres: ") + e.what());
+    }
+}
+
+PostgresStore::PostgresStore(const std::string& uri, int connections, const std::string& redis_host,
+                             unsigned short redis_port)
+    : pool_(std::make_unique<Pool<Pooled>>(
+          "postgres", connections, std::chrono::seconds(1),
+          [uri] {
+              try {
+                  auto made = std::make_unique<Pooled>(with_timeout(uri));
+                  pqxx::nontransaction(made->c).exec("SET statement_timeout = 1000");
+                  for (const auto& [name, sql] : kStatements) made->c.prepare(name, sql);
+                  return made;
+              } catch (const std::exception& e) {
+                  throw StoreUnavailable(std::string("postgres: cannot connect: ") + e.what());
+              }
+          },
+          [](const Pooled& p) { return p.c.is_open(); })) {
+    with_connection([](pqxx::connection& c) {
+        pqxx::work w(c);
+        w.exec("SET LOCAL statement_timeout = 0");
+        w.exec("SELECT pg_advisory_xact_lock(" + std::to_string(kMigrationLock) + ")");
+        w.exec("CREATE TABLE IF NOT EXISTS schema_versions (version INTEGER PRIMARY KEY,"
+               " applied TIMESTAMPTZ NOT NULL DEFAULT now())");
+        for (const auto& [version, sql] : kMigrations) {
+            if (!w.exec_params("SELECT 1 FROM schema_versions WHERE version = $1", version).empty()) continue;
+            w.exec(sql);
+            w.exec_params("INSERT INTO schema_versions (version) VALUES ($1)", version);
+        }
+        w.commit();
+        return 0;
+    });
+    if (!redis_host.empty())
+        ranks_ = std::make_unique<RedisRanks>(
+            redis_host, redis_port, connections, [this](const std::string& board, std::int64_t after, int limit) {
+                return with_connection([&](pqxx::connection& c) {
+                    std::vector<RankEntry> out;
+                    for (const auto& r : pqxx::nontransaction(c).exec_prepared("entries", board, after, limit))
+                        out.push_back({r[0].as<std::int64_t>(), r[1].as<std::int64_t>(), r[2].as<std::int64_t>()});
+                    return out;
+                });
+            });
+}
+
+PostgresStore::~PostgresStore() = default;
+
+std::int64_t PostgresStore::create_player(const std::string& token_hash) {
+    return with_connection([&](pqxx::connection& c) {
+        return pqxx::nontransaction(c).exec_prepared1("create_player", bytea(token_hash))[0].as<std::int64_t>();
+    });
+}
+
+std::optional<PlayerKey> PostgresStore::find_player(const std::string& token_hash) {
+    return with_connection([&](pqxx::connection& c) -> std::optional<PlayerKey> {
+        const pqxx::result r = pqxx::nontransaction(c).exec_prepared("find_player", bytea(token_hash));
+        if (r.empty()) return std::nullopt;
+        return PlayerKey{r[0][0].as<std::int64_t>(), from_bytea(r[0][1].as<std::string>())};
+    });
+}
+
+void PostgresStore::set_name(std::int64_t player, const std::string& name) {
+    with_connection([&](pqxx::connection& c) { return pqxx::nontransaction(c).exec_prepared("set_name", player, name); });
+}
+
+bool PostgresStore::post_result(const std::string& board, std::int64_t player, std::int64_t result,
+                                const std::string& day) {
+    const std::optional<std::int64_t> order = with_connection([&](pqxx::connection& c) -> std::optional<std::int64_t> {
+        const pqxx::result r = pqxx::nontransaction(c).exec_prepared("post_result", board, player, result, day);
+        if (r.empty()) return std::nullopt;
+        return r[0][0].as<std::int64_t>();
+    });
+    if (!order) return false;
+    if (ranks_) ranks_->apply(board, {player, *order, result});
+    return true;
+}
+
+std::vector<BoardRow> PostgresStore::rows_of(const std::string& board,
+                                             const std::vector<std::pair<std::int64_t, std::int64_t>>& ranked,
+                                             std::int64_t first) {
+    std::vector<BoardRow> rows;
+    if (ranked.empty()) return rows;
+    std::string ids = "{";
+    for (const auto& [player, result] : ranked) ids += (ids.size() > 1 ? "," : "") + std::to_string(player);
+    ids += "}";
+    std::unordered_map<std::int64_t, BoardRow> found;
+    with_connection([&](pqxx::connection& c) {
+        for (const auto& r : pqxx::nontransaction(c).exec_prepared("rows_of", board, ids))
+            found.emplace(r[0].as<std::int64_t>(), read_row(r, 0));
+        return 0;
+    });
+    std::int64_t rank = first;
+    for (const auto& [player, result] : ranked) {
+        BoardRow row = found.count(player) ? found[player] : BoardRow{};
+        row.player = player;
+        row.result = result;  // as ranked, so that the rows agree with their ranks
+        row.rank = rank++;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<BoardRow> PostgresStore::top(const std::string& board, int limit) {
+    if (ranks_) return rows_of(board, ranks_->top(board, limit), 1);
+    return with_connection([&](pqxx::connection& c) {
+        std::vector<BoardRow> rows;
+        for (const auto& r : pqxx::nontransaction(c).exec_prepared("top", board, limit))
+            rows.push_back(read_row(r, static_cast<std::int64_t>(rows.size()) + 1));
+        return rows;
+    });
+}
+
+std::optional<BoardRow> PostgresStore::me(const std::string& board, std::int64_t player) {
+    auto rows = around(board, player, 0);
+    if (rows.empty()) return std::nullopt;
+    return rows.front();
+}
+
+std::vector<BoardRow> PostgresStore::around(const std::string& board, std::int64_t player, int span) {
+    if (ranks_) {
+        const auto window = ranks_->around(board, player, span);
+        return window ? rows_of(board, window->rows, window->first) : std::vector<BoardRow>{};
+    }
+    return with_connection([&](pqxx::connection& c) {
+        std::vector<BoardRow> rows;
+        pqxx::transaction<pqxx::repeatable_read, pqxx::read_only> t(c);
+        const pqxx::result at = t.exec_prepared("standing", board, player);
+        if (at.empty()) return rows;
+        const auto result = at[0][0].as<std::int64_t>(), tie = at[0][1].as<std::int64_t>();
+        const auto rank = t.exec_prepared1("count_above", board, result, tie)[0].as<std::int64_t>() + 1;
+        for (const auto& r : t.exec_prepared("above", board, result, tie, span))
+            rows.insert(rows.begin(), read_row(r, rank - 1 - static_cast<std::int64_t>(rows.size())));
+        std::int64_t next = rank;
+        for (const auto& r : t.exec_prepared("from", board, result, tie, span + 1)) rows.push_back(read_row(r, next++));
+        t.commit();
+        return rows;
+    });
+}
+
+void PostgresStore::post_achievement(std::int64_t player, const std::string& id, double percent,
+                                     const std::string& now) {
+    with_connection([&](pqxx::connection& c) {
+        return pqxx::nontransaction(c).exec_prepared("post_achievement", player, id, percent, now);
+    });
+}
+
+std::vector<EarnedAchievement> PostgresStore::achievements(std::int64_t player) {
+    return with_connection([&](pqxx::connection& c) {
+        std::vector<EarnedAchievement> out;
+        for (const auto& r : pqxx::nontransaction(c).exec_prepared("achievements", player))
+            out.push_back({r[0].as<std::string>(), r[1].as<double>(), r[2].as<std::string>()});
+        return out;
+    });
+}
+
+std::optional<KeptAnswer> PostgresStore::claim_key(const std::string& key, std::int64_t now,
+                                                   std::int64_t expired_before) {
+    return with_connection([&](pqxx::connection& c) -> std::optional<KeptAnswer> {
+        pqxx::nontransaction t(c);
+        t.exec_prepared("forget_keys", expired_before);
+        if (!t.exec_prepared("claim_key", bytea(key), now).empty()) return std::nullopt;
+        const pqxx::result r = t.exec_prepared("kept_answer", bytea(key));
+        if (r.empty()) return KeptAnswer{0, ""};  // given up this moment: still under way
+        return KeptAnswer{r[0][0].as<int>(), from_bytea(r[0][1].as<std::string>())};
+    });
+}
+
+void PostgresStore::keep_answer(const std::string& key, const KeptAnswer& answer) {
+    with_connection([&](pqxx::connection& c) {
+        return pqxx::nontransaction(c).exec_prepared("keep_answer", bytea(key), answer.status, bytea(answer.body));
+    });
+}
+
+void PostgresStore::release_key(const std::string& key) {
+    with_connection([&](pqxx::connection& c) { return pqxx::nontransaction(c).exec_prepared("release_key", bytea(key)); });
+}
