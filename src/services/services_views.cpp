@@ -22,7 +22,7 @@ constexpr Rgb kIndigo = paint(art::draw::kIndigo), kControl = paint(art::draw::k
               kGoldLight = paint(art::draw::kGoldLight), kGoldInk = paint(art::draw::kGoldInk),
               kGoldDark = paint(art::draw::kGoldDark), kCoral = paint(art::draw::kCoral);
 constexpr Rgb kWhite{255, 255, 255}, kCard{250, 248, 255}, kTabIdle{236, 232, 255}, kDim{140, 134, 170};
-constexpr double kCardLeft = 32, kCardRight = 608, kHeaderH = 104, kRowH = 56, kCloseH = 76;
+constexpr double kCardLeft = 32, kCardRight = 608, kHeaderH = 104, kRowH = 48, kCloseH = 76;
 constexpr int kTopShown = 10;    // rows of the top before scrolling
 constexpr double kDragStep = 8;  // a touch that moves less is a tap
 
@@ -210,30 +210,33 @@ private:
         const long long best = tab_ == 1 ? state_.bestscore : tab_ == 2 ? state_.bestscore2 : 0;
         if (!rows_.online && rows_.top.empty() && best > 0) rows_.top.push_back({0, "", best, "", true});
     }
-    // Every line: the top, then (when the player's own row is not in the top) a gap and
-    // the rows around the player.
-    std::vector<Line> lines_all() const {
+    // Every line once scrolled: the whole top, then (when the player's own row is not in
+    // it) a gap and the rows around the player.
+    std::vector<Line> lines_all() const { return with_mine(rows_.top.size()); }
+    // The first `count` rows of the top, and the player's rows after a gap unless the
+    // player is among them.
+    std::vector<Line> with_mine(std::size_t count) const {
         std::vector<Line> out;
-        for (const BoardRow& r : rows_.top) out.push_back({&r});
-        const bool mine_in_top = std::any_of(rows_.top.begin(), rows_.top.end(), [](const BoardRow& r) { return r.mine; });
-        if (!mine_in_top && !rows_.around.empty()) {
+        count = std::min(count, rows_.top.size());
+        for (std::size_t i = 0; i < count; ++i) out.push_back({&rows_.top[i]});
+        const bool mine_shown = std::any_of(rows_.top.begin(), rows_.top.begin() + static_cast<std::ptrdiff_t>(count),
+                                            [](const BoardRow& r) { return r.mine; });
+        if (!mine_shown && !rows_.around.empty()) {
+            // The player's row with one row either side.
+            const auto mine = std::find_if(rows_.around.begin(), rows_.around.end(), [](const BoardRow& r) { return r.mine; });
+            const std::ptrdiff_t at = mine == rows_.around.end() ? 0 : mine - rows_.around.begin();
+            const std::ptrdiff_t from = std::max<std::ptrdiff_t>(0, at - 1),
+                                 to = std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(rows_.around.size()), at + 2);
             out.push_back({});
-            for (const BoardRow& r : rows_.around) out.push_back({&r});
+            for (std::ptrdiff_t i = from; i < to; ++i) out.push_back({&rows_.around[static_cast<std::size_t>(i)]});
         }
         return out;
     }
     // What the list shows now: the first ten of the top and the player's rows, or, once
     // scrolled, the part of the whole list it has reached.
     std::vector<Line> lines() const {
-        std::vector<Line> all = lines_all();
         const int fit = std::max(1, rows_shown() - (rows_.online ? 0 : 1));
-        if (scroll_ == 0 && static_cast<int>(rows_.top.size()) > kTopShown) {
-            std::vector<Line> first(all.begin(), all.begin() + kTopShown);
-            const auto gap = std::find_if(all.begin(), all.end(), [](const Line& l) { return !l.row; });
-            first.insert(first.end(), gap, all.end());
-            if (static_cast<int>(first.size()) > fit) first.resize(fit);
-            return first;
-        }
+        std::vector<Line> all = scroll_ == 0 ? with_mine(kTopShown) : lines_all();
         const int from = std::min<int>(scroll_, static_cast<int>(all.size()));
         const int to = std::min<int>(from + fit, static_cast<int>(all.size()));
         return {all.begin() + from, all.begin() + to};
