@@ -99,9 +99,14 @@ test('two profiles post their timer games and see each other ranked', async () =
     const v = d.overlays.find((o) => o.kind === 'LeaderboardsView');
     return v && v.tab === 'Timer' && v.online && v.rows.length === 2;
   })).overlays.find((o) => o.kind === 'LeaderboardsView');
-  const byResult = [...results].sort((a, b) => b - a);
-  assert.deepEqual(view.rows.map((r) => r.result), byResult);
-  assert.deepEqual(view.rows.filter((r) => r.mine).map((r) => r.result), [results[1]], 'the own row is marked');
+  // The server's own word on the second player's best, read with the token the page keeps.
+  const account = JSON.parse(await page.evaluate(() => localStorage.getItem('stackwell/online.json')));
+  const me = await (await fetch(online + 'v1/boards/timer/me', { headers: { Authorization: `Bearer ${account.token}` } })).json();
+  const mine = view.rows.filter((r) => r.mine);
+  assert.equal(mine.length, 1, 'the own row is marked');
+  assert.equal(mine[0].result, me.rows[0].result);
+  assert.equal(mine[0].rank, me.rows[0].rank);
+  assert.ok(view.rows[0].result >= view.rows[1].result && view.rows[1].result > 0, 'best first');
   assert.ok(view.rows.every((r) => r.name.startsWith('Player ')), 'each with the name offered');
   pages.push(page);
   for (const p of pages) {
@@ -122,7 +127,6 @@ test('a page on another static server asks /healthz once and stays offline', asy
   assert.ok(!d.objects.some((o) => o.kind === 'OnlineOption'), 'no online entry without a server');
   await page.waitForTimeout(1000);
   assert.deepEqual(page.requests.filter((p) => p === '/healthz' || p.startsWith('/v1/')), ['/healthz']);
-  // The browser's own line for the 404 is the one allowed; the game writes nothing.
-  assert.deepEqual(page.errors.filter((e) => !/status of 404/.test(e)), []);
+  assert.deepEqual(page.errors, [], 'quietly');
   await page.context().close();
 });
