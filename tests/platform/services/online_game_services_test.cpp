@@ -243,7 +243,7 @@ TEST_F(OnlineServices, AServerThatGoesAwayAndComesBack) {
     const int port = server->port();
     auto s = online(*server);
     s->refresh_boards();
-    ASSERT_TRUE(settle(*s, [&] { return s->signed_in() && s->board_rows("timer").online; }));
+    ASSERT_TRUE(settle(*s, [&] { return !s->busy() && s->board_rows("timer").online; }));
     server.reset();
     s->post_score(settings::kLeaderboard, 64);
     s->refresh_boards();
@@ -309,7 +309,7 @@ TEST_F(OnlineServices, KillNineBetweenASendAndItsAnswerLosesNothingAndDoublesNot
     });
     {  // signed up first, so the child's one request is the post
         auto s = online(server);
-        ASSERT_TRUE(settle(*s, [&] { return s->signed_in(); }));
+        ASSERT_TRUE(settle(*s, [&] { return !s->busy(); }));
     }
     const pid_t child = fork();
     ASSERT_GE(child, 0);
