@@ -16,7 +16,7 @@ WEB_CONFIG := $(strip -DCMAKE_BUILD_TYPE=MinSizeRel $(WERROR_FLAG))
 # Debian's emscripten finds its node modules here.
 export NODE_PATH := /usr/share/nodejs
 
-.PHONY: all run run-server test test-web soak bench deps configure clean web web-modules run-web
+.PHONY: all run run-server test test-web soak bench deps configure clean web web-modules run-web docs
 
 all: configure
 	cmake --build $(BUILD) -j$(JOBS)
@@ -68,6 +68,11 @@ soak: deps all
 	  ctest -V -j$(JOBS) -R 'KillTest|Soak|Fuzz|two_copies' > soak.log 2>&1; status=$$?; \
 	  grep -E 'kill -9 trials|soak:|fuzz:|tests passed|Failure|FAIL' soak.log; exit $$status; }
 
+# The README's pictures in docs/, made by the game itself; the same pixels on every run.
+# Run it again whenever a pictured screen changes, and commit what it makes.
+docs: all
+	scripts/make-docs $(BUILD)/stackwell docs
+
 # The game's benchmarks, then the server under load: SQLite with a board of 100,000 and
 # PostgreSQL with Redis with a board of 1,000,000, each on stores of their own.
 bench: all
@@ -90,14 +95,14 @@ web-modules:
 
 # The whole game online on one machine: the server (SQLite in $(BUILD)/server-data/)
 # serving the page from its own origin at http://127.0.0.1:$(PORT)/. The boards take plain
-# score posts here, for local play. A busy port is said plainly; PORT= chooses another.
+# score posts here, for local play. A port that is taken is said plainly; PORT=N chooses another.
 PORT ?= 8000
 run-web: web all
 	@mkdir -p $(BUILD)/server-data
 	@echo "stackwell: the game online at http://127.0.0.1:$(PORT)/ (Ctrl-C stops it)"
 	@./$(BUILD)/stackwell-server --listen 127.0.0.1:$(PORT) --store sqlite:$(BUILD)/server-data/stackwell-server.db \
 	  --site $(WEB_BUILD)/site --unverified classic,timer,daily-classic || \
-	  { status=$$?; echo "stackwell: the server stopped (status $$status); if port $(PORT) is busy, PORT=8001 make run-web chooses another"; exit $$status; }
+	  { status=$$?; echo "stackwell: the server stopped (status $$status); if port $(PORT) on 127.0.0.1 is taken, make run-web PORT=8001 chooses another"; exit $$status; }
 
 clean:
 	rm -rf $(BUILD) $(WEB_BUILD)

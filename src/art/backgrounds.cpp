@@ -8,13 +8,14 @@
 #include "art/draw.hpp"
 #include "art/painters.hpp"
 #include "art/palette.hpp"
+#include "platform/geometry.hpp"
 
 namespace art::paint {
 namespace {
 
 using namespace draw;
 
-constexpr int kW = 640, kH = 1136;
+constexpr int kW = kDesignW, kH = kDesignH;
 
 // Light: a pale sky of floating rounded shapes in pastel.
 std::string soft_shapes() {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "art/painters.hpp"
+#include "platform/geometry.hpp"
 
 namespace art {
 namespace {
@@ -61,7 +62,7 @@ constexpr std::array kEntries{
     Entry{{"spr_chip_set9", paint::kChipLevels, kChipW, kChipH, 0, 0}, chip_set<9>},
     Entry{{"spr_board_default", 1, kBoardW, kBoardH, 0, 0}, single<paint::board_default>},
     Entry{{"spr_boards", paint::kBoardFrames, kBoardW, kBoardH, 0, 0}, paint::board},
-    Entry{{"spr_hud_bar", 2, 640, 150, 0, 0}, paint::hud_bar},
+    Entry{{"spr_hud_bar", 2, kDesignW, 150, 0, 0}, paint::hud_bar},
     Entry{{"spr_clock", 2, 170, 64, 0, 0}, paint::clock},
     Entry{{"spr_new_best", 1, 110, 44, 55, 22}, single<paint::new_best>},
     Entry{{"spr_multiplier", paint::kMultiplierFrames, 84, 52, 42, 26}, paint::multiplier},
@@ -79,9 +80,9 @@ constexpr std::array kEntries{
     Entry{{"spr_booster_burst", 1, 96, 96, 48, 48}, single<paint::booster_burst>},
     Entry{{"spr_sparkle", 1, 96, 96, 48, 48}, single<paint::sparkle>},
     Entry{{"spr_column_cursor", 1, paint::kColumnCursorW, paint::kColumnCursorH, 0, 0}, single<paint::column_cursor>},
-    Entry{{"spr_bg_picture0", 1, 640, 1136, 0, 0}, background<0>},
-    Entry{{"spr_bg_picture1", 1, 640, 1136, 0, 0}, background<1>},
-    Entry{{"spr_bg_picture2", 1, 640, 1136, 0, 0}, background<2>},
+    Entry{{"spr_bg_picture0", 1, kDesignW, kDesignH, 0, 0}, background<0>},
+    Entry{{"spr_bg_picture1", 1, kDesignW, kDesignH, 0, 0}, background<1>},
+    Entry{{"spr_bg_picture2", 1, kDesignW, kDesignH, 0, 0}, background<2>},
     Entry{{"spr_options_button", 1, 72, 72, 36, 36}, single<paint::options_button>},
     Entry{{"spr_splash_logo", 1, 420, 380, 210, 190}, single<paint::splash_logo>},
     Entry{{"spr_splash_mark", 2, 150, 150, 75, 75}, paint::splash_mark},
@@ -89,11 +90,11 @@ constexpr std::array kEntries{
     Entry{{"spr_play_button", 2, 460, 136, 230, 61}, paint::play_button},
     Entry{{"spr_round_button", 3, 120, 120, 60, 56}, paint::round_button},
     Entry{{"spr_title_tag", 4, 150, 40, 75, 20}, paint::title_tag},
-    Entry{{"spr_slide_backdrop", 1, 640, 1136, 0, 0}, single<paint::slide_backdrop>},
+    Entry{{"spr_slide_backdrop", 1, kDesignW, kDesignH, 0, 0}, single<paint::slide_backdrop>},
     Entry{{"spr_back_button", 1, 72, 72, 36, 35}, single<paint::back_button>},
     Entry{{"spr_sound_toggle", 2, 72, 72, 36, 35}, paint::sound_toggle},
     Entry{{"spr_option_buttons", 4, 460, 104, 230, 47}, paint::option_button},
-    Entry{{"spr_prompt", 1, 640, 120, 320, 56}, single<paint::prompt>},
+    Entry{{"spr_prompt", 1, kDesignW, 120, 320, 56}, single<paint::prompt>},
     Entry{{"spr_tutorial_done", 1, 560, 260, 280, 130}, inked<paint::tutorial_done, false>},
     Entry{{"spr_tutorial_done_white", 1, 560, 260, 280, 130}, inked<paint::tutorial_done, true>},
     Entry{{"spr_coin_notice", 1, 180, 180, 90, 90}, single<paint::coin_notice>},

@@ -10,6 +10,7 @@
 #include "art/draw.hpp"
 #include "art/painters.hpp"
 #include "art/palette.hpp"
+#include "platform/geometry.hpp"
 
 namespace art {
 namespace {
@@ -45,8 +46,8 @@ constexpr std::string_view kCrownMark = "<path d='M-10 7L-11 -6 -5 -1 0 -9 5 -1 
 
 std::string hud_bar(int frame) {
     Rgb bar = hud_bar_colour(frame);
-    Doc d(640, 150);
-    d.put(rect(0, 0, 640, 150, 0, css(bar)));
+    Doc d(kDesignW, 150);
+    d.put(rect(0, 0, kDesignW, 150, 0, css(bar)));
     // Soft light circles in the bar's own colour, kept clear of the two edges the game
     // extends with the flat colour.
     d.put("<g opacity='0.12'>", circle(330, -30, 90, "#ffffff"), circle(588, 172, 44, "#ffffff"),

@@ -9,6 +9,7 @@
 #include "art/draw.hpp"
 #include "art/painters.hpp"
 #include "art/palette.hpp"
+#include "platform/geometry.hpp"
 
 namespace art::paint {
 namespace {
@@ -57,7 +58,7 @@ std::string splash_mark(int frame) {
 // What slides past between the title and a game: chips tumbling down a well, faint, so
 // that the slide reads as one fall on any background. It tiles vertically and sideways.
 std::string slide_backdrop() {
-    Doc d(640, 1136);
+    Doc d(kDesignW, kDesignH);
     struct Tumble { double x, y, size, angle; int face; const char* label; };
     static constexpr Tumble kChips[] = {
         {70, 60, 96, -12, 0, "4"},    {420, 150, 80, 9, 3, "32"},  {250, 330, 110, 4, 1, "8"},

@@ -11,6 +11,7 @@
 #include "art/draw.hpp"
 #include "art/painters.hpp"
 #include "art/palette.hpp"
+#include "platform/geometry.hpp"
 
 namespace art::paint {
 namespace {
@@ -137,7 +138,7 @@ std::string shop_background(int bg) {
         d.put(rect(2 - k, 4 + k, kPhoneW - 4 + 2 * k, kPhoneH - 6 + k, kPhoneR + k, "#000000", "fill-opacity='0.06'"));
     d.put(rect(2, 2, kPhoneW - 4, kPhoneH - 4, kPhoneR, d.linear({{0, rgb(0x3b3470)}, {1, rgb(0x1d1840)}})));
     // The game screen in miniature: the background, the HUD bar and the board.
-    constexpr double kScale = (kPhoneW - 12) / 640.0;
+    constexpr double kScale = (kPhoneW - 12) / kDesignW;
     std::string look;
     switch (bg) {
         case 1: look = rect(0, 0, kPhoneW, kPhoneH, 0, css(rgb(0x252525))); break;

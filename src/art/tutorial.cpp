@@ -6,6 +6,7 @@
 #include "art/draw.hpp"
 #include "art/painters.hpp"
 #include "art/palette.hpp"
+#include "platform/geometry.hpp"
 
 namespace art::paint {
 namespace {
@@ -16,7 +17,7 @@ using namespace draw;
 
 // A rounded ribbon across the width of the screen; the game writes the words on it.
 std::string prompt() {
-    Doc d(640, 120);
+    Doc d(kDesignW, 120);
     d.put(rect(22, 18, 596, 94, 36, "#000000", "opacity='0.18'"));
     d.put(rect(22, 12, 596, 94, 36, css(darken(kCoral, 0.22))));
     d.put(rect(22, 6, 596, 94, 36, d.linear({{0, lighten(kCoral, 0.12)}, {1, kCoral}})));

@@ -17,6 +17,7 @@
 #include "kit/display_scaler.hpp"
 #include "kit/feel.hpp"
 #include "kit/game_state.hpp"
+#include "kit/rules.hpp"
 #include "kit/save_files.hpp"
 #include "kit/theme.hpp"
 #include "platform/json_ref.hpp"
@@ -30,8 +31,6 @@ constexpr double kFreezeBarAlpha = 0.6;
 constexpr double kFreezeBarPerFrame = 0.71;  // the bar's right end is at 0.71 x freeze
 // The stock sits in a round badge on the button's lower right corner.
 constexpr double kStockX = 66, kStockY = 64;
-constexpr int kBoostSeconds = 5;
-constexpr int kMaxSeconds = 15;
 constexpr int kEffectDepth = -20;
 
 Rgb stock_colour(int bg_in_use) {
@@ -106,7 +105,7 @@ int FreezerButton::stock() const { return state(*this).pu_freezer; }
 void FreezerButton::use() {
     GameState& s = state(*this);
     post_achievement();
-    if (s.freeze < 1) s.freeze += 5 * settings::kFrameRate;
+    if (s.freeze < 1) s.freeze += rules::kFreezerSeconds * settings::kFrameRate;
     s.pu_freezer = add_count(s.pu_freezer, -1);
     save_stock(*this, SaveFiles::PowerUp::freezer);
 }
@@ -127,7 +126,7 @@ int BoosterButton::stock() const { return state(*this).pu_booster; }
 void BoosterButton::use() {
     GameState& s = state(*this);
     post_achievement();
-    s.time = std::min(s.time + kBoostSeconds, kMaxSeconds);
+    s.time = std::min(s.time + rules::kBoosterSeconds, rules::kClockSeconds);
     screen().create<BoosterBurst>(geo::kSecondsX, geo::kSecondsY);
     s.pu_booster = add_count(s.pu_booster, -1);
     save_stock(*this, SaveFiles::PowerUp::booster);

@@ -22,6 +22,7 @@
 #include "kit/display_scaler.hpp"
 #include "kit/feel.hpp"
 #include "kit/game_state.hpp"
+#include "kit/rules.hpp"
 #include "kit/save_files.hpp"
 #include "kit/screen_names.hpp"
 #include "kit/theme.hpp"
@@ -31,10 +32,6 @@
 #include "platform/services.hpp"
 
 namespace {
-
-// The Board's once-a-board flag of each score achievement, in the order of the list.
-constexpr std::array<int Board::*, kScoreAchievements.size()> kScoreFlags{
-    &Board::a_10k, &Board::a_50k, &Board::a_100k, &Board::a_150k, &Board::a_300k, &Board::a_750k};
 
 constexpr Rgb kHudText{255, 255, 255};
 constexpr Rgb kFrozenText{0, 229, 255};
@@ -53,7 +50,7 @@ Board::Board() {
 
 void Board::on_create() {
     GameState& s = state(*this);
-    s.time = 15;
+    s.time = rules::kClockSeconds;
     s.moves = 0;
     s.multi = 1;
     take_look();
@@ -133,9 +130,9 @@ void Board::post_score_achievements() {
     if (!services.available()) return;
     for (std::size_t k = 0; k < kScoreAchievements.size(); ++k) {
         const ScoreAchievement& a = kScoreAchievements[k];
-        if (state(*this).score > a.above && this->*kScoreFlags[k] == 0) {
+        if (state(*this).score > a.above && this->*kScoreFlags[k].flag == 0) {
             services.post_achievement(a.id, 100);
-            this->*kScoreFlags[k] = 1;
+            this->*kScoreFlags[k].flag = 1;
         }
     }
 }
@@ -231,8 +228,8 @@ void Board::merge(Chip& s, Chip& t) {
     Screen& sc = screen();
     s.level += 1;
     const ObjectId s_id = s.id();
-    if (s.level == 10) celebrate_2048(sc, s.centre(), state(*this).timermode == 1 ? ObjectId::none() : s_id);
-    if (state(*this).timermode == 1 && s.level == 10) {
+    if (s.level == rules::kTopLevel) celebrate_2048(sc, s.centre(), state(*this).timermode == 1 ? ObjectId::none() : s_id);
+    if (state(*this).timermode == 1 && s.level == rules::kTopLevel) {
         sc.create<Star>(s.centre().x, s.centre().y);
         s.remove();
         refresh_slots(sc);
@@ -331,10 +328,5 @@ void Board::describe(nlohmann::json& out) const {
     out["prev"] = json_ref(sc, prev);
     out["i"] = json_ref(sc, i);
     out["clock"] = alarm[kClockAlarm];
-    out["a_10k"] = a_10k;
-    out["a_50k"] = a_50k;
-    out["a_100k"] = a_100k;
-    out["a_150k"] = a_150k;
-    out["a_300k"] = a_300k;
-    out["a_750k"] = a_750k;
+    for (const ScoreFlag& f : kScoreFlags) out[f.name] = this->*f.flag;
 }

@@ -3,6 +3,9 @@
 // game, its alarm is the timer-mode clock, and it draws the board and the HUD numbers.
 #pragma once
 
+#include <array>
+
+#include "core/score_achievements.hpp"
 #include "platform/object.hpp"
 
 class Chip;
@@ -58,3 +61,18 @@ private:
     void tick();
     void refuse(bool column_full);
 };
+
+// The Board's once-a-board flag of each score achievement, in the order of
+// kScoreAchievements, and the name the dump and the saved game give it.
+struct ScoreFlag {
+    const char* name;
+    int Board::*flag;
+};
+inline constexpr std::array<ScoreFlag, kScoreAchievements.size()> kScoreFlags{{
+    {"a_10k", &Board::a_10k},
+    {"a_50k", &Board::a_50k},
+    {"a_100k", &Board::a_100k},
+    {"a_150k", &Board::a_150k},
+    {"a_300k", &Board::a_300k},
+    {"a_750k", &Board::a_750k},
+}};

@@ -21,7 +21,7 @@ public:
 
     static constexpr int kScrollIn = 1, kBuild = 2, kOpeningDrop = 3;
     static constexpr double kDealY = -20;
-    static constexpr double kLiftedBy = 1136;  // the dealt board waits this far above
+    static constexpr double kLiftedBy = kDesignH;  // the dealt board waits this far above
     static constexpr double kDropStep = 35;
     static constexpr int kDropStepsPerFrame = 8;
     static constexpr double kFallOut = 280;  // below the screen a falling chip counts as landed

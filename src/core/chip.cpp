@@ -14,6 +14,7 @@
 #include "core/slots.hpp"
 #include "kit/feel.hpp"
 #include "kit/game_state.hpp"
+#include "kit/rules.hpp"
 #include "platform/json_ref.hpp"
 #include "platform/runtime.hpp"
 #include "platform/services.hpp"
@@ -22,7 +23,6 @@ namespace {
 constexpr double kOutOfPlayX = 99999;  // where a popped chip waits while its column settles
 constexpr double kCollapseStep = 5;
 constexpr int kCollapsePasses = 8;
-constexpr int kTopLevel = 10;  // 2048: a collapse never merges past it
 // A chip dropped on another column is drawn sliding there: each frame it covers this
 // share of the way left, so even the widest move ends within a few frames.
 constexpr double kSlideShare = 0.6;
@@ -112,9 +112,9 @@ void Chip::on_frame() {
                 continue;
             }
             Chip* below = s.touching<Chip>(*c, 0, kCollapseStep);
-            if (below && below->solid && below->level == c->level && c->level < kTopLevel) {
+            if (below && below->solid && below->level == c->level && c->level < rules::kTopLevel) {
                 c->level += 1;
-                if (c->level == kTopLevel) celebrate_2048(s, c->centre(), c->id());
+                if (c->level == rules::kTopLevel) celebrate_2048(s, c->centre(), c->id());
                 s.create<Burst>(below->centre().x, below->centre().y, burst_colour(below->level));
                 below->remove();
                 c->y += kCollapseStep;
@@ -139,7 +139,7 @@ void Chip::on_frame() {
 void Chip::on_removed() {
     Screen& s = screen();
     if (pop == 1 || s.exists<BoardClearer>()) return;
-    if (level > 9) return;
+    if (level >= rules::kTopLevel) return;
     GameState& st = state(*this);
     st.score += chip_points(level) * st.multi;
     s.create<MultiplierPopup>(x, y, st.multi - 1);

@@ -11,6 +11,7 @@
 #include "core/board_geometry.hpp"
 #include "kit/display_scaler.hpp"
 #include "kit/game_state.hpp"
+#include "kit/rules.hpp"
 #include "kit/theme.hpp"
 #include "platform/json_ref.hpp"
 #include "platform/runtime.hpp"
@@ -94,8 +95,8 @@ void MultiplierPopup::on_create() {
     y -= kBadgeLift;
     screen().remove_all<LiftShadow>();
     GameState& s = state(*this);
-    if (s.timermode == 1) s.time += 2;
-    s.time = std::min(s.time, 15);
+    if (s.timermode == 1) s.time += rules::kMergeBonusSeconds;
+    s.time = std::min(s.time, rules::kClockSeconds);
 }
 
 void MultiplierPopup::on_begin_frame() {

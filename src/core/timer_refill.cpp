@@ -8,6 +8,7 @@
 #include "core/slots.hpp"
 #include "core/star.hpp"
 #include "kit/game_state.hpp"
+#include "kit/rules.hpp"
 #include "platform/audio.hpp"
 #include "platform/json_ref.hpp"
 #include "platform/runtime.hpp"
@@ -24,7 +25,7 @@ void TimerRefill::on_create() {
     std::vector<int> eligible;
     for (int k = 0; k < geo::kColumns; ++k) {
         const Chip* top = slot_chip(s, k);
-        if (k != last_column && !(top && top->level == 10)) eligible.push_back(k);
+        if (k != last_column && !(top && top->level == rules::kTopLevel)) eligible.push_back(k);
     }
     if (eligible.empty()) return remove();
     Rng& rng = runtime().rng();

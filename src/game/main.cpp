@@ -3,36 +3,10 @@
 
 #include "art/catalogue.hpp"
 #include "art/sounds.hpp"
+#include "controls_help.hpp"  // kControls, made from the README's controls tables
 #include "game/program.hpp"
 #include "platform/sdl/desktop.hpp"
 #include "platform/services/curl_http.hpp"
-
-namespace {
-
-constexpr const char* kControls =
-    "\n"
-    "Controls:\n"
-    "  mouse or touch   press a column to lift its top chip, press another to drop it\n"
-    "  Left, Right      in a game, move the column cursor\n"
-    "  Return, Space    in a game, tap the cursor's column (Down too); elsewhere, press\n"
-    "                   the focused button\n"
-    "  1 to 6           move the cursor to that column and tap it (the keypad's too)\n"
-    "  F, B, P          the Freezer, the Booster, the Popper (timer games)\n"
-    "  Tab, Shift+Tab   move the focus over a screen's buttons (the arrows too; in the\n"
-    "                   shop Left and Right swipe the carousel)\n"
-    "  Esc              pause a game for the options; back out of the options, the shop\n"
-    "  R                while a board is dealt, deal a new one; away from a game, start over\n"
-    "  F11, Alt+Enter   full screen on and off\n"
-    "  Ctrl+Q           quit, as closing the window does\n"
-    "\n"
-    "Game controller (the first one used):\n"
-    "  d-pad, left stick     the arrows; A is Return, B is Esc\n"
-    "  Start                 pause a game; elsewhere, back\n"
-    "  X, Y, right shoulder  the Freezer, the Booster, the Popper (timer games)\n"
-    "  shoulders             in the shop, the tab to either side\n"
-    "\n";
-
-}  // namespace
 
 int main(int argc, char** argv) {
     Backends b;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/rules.hpp"
 #include "platform/game.hpp"
 #include "platform/object_id.hpp"
 
@@ -37,7 +38,7 @@ struct GameState : Record {
     int multi = 1;   // the multiplier of the next merge: 1 again when a lift ends
     std::array<ObjectId, 6> slot{};  // slot1..slot6: column tops; 0 until the first build
     int timermode = 0;  // 0 classic game, 1 timer game
-    int time = 15;      // seconds left on the timer game's clock
+    int time = rules::kClockSeconds;  // seconds left on the timer game's clock
     int freeze = 0;     // frames of clock freeze left (the Freezer)
     int pop = 0;  // Popper: 0 idle, 1 armed, 2 a chip was just popped
     ObjectId pid = ObjectId::none();  // the chip popped last

@@ -8,7 +8,7 @@
 
 class SlideBackdrop : public Object {
 public:
-    static constexpr double kTileW = 640, kTileH = 1136;
+    static constexpr double kTileW = kDesignW, kTileH = kDesignH;
     // The band of the screen it covers, from y = `top` for `height` units.
     explicit SlideBackdrop(double top = 0, double height = kTileH) : top_(top), height_(height) {}
     std::string_view kind() const override { return "SlideBackdrop"; }

@@ -7,7 +7,7 @@
 #include "platform/geometry.hpp"
 
 struct View {
-    double x = 0, y = 0, w = 640, h = 1136;
+    double x = 0, y = 0, w = kDesignW, h = kDesignH;
     friend bool operator==(const View&, const View&) = default;
 };
 

@@ -1,5 +1,12 @@
-// Points and boxes in the game's design space (640 units wide, y down).
+// Points and boxes in the game's design space (kDesignW units wide, y down).
 #pragma once
+
+// The design size: every screen is laid out in a view this size (a taller phone shows a
+// taller view), and the full-screen pictures are painted at it. 1 unit is 1 pixel of a
+// picture at this width.
+inline constexpr int kDesignW = 640, kDesignH = 1136;
+// The middle of the design width, where centred things stand.
+inline constexpr double kCentreX = kDesignW / 2.0;
 
 struct Vec2 {
     double x = 0, y = 0;

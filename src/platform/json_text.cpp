@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 // How deep the arrays and objects of `text` nest, counted without decoding it (brackets

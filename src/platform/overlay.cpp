@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 bool Overlay::closing_key(const InputEvent& event) {
     const auto* key = std::get_if<KeyPressed>(&event);
     return key && (key->name == "Return" || key->name == "Space" || key->name == "Escape" || key->name == "Start");

@@ -10,6 +10,7 @@
 
 #include "platform/audio.hpp"
 #include "platform/device.hpp"
+#include "platform/geometry.hpp"
 #include "platform/services.hpp"
 #include "platform/share_sheet.hpp"
 
@@ -37,7 +38,7 @@ private:
 class RecordingDevice : public Device {
 public:
     explicit RecordingDevice(ServiceRecord& record) : record_(record) {}
-    Vec2 display = {640, 1136};
+    Vec2 display = {kDesignW, kDesignH};
     bool network = true;
     std::string system = "linux";  // tests play other systems' rules with it
     SafeInsets insets;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/canvas.hpp"
+#include "platform/geometry.hpp"
 #include "platform/object.hpp"
 
 class Screen {
@@ -20,7 +21,7 @@ public:
     const std::string& kind() const { return kind_; }
     Runtime& runtime() const { return runtime_; }
 
-    double width = 640, height = 1136;
+    double width = kDesignW, height = kDesignH;
     View view;
     Rgb background{255, 255, 255};
     Rgb window{0, 0, 0};

@@ -12,7 +12,7 @@
 struct Sprite {
     std::string_view name;
     int frames;  // frame count
-    int w, h;    // size of every frame in design units (1 unit = 1 pixel at 640 wide)
+    int w, h;    // size of every frame in design units (1 unit = 1 pixel at kDesignW wide)
     int ox, oy;  // origin: the point of the frame drawn at the object's (x, y)
 };
 

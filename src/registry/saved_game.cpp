@@ -1,6 +1,7 @@
 #include "registry/saved_game.hpp"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +14,7 @@
 #include "core/chip.hpp"
 #include "core/star.hpp"
 #include "kit/game_state.hpp"
+#include "kit/rules.hpp"
 #include "kit/screen_names.hpp"
 #include "platform/audio.hpp"
 #include "platform/display_list.hpp"
@@ -28,20 +30,43 @@ constexpr const char* kFormatKey = "stackwell";
 constexpr const char* kFormat = "saved games";
 constexpr int kVersion = 1;
 constexpr const char* kModeKey[2] = {"classic", "timer"};
-constexpr const char* kAchievementKey[6] = {"a_10k", "a_50k", "a_100k", "a_150k", "a_300k", "a_750k"};
-constexpr int Board::*kAchievementFlag[6] = {&Board::a_10k,  &Board::a_50k,  &Board::a_100k,
-                                             &Board::a_150k, &Board::a_300k, &Board::a_750k};
 // Far beyond anything a real game reaches, and well inside what every field holds.
-constexpr std::int64_t kMaxCount = 999'999'999;
 constexpr std::int64_t kMaxScore = 999'999'999'999'999;
-constexpr int kTopLevel = 10;
-// What every deal's chips add up to (a Popper only takes some away).
-constexpr std::int64_t kDealTotal = 2048;
 // One Freezer's worth: a Freezer is used only while no freeze runs.
-constexpr std::int64_t kMaxFreeze = 5 * settings::kFrameRate;
-constexpr const char* kGameKeys[] = {"timermode", "columns", "score", "moves", "moves2", "multi", "time",
-                                     "freeze", "twozerofoureight", "a_10k", "a_50k", "a_100k", "a_150k",
-                                     "a_300k", "a_750k"};
+constexpr std::int64_t kMaxFreeze = rules::kFreezerSeconds * settings::kFrameRate;
+
+// A counter of the game in progress: its key in the file, its field in a saved game and
+// in the record, and the range a sound file holds.
+template <class T>
+struct Counter {
+    const char* key;
+    T SavedGame::*saved;
+    T GameState::*state;
+    std::int64_t lo, hi;
+};
+// Every counter, in the order a file is checked. Beside them a game holds its mode and
+// its columns, which are read by their own rules, and the Board's achievement flags.
+constexpr std::tuple kCounters{
+    Counter<std::int64_t>{"score", &SavedGame::score, &GameState::score, 0, kMaxScore},
+    Counter<int>{"moves", &SavedGame::moves, &GameState::moves, 0, kMaxCount},
+    Counter<int>{"moves2", &SavedGame::moves2, &GameState::moves2, 0, kMaxCount},
+    Counter<int>{"multi", &SavedGame::multi, &GameState::multi, 1, kMaxCount},
+    Counter<int>{"time", &SavedGame::time, &GameState::time, 0, rules::kClockSeconds},
+    Counter<int>{"freeze", &SavedGame::freeze, &GameState::freeze, 0, kMaxFreeze},
+    Counter<int>{"twozerofoureight", &SavedGame::twozerofoureight, &GameState::twozerofoureight, 0, kMaxCount},
+};
+template <class F>
+void for_each_counter(F&& f) {
+    std::apply([&](const auto&... counter) { (f(counter), ...); }, kCounters);
+}
+
+// Whether a game in the file may hold `key`.
+bool known_key(const std::string& key) {
+    bool known = key == "timermode" || key == "columns";
+    for_each_counter([&](const auto& c) { known = known || key == c.key; });
+    for (const ScoreFlag& f : kScoreFlags) known = known || key == f.name;
+    return known;
+}
 // A move under way when the player quits plays out within this many frames; a new board
 // after a 2048 (the star, the clearing, the deal) within a few hundred.
 constexpr int kSettleFrames = 1200;
@@ -50,14 +75,8 @@ nlohmann::json to_json(const SavedGame& g) {
     nlohmann::json j;
     j["timermode"] = g.timermode;
     j["columns"] = g.columns;
-    j["score"] = g.score;
-    j["moves"] = g.moves;
-    j["moves2"] = g.moves2;
-    j["multi"] = g.multi;
-    j["time"] = g.time;
-    j["freeze"] = g.freeze;
-    j["twozerofoureight"] = g.twozerofoureight;
-    for (int k = 0; k < 6; ++k) j[kAchievementKey[k]] = g.achievements[k];
+    for_each_counter([&](const auto& c) { j[c.key] = g.*c.saved; });
+    for (std::size_t k = 0; k < kScoreFlags.size(); ++k) j[kScoreFlags[k].name] = g.achievements[k];
     return j;
 }
 
@@ -97,7 +116,7 @@ bool read_columns(const nlohmann::json& j, int mode, std::array<std::vector<int>
         }
         columns[k].clear();
         for (const nlohmann::json& level : column) {
-            if (!level.is_number_integer() || level.get<std::int64_t>() < 0 || level.get<std::int64_t>() > kTopLevel) {
+            if (!level.is_number_integer() || level.get<std::int64_t>() < 0 || level.get<std::int64_t>() > rules::kTopLevel) {
                 why = name + " holds a level outside 0 to 10";
                 return false;
             }
@@ -114,8 +133,8 @@ bool read_columns(const nlohmann::json& j, int mode, std::array<std::vector<int>
         why = "the board holds no chip";
         return false;
     }
-    if (mode == 0 && sum > kDealTotal) {
-        why = "the chips add up to more than " + std::to_string(kDealTotal) + ", or a 2048 that ended the game";
+    if (mode == 0 && sum > rules::kDealTotal) {  // a Popper only takes some away
+        why = "the chips add up to more than " + std::to_string(rules::kDealTotal) + ", or a 2048 that ended the game";
         return false;
     }
     return true;
@@ -127,21 +146,16 @@ std::optional<SavedGame> from_json(const nlohmann::json& j, int mode, std::strin
         return std::nullopt;
     }
     for (const auto& [key, value] : j.items())
-        if (std::find(std::begin(kGameKeys), std::end(kGameKeys), key) == std::end(kGameKeys)) {
+        if (!known_key(key)) {
             why = "it holds \"" + key + "\", which this game does not know";
             return std::nullopt;
         }
     SavedGame g;
-    const bool ok = read_whole(j, "timermode", mode, mode, g.timermode, why) && read_columns(j, mode, g.columns, why) &&
-                    read_whole(j, "score", 0, kMaxScore, g.score, why) &&
-                    read_whole(j, "moves", 0, kMaxCount, g.moves, why) &&
-                    read_whole(j, "moves2", 0, kMaxCount, g.moves2, why) &&
-                    read_whole(j, "multi", 1, kMaxCount, g.multi, why) && read_whole(j, "time", 0, 15, g.time, why) &&
-                    read_whole(j, "freeze", 0, kMaxFreeze, g.freeze, why) &&
-                    read_whole(j, "twozerofoureight", 0, kMaxCount, g.twozerofoureight, why);
+    bool ok = read_whole(j, "timermode", mode, mode, g.timermode, why) && read_columns(j, mode, g.columns, why);
+    for_each_counter([&](const auto& c) { ok = ok && read_whole(j, c.key, c.lo, c.hi, g.*c.saved, why); });
+    for (std::size_t k = 0; k < kScoreFlags.size(); ++k)
+        ok = ok && read_whole(j, kScoreFlags[k].name, 0, 1, g.achievements[k], why);
     if (!ok) return std::nullopt;
-    for (int k = 0; k < 6; ++k)
-        if (!read_whole(j, kAchievementKey[k], 0, 1, g.achievements[k], why)) return std::nullopt;
     return g;
 }
 
@@ -181,15 +195,9 @@ void drop(Runtime& rt, int mode) {
 void lay(Screen& screen, const SavedGame& g) {
     GameState& s = state(screen.runtime());
     for (int k = 0; k < geo::kColumns; ++k) place_column(screen, k, g.columns[k]);
-    s.score = g.score;
-    s.moves = g.moves;
-    s.moves2 = g.moves2;
-    s.multi = g.multi;
-    s.time = g.time;
-    s.freeze = g.freeze;
-    s.twozerofoureight = g.twozerofoureight;
+    for_each_counter([&](const auto& c) { s.*c.state = g.*c.saved; });
     if (Board* board = screen.first<Board>())
-        for (int k = 0; k < 6; ++k) board->*kAchievementFlag[k] = g.achievements[k];
+        for (std::size_t k = 0; k < kScoreFlags.size(); ++k) board->*kScoreFlags[k].flag = g.achievements[k];
     screen.each<BoardBuilder>([](BoardBuilder& b) { b.keep_board = true; });
 }
 
@@ -225,14 +233,8 @@ SavedGame snapshot(const Screen& screen) {
             });
     if (const Chip* lifted = screen.get<Chip>(board.select))
         if (const int k = geo::column_of(lifted->startx); k >= 0) g.columns[k].push_back(lifted->level);
-    g.score = s.score;
-    g.moves = s.moves;
-    g.moves2 = s.moves2;
-    g.multi = s.multi;
-    g.time = s.time;
-    g.freeze = s.freeze;
-    g.twozerofoureight = s.twozerofoureight;
-    for (int k = 0; k < 6; ++k) g.achievements[k] = board.*kAchievementFlag[k];
+    for_each_counter([&](const auto& c) { g.*c.saved = s.*c.state; });
+    for (std::size_t k = 0; k < kScoreFlags.size(); ++k) g.achievements[k] = board.*kScoreFlags[k].flag;
     return g;
 }
 

@@ -13,19 +13,22 @@
 #include <string_view>
 #include <vector>
 
+#include "core/score_achievements.hpp"
+#include "kit/rules.hpp"
 #include "platform/runtime.hpp"
 
 inline constexpr const char* kSavedGameFile = "game.json";
 
-// Everything needed to continue a game exactly.
+// Everything needed to continue a game exactly. The counters are written and read through
+// one table in saved_game.cpp: a new one is a field here and a line there.
 struct SavedGame {
     int timermode = 0;
     std::array<std::vector<int>, 6> columns;  // chip levels of columns 1..6, bottom first
     std::int64_t score = 0;
     int moves = 0, moves2 = 0, multi = 1;
-    int time = 15, freeze = 0, twozerofoureight = 0;
+    int time = rules::kClockSeconds, freeze = 0, twozerofoureight = 0;
     // The Board's score achievements already posted in this game: a_10k .. a_750k.
-    std::array<int, 6> achievements{};
+    std::array<int, kScoreAchievements.size()> achievements{};
 };
 
 using SavedGames = std::array<std::optional<SavedGame>, 2>;  // classic, timer

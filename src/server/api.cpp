@@ -10,6 +10,9 @@
 namespace {
 
 constexpr std::int64_t kKeptAnswerSeconds = 24 * 60 * 60;
+// A key still under way this long after it was taken belongs to a request that will not
+// finish (its server stopped): a retry takes it over.
+constexpr std::int64_t kAbandonedSeconds = 60;
 constexpr std::size_t kMaxIdempotencyKey = 255;
 constexpr std::size_t kDigestBytes = 32;  // a SHA-256
 // Token hashes whose players are known, so that most requests skip the store's lookup
@@ -96,7 +99,7 @@ Response Api::answer(const Request& request, std::string& route_name) {
                      {"Access-Control-Max-Age", "600"}};
         return r;
     }
-    if (const int wait = per_address_.take(request.peer)) return too_many(wait);
+    if (const int wait = per_address_.take(client_address(request))) return too_many(wait);
 
     Router::Match m = router_.match(request.method, request.path);
     if (!m.route) {
@@ -126,17 +129,23 @@ Response Api::answer(const Request& request, std::string& route_name) {
     if (request.method != "POST" || key.empty()) return route.handler(call);
     if (!key_shaped(key))
         return error_reply(400, "bad_idempotency_key", "an Idempotency-Key is 1 to 255 printable ASCII characters");
+    return answer_once(route, call, key);
+}
+
+Response Api::answer_once(const Route& route, Call& call, std::string_view key) {
     // The key is the client's secret: the answer is kept sealed under it, so the store
     // never holds a token in the clear, and only a client that knows the key reads it.
     const std::string scope = route.pattern + "\n" + std::to_string(call.player) + "\n" + std::string(key);
     const std::string stored_key = sha256("kept answer\n" + scope);
+    const std::string body_digest = sha256(call.request.body);
+    Store& store = context_.store;
     const auto now = std::chrono::duration_cast<std::chrono::seconds>(context_.clock().time_since_epoch()).count();
-    if (auto kept = context_.store.claim_key(stored_key, now, now - kKeptAnswerSeconds)) {
+    if (auto kept = store.claim_key(stored_key, now, now - kKeptAnswerSeconds, now - kAbandonedSeconds)) {
         if (kept->status == 0)
             return error_reply(409, "in_progress", "a request with this Idempotency-Key is still being answered");
         if (auto sealed = open_sealed(scope, kept->body); sealed && sealed->size() >= kDigestBytes) {
             // A key sent again with another body is a client's mistake, not a retry.
-            if (sealed->compare(0, kDigestBytes, sha256(request.body)) != 0)
+            if (sealed->compare(0, kDigestBytes, body_digest) != 0)
                 return error_reply(422, "key_reused", "this Idempotency-Key came with another body");
             Response r;
             r.status = kept->status;
@@ -144,24 +153,29 @@ Response Api::answer(const Request& request, std::string& route_name) {
             r.headers.emplace_back("Idempotent-Replayed", "true");
             return r;
         }
-        context_.store.release_key(stored_key);
+        store.release_key(stored_key);
         return error_reply(409, "in_progress", "the answer kept for this Idempotency-Key is unreadable; try again");
     }
+    // Whatever goes wrong from here, the key is given up, so that a retry runs afresh
+    // (and should even that fail, the claim is taken over once abandoned).
+    const auto give_up = [&] {
+        try {
+            store.release_key(stored_key);
+        } catch (const StoreUnavailable&) {
+        }
+    };
     Response r;
     try {
         r = route.handler(call);
+        // An answer of the server's own failure is not kept: the retry is what it is for.
+        if (r.status >= 500)
+            give_up();
+        else
+            store.keep_answer(stored_key, {r.status, seal(scope, body_digest + r.body)});
     } catch (...) {
-        try {
-            context_.store.release_key(stored_key);
-        } catch (const StoreUnavailable&) {
-        }
+        give_up();
         throw;
     }
-    // An answer of the server's own failure is not kept: the retry is what it is for.
-    if (r.status >= 500)
-        context_.store.release_key(stored_key);
-    else
-        context_.store.keep_answer(stored_key, {r.status, seal(scope, sha256(request.body) + r.body)});
     return r;
 }
 
@@ -180,6 +194,20 @@ void Api::log_store_error(std::string line) {
         line += " (and " + std::to_string(unlogged_) + " more store errors since the last line)";
     unlogged_ = 0;
     std::fprintf(stderr, "stackwell-server: %s\n", line.c_str());
+}
+
+std::string Api::client_address(const Request& request) const {
+    // Behind a load balancer every peer is the balancer: the client is the address it
+    // appended last to X-Forwarded-For. Only a balancer named in the settings is believed;
+    // anyone else could write the header.
+    const auto& proxies = context_.settings.proxies;
+    const std::string_view forwarded = request.header("x-forwarded-for");
+    if (forwarded.empty() || std::find(proxies.begin(), proxies.end(), request.peer) == proxies.end())
+        return request.peer;
+    std::string_view last = forwarded.substr(forwarded.rfind(',') + 1);
+    while (!last.empty() && last.front() == ' ') last.remove_prefix(1);
+    while (!last.empty() && last.back() == ' ') last.remove_suffix(1);
+    return last.empty() ? request.peer : std::string(last);
 }
 
 std::optional<Response> Api::authorize(const Request& request, Call& call) {

@@ -29,6 +29,10 @@ public:
 
 private:
     Response answer(const Request& request, std::string& route_name);
+    // The route's answer, or the one kept for the request's Idempotency-Key.
+    Response answer_once(const Route& route, Call& call, std::string_view key);
+    // Where the request comes from, for its per-address limit.
+    std::string client_address(const Request& request) const;
     // The player of the request's bearer token, or a refusal.
     std::optional<Response> authorize(const Request& request, Call& call);
 

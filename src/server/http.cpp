@@ -9,10 +9,12 @@ int hex_digit(char c) {
     return -1;
 }
 
-bool decode(std::string_view in, std::string& out) {
+}  // namespace
+
+bool percent_decode(std::string_view in, std::string& out, bool plus_is_space) {
     out.clear();
     for (std::size_t i = 0; i < in.size(); ++i) {
-        if (in[i] == '+') {
+        if (in[i] == '+' && plus_is_space) {
             out += ' ';
         } else if (in[i] == '%') {
             if (i + 2 >= in.size()) return false;
@@ -26,8 +28,6 @@ bool decode(std::string_view in, std::string& out) {
     }
     return true;
 }
-
-}  // namespace
 
 std::string_view Request::header(const std::string& name) const {
     const auto it = headers.find(name);
@@ -47,8 +47,8 @@ bool split_target(std::string_view target, std::string& path, std::map<std::stri
         if (pair.empty()) continue;
         const std::size_t eq = pair.find('=');
         std::string key, value;
-        if (!decode(pair.substr(0, eq), key)) return false;
-        if (eq != std::string_view::npos && !decode(pair.substr(eq + 1), value)) return false;
+        if (!percent_decode(pair.substr(0, eq), key, true)) return false;
+        if (eq != std::string_view::npos && !percent_decode(pair.substr(eq + 1), value, true)) return false;
         query.emplace(std::move(key), std::move(value));
     }
     return true;

@@ -27,5 +27,9 @@ struct Response {
     std::vector<std::pair<std::string, std::string>> headers;
 };
 
+// "%41+b" as "A b" (in a query, `plus_is_space`) or "A+b" (in a path); false for a
+// malformed escape.
+bool percent_decode(std::string_view in, std::string& out, bool plus_is_space);
+
 // Splits "/a/b?x=1&y=%20" into its path and decoded query; false for a malformed escape.
 bool split_target(std::string_view target, std::string& path, std::map<std::string, std::string>& query);

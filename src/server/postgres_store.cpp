@@ -49,7 +49,7 @@ const std::vector<std::pair<const char*, std::string>> kStatements = {
      "INSERT INTO achievements (player, id, percent, first_earned) VALUES ($1, $2, $3, $4)"
      " ON CONFLICT (player, id) DO UPDATE SET percent = greatest(achievements.percent, excluded.percent)"},
     {"achievements", "SELECT id, percent, first_earned FROM achievements WHERE player = $1 ORDER BY first_earned, id"},
-    {"forget_keys", "DELETE FROM kept_answers WHERE created < $1"},
+    {"forget_keys", "DELETE FROM kept_answers WHERE created < $1 OR (status = 0 AND created < $2)"},
     {"claim_key",
      "INSERT INTO kept_answers (key, status, body, created) VALUES ($1, 0, '', $2) ON CONFLICT DO NOTHING RETURNING 1"},
     {"kept_answer", "SELECT status, body FROM kept_answers WHERE key = $1"},
@@ -266,10 +266,10 @@ std::vector<EarnedAchievement> PostgresStore::achievements(std::int64_t player) 
 }
 
 std::optional<KeptAnswer> PostgresStore::claim_key(const std::string& key, std::int64_t now,
-                                                   std::int64_t expired_before) {
+                                                   std::int64_t expired_before, std::int64_t abandoned_before) {
     return with_connection([&](pqxx::connection& c) -> std::optional<KeptAnswer> {
         pqxx::nontransaction t(c);
-        t.exec_prepared("forget_keys", expired_before);
+        t.exec_prepared("forget_keys", expired_before, abandoned_before);
         if (!t.exec_prepared("claim_key", bytea(key), now).empty()) return std::nullopt;
         const pqxx::result r = t.exec_prepared("kept_answer", bytea(key));
         if (r.empty()) return KeptAnswer{0, ""};  // given up this moment: still under way

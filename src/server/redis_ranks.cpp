@@ -1,6 +1,8 @@
 #include "server/redis_ranks.hpp"
 
 #include <cstdlib>
+#include <map>
+#include <string_view>
 #include <memory>
 
 #include <hiredis/hiredis.h>
@@ -33,6 +35,8 @@ return n
 )";
 
 const std::string kIfReady = "if redis.call('EXISTS', KEYS[3]) == 0 then return -1 end\n";
+
+const std::string kApplyIfReady = kIfReady + kApply;
 
 const std::string kTop = kIfReady + "return redis.call('ZREVRANGE', KEYS[1], 0, tonumber(ARGV[1]) - 1, 'WITHSCORES')";
 
@@ -99,13 +103,29 @@ public:
         return reply;
     }
 
+    // Runs a script by its digest, loading it first where Redis does not know it (a new
+    // connection, a restarted Redis): the script's text is sent once, not every call.
     ReplyPtr eval(const std::string& source, const std::string& board, const std::vector<std::string>& args) {
-        std::vector<std::string> all = {"EVAL", source, "3", key(board, "ranks"), key(board, "orders"), key(board, "ready")};
-        all.insert(all.end(), args.begin(), args.end());
-        return command(all);
+        std::string& digest = digests_[&source];  // the scripts are constants of this file
+        for (int attempt = 0;; ++attempt) {
+            if (digest.empty()) {
+                ReplyPtr loaded = command({"SCRIPT", "LOAD", source});
+                digest.assign(loaded->str, loaded->len);
+            }
+            std::vector<std::string> all = {"EVALSHA", digest, "3", key(board, "ranks"), key(board, "orders"),
+                                            key(board, "ready")};
+            all.insert(all.end(), args.begin(), args.end());
+            try {
+                return command(all);
+            } catch (const StoreUnavailable& e) {
+                if (attempt > 0 || std::string_view(e.what()).find("NOSCRIPT") == std::string_view::npos) throw;
+                digest.clear();
+            }
+        }
     }
 
 private:
+    std::map<const std::string*, std::string> digests_;
     redisContext* ctx_ = nullptr;
 };
 
@@ -172,7 +192,7 @@ void RedisRanks::script(const std::string& board, const std::string& source, con
 
 void RedisRanks::apply(const std::string& board, const RankEntry& entry) {
     try {
-        script(board, kIfReady + kApply,
+        script(board, kApplyIfReady,
                {std::to_string(entry.player), std::to_string(entry.order), std::to_string(entry.result)},
                [](const void*) {});
     } catch (const StoreUnavailable&) {

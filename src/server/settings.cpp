@@ -74,6 +74,7 @@ Settings Settings::parse(const std::vector<std::string>& args, const std::vector
              host_port(o, rest, s.redis_host, s.redis_port);
          }},
         {"origins", [&](const auto&, const auto& v) { s.origins = split_list(v); }},
+        {"proxies", [&](const auto&, const auto& v) { s.proxies = split_list(v); }},
         {"rate-limit", [&](const auto& o, const auto& v) { s.rate_limit = number(o, v, 0, 1e9); }},
         {"unverified",
          [&](const auto& o, const auto& v) {

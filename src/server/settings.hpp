@@ -22,6 +22,7 @@ struct Settings {
     std::string redis_host;  // empty: no Redis
     unsigned short redis_port = 6379;
     std::vector<std::string> origins;  // pages allowed to call from another origin
+    std::vector<std::string> proxies;  // load balancers whose X-Forwarded-For is believed
     double rate_limit = 50;            // requests a second per token and per address; 0 none
     std::set<std::string> unverified;  // boards that take plain score posts
     std::string site;                  // a folder served from "/", or none
@@ -35,5 +36,5 @@ struct Settings {
 inline constexpr const char* kSettingsHelp =
     "usage: stackwell-server [--listen HOST:PORT] [--store sqlite:PATH|postgres:URI] [--redis redis://HOST:PORT]\n"
     "                        [--origins URL,...] [--rate-limit N] [--unverified BOARD,...] [--site DIR]\n"
-    "                        [--threads N] [--read-timeout SECONDS]\n"
+    "                        [--threads N] [--read-timeout SECONDS] [--proxies ADDRESS,...]\n"
     "Each option may be given in the environment instead, as STACKWELL_LISTEN, STACKWELL_STORE, ...\n";

@@ -49,13 +49,8 @@ bool accepts(std::string_view header, std::string_view encoding) {
 Site::Site(std::filesystem::path root) : root_(std::filesystem::weakly_canonical(std::move(root))) {}
 
 Response Site::serve(const Request& request) const {
-    std::string path;
-    std::map<std::string, std::string> unused;
-    // The path decoded as a query value would be, bar '+', which a path keeps.
-    std::string raw = request.path;
-    for (std::size_t i = raw.find('+'); i != std::string::npos; i = raw.find('+', i + 3)) raw.replace(i, 1, "%2B");
-    if (!split_target("?p=" + raw, path, unused)) return error_reply(400, "bad_request", "a malformed escape");
-    const std::string& relative = unused["p"];
+    std::string relative;
+    if (!percent_decode(request.path, relative, false)) return error_reply(400, "bad_request", "a malformed escape");
     // No step out of the folder, no hidden file, no NUL.
     if (relative.find('\0') != std::string::npos || relative.find("/.") != std::string::npos ||
         relative.find('\\') != std::string::npos)

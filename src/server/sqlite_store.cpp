@@ -324,11 +324,14 @@ std::vector<EarnedAchievement> SqliteStore::achievements(std::int64_t player) {
 }
 
 std::optional<KeptAnswer> SqliteStore::claim_key(const std::string& key, std::int64_t now,
-                                                 std::int64_t expired_before) {
+                                                 std::int64_t expired_before, std::int64_t abandoned_before) {
     std::lock_guard writing(write_mu_);
     Lease c(*pool_);
     Connection::Transaction tx(*c);
-    c->prepare("DELETE FROM kept_answers WHERE created < ?1").bind(1, expired_before).run();
+    c->prepare("DELETE FROM kept_answers WHERE created < ?1 OR (status = 0 AND created < ?2)")
+        .bind(1, expired_before)
+        .bind(2, abandoned_before)
+        .run();
     std::optional<KeptAnswer> kept;
     {
         Statement st = c->prepare("SELECT status, body FROM kept_answers WHERE key = ?1");

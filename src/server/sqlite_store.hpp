@@ -30,7 +30,8 @@ public:
     std::vector<BoardRow> around(const std::string& board, std::int64_t player, int span) override;
     void post_achievement(std::int64_t player, const std::string& id, double percent, const std::string& now) override;
     std::vector<EarnedAchievement> achievements(std::int64_t player) override;
-    std::optional<KeptAnswer> claim_key(const std::string& key, std::int64_t now, std::int64_t expired_before) override;
+    std::optional<KeptAnswer> claim_key(const std::string& key, std::int64_t now, std::int64_t expired_before,
+                                        std::int64_t abandoned_before) override;
     void keep_answer(const std::string& key, const KeptAnswer& answer) override;
     void release_key(const std::string& key) override;
 

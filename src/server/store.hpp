@@ -72,9 +72,10 @@ public:
 
     // Takes the key for a request about to be answered: none when it is now this caller's,
     // else the answer kept for it (status 0: another request with the key is under way).
-    // Keys older than `expired_before` (seconds since the epoch) are forgotten.
-    virtual std::optional<KeptAnswer> claim_key(const std::string& key, std::int64_t now,
-                                                std::int64_t expired_before) = 0;
+    // Keys older than `expired_before` (seconds since the epoch) are forgotten, and so
+    // are keys still under way that were taken before `abandoned_before`.
+    virtual std::optional<KeptAnswer> claim_key(const std::string& key, std::int64_t now, std::int64_t expired_before,
+                                                std::int64_t abandoned_before) = 0;
     // Keeps the answer of a claimed key, or gives the key up so that a retry runs afresh.
     virtual void keep_answer(const std::string& key, const KeptAnswer& answer) = 0;
     virtual void release_key(const std::string& key) = 0;

@@ -10,7 +10,7 @@
 
 namespace prompts {
 inline constexpr double kY = 280;
-inline constexpr double kBoxW = 640, kBoxH = 120;
+inline constexpr double kBoxW = kDesignW, kBoxH = 120;
 inline constexpr double kEnterGravity = 0.5, kBounceGravity = 1;
 inline constexpr double kMaxSpeed = 15;
 inline constexpr double kFirstBounce = 8, kBounceDrop = 2;

@@ -90,8 +90,8 @@ void TutorialShopButton::on_click() {
 void build_tutorial_done_screen(Screen& screen) {
     screen.create<DisplayScaler>(0, 0);
     apply_theme(screen);
-    screen.create<TutorialDoneText>(320, kTextY);
-    screen.create<CoinNotice>(320, kCoinY);
-    screen.create<TutorialShopButton>(320, kButtonY);
+    screen.create<TutorialDoneText>(kCentreX, kTextY);
+    screen.create<CoinNotice>(kCentreX, kCoinY);
+    screen.create<TutorialShopButton>(kCentreX, kButtonY);
     screen.create<RestartKey>(0, 0);
 }

@@ -241,30 +241,39 @@ TEST_F(BoardTest, PressesWhileTheBoardIsBusyLiftNothingButRestartTheHintsWait) {
 }
 
 // A quick lift and drop: the drop tapped while the chip still rises is kept and carried
-// out once the chip is up (never mid-rise); of several, the latest counts.
+// out once the chip is up (never mid-rise); of several, the latest counts. Every column
+// keeps a drop, the first and the last too.
 TEST_F(BoardTest, ADropTappedDuringTheRiseLandsOnceTheChipIsUp) {
     struct Tap { int frames_after_lift; int column; };
     struct Case {
-        const char* what;
+        std::string what;
         std::vector<Tap> taps;
         int lands_in;
+        int lifted_from = 1;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"1 frame after the lift", {{1, 2}}, 2},
         {"3 frames after", {{3, 2}}, 2},
         {"6 frames after", {{6, 2}}, 2},
         {"two taps: the latest counts", {{2, 3}, {5, 2}}, 2},
     };
+    for (int column = 1; column <= geo::kColumns; ++column)
+        cases.push_back({"onto column " + std::to_string(column), {{3, column}}, column, column == 1 ? 2 : 1});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         start_game(0);
-        lay({{1}, {}, {}});  // a 4 on the floor: 14 frames to rise
+        // A 4 on the floor of its column (14 frames to rise), and an 8 on the floor of the
+        // next, so that the column tops are kept as in play.
+        std::vector<std::vector<int>> columns(geo::kColumns);
+        columns[c.lifted_from - 1] = {1};
+        columns[c.lifted_from % geo::kColumns] = {2};
+        lay(columns);
         auto touch = [&](int column) {  // pressed and lifted within one frame
             const Vec2 at{geo::kColumnLeft[column - 1] + 40, 700};
             rt().input(TouchBegan{at});
             rt().input(TouchEnded{at});
         };
-        touch(1);
+        touch(c.lifted_from);
         frames(1);
         ASSERT_FALSE(board().select.is_zero());
         const ObjectId lifted = board().select;
@@ -281,6 +290,7 @@ TEST_F(BoardTest, ADropTappedDuringTheRiseLandsOnceTheChipIsUp) {
                 frames(1);
                 watch();
             }
+            ASSERT_EQ(board().drop, Board::kIdleOrRising) << "the tap comes while the chip rises";
             touch(t.column);
             frames(1);
             ++frame;
@@ -289,8 +299,11 @@ TEST_F(BoardTest, ADropTappedDuringTheRiseLandsOnceTheChipIsUp) {
         ASSERT_LT(frames_until(watch, 200), 200) << "the lift ends";
         EXPECT_TRUE(was_up);
         EXPECT_FALSE(fell_mid_rise);
-        EXPECT_EQ(column_levels(c.lands_in), std::vector<int>{1});
-        EXPECT_TRUE(column_levels(1).empty());
+        const std::vector<int> under = c.lands_in - 1 == c.lifted_from % geo::kColumns ? std::vector<int>{2} : std::vector<int>{};
+        std::vector<int> landed = under;
+        landed.push_back(1);
+        EXPECT_EQ(column_levels(c.lands_in), landed);
+        EXPECT_TRUE(column_levels(c.lifted_from).empty());
         EXPECT_EQ(st().moves, 1);
         EXPECT_EQ(st().moves2, 1) << "one drop, however many taps";
     }

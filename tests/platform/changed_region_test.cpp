@@ -66,6 +66,41 @@ TEST(ChangedRegion, CoversWhatChangedAndLeavesTheRest) {
     }
 }
 
+// The points just outside a dot's edges at (x, y) (its 10 x 10 frame about its middle):
+// a texture rounded to whole pixels and filtered reaches past the frame there.
+std::vector<Vec2> just_outside(double x, double y) {
+    constexpr double kHalf = 5, kBeyond = 1.5;
+    return {{x - kHalf - kBeyond, y}, {x + kHalf + kBeyond, y}, {x, y - kHalf - kBeyond}, {x, y + kHalf + kBeyond}};
+}
+
+TEST(ChangedRegion, AMovedSpriteIsRedrawnJustPastEachEdgeOfBothPlaces) {
+    const ChangedRegion r = changed_region(frame({dot(100, 100)}), frame({dot(103, 104)}), kCatalogue);
+    ASSERT_FALSE(r.whole);
+    for (Vec2 at : {Vec2{100, 100}, Vec2{103, 104}})
+        for (Vec2 p : just_outside(at.x, at.y)) EXPECT_TRUE(covered(r, p)) << p.x << ", " << p.y;
+}
+
+// More far-apart things move than a frame keeps boxes for: the boxes are joined, and
+// every place each thing left and reached is still redrawn.
+TEST(ChangedRegion, BoxesJoinedPastTheMostAFrameKeepsStillCoverEveryMove) {
+    std::vector<Drawing> before, after;
+    std::vector<Vec2> places;
+    for (int k = 0; k < 14; ++k) {
+        // Seven pairs down the left and the right of the screen, each pair's dots apart.
+        const double x = (k % 2 == 0 ? 60 : 90) + (k / 2 % 2) * 480, y = 80 + (k / 2) * 150;
+        before.push_back(dot(x, y));
+        after.push_back(dot(x + 3, y + 2));
+        places.push_back({x, y});
+        places.push_back({x + 3, y + 2});
+    }
+    const ChangedRegion r = changed_region(frame(before), frame(after), kCatalogue);
+    ASSERT_FALSE(r.whole) << "a few small moves are redrawn in part";
+    for (Vec2 at : places) {
+        EXPECT_TRUE(covered(r, at)) << at.x << ", " << at.y;
+        for (Vec2 p : just_outside(at.x, at.y)) EXPECT_TRUE(covered(r, p)) << p.x << ", " << p.y;
+    }
+}
+
 TEST(ChangedRegion, AMovedViewOrAMostlyNewPictureIsRedrawnWhole) {
     EXPECT_TRUE(changed_region(frame({dot(1, 1)}), frame({dot(1, 1)}, View{0, 40}), kCatalogue).whole);
     std::vector<Drawing> before, after;

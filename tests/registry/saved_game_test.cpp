@@ -211,8 +211,12 @@ TEST_F(SavedGameTest, APartOfTheFileTheGameCannotTrustIsDroppedAloneAndTheFileKe
         change(j);
         return j.dump();
     };
-    std::string deep = good_text;
-    deep.insert(deep.rfind('}'), R"(, "notes": )" + std::string(100000, '[') + std::string(100000, ']'));
+    auto with_notes = [&](std::size_t levels) {  // a key of someone else nested `levels` deep
+        std::string text = good_text;
+        text.insert(text.rfind('}'), R"(, "notes": )" + std::string(levels, '[') + std::string(levels, ']'));
+        return text;
+    };
+    const std::string deep = with_notes(100000);
     std::string huge = good_text;
     huge.insert(huge.rfind('}'), R"(, "notes": ")" + std::string(Storage::kMaxTextBytes, 'x') + "\"");
     enum Keeps { both, neither, classic_only, timer_only };
@@ -229,6 +233,9 @@ TEST_F(SavedGameTest, APartOfTheFileTheGameCannotTrustIsDroppedAloneAndTheFileKe
         {"JSON of someone else", R"({"my": "own notes"})", neither, 1},
         {"a version to come", edited([](auto& j) { j["version"] = 2; }), neither, 1},
         {"nested 100000 deep", deep, neither, 1},
+        // The reader's cap is 64 levels, the file's own object the first of them.
+        {"a key of someone else nested 64 deep", with_notes(63), both, 1},
+        {"nested 65 deep", with_notes(64), neither, 1},
         {"past the size cap", huge, neither, 1},
         {"a key of someone else", edited([](auto& j) { j["notes"] = "mine"; }), both, 1},
         {"eight chips in a column", edited([](auto& j) { j["classic"]["columns"][0] = {0, 1, 0, 1, 0, 1, 0, 1}; }), timer_only, 1},

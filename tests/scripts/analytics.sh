@@ -3,10 +3,7 @@
 # real play through the runner with the local services: a timer game with a 2048 that
 # ends by the clock and whose game-over offer pays a video, a classic game won, the
 # shop's popup video, purchases of every kind, and the free-coins button.
-set -euo pipefail
-game="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/lib/common.sh" "$@"
 data="$work/data"
 mkdir -p "$data"
 run() { "$game" --headless --local-services --seed 11 --data-dir "$data" --script "$@" > /dev/null; }

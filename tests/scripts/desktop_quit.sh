@@ -2,12 +2,7 @@
 # The desktop game told to stop (SIGTERM, as a session's end or `kill` does; SDL turns it
 # into the window's close) in the middle of a timer game writes the game, and the next
 # start's timer play button continues it.
-set -euo pipefail
-game="$1"
-work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/lib/common.sh" "$@"
 mkdir -p "$work/data"
 printf '[tut]\ndone=1\n' > "$work/data/tallyscore.ini"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
@@ -18,13 +13,14 @@ holds_timer_game() {
 stop() {
   kill -TERM "$pid"
   wait "$pid" || fail "the game did not stop cleanly"
-  pid=
+  pids=()
 }
 
 # A timer game opened straight away; stopped while it is dealt or just after, the move
 # under way plays out and the whole board is written.
 "$game" --data-dir "$work/data" --seed 1 --start GameScreen --mode timer 2> "$work/one.log" &
 pid=$!
+pids=("$pid")
 sleep 1
 stop
 holds_timer_game || fail "no timer game in game.json: $(cat "$work/data/game.json" 2>&1)"
@@ -34,6 +30,7 @@ cp "$work/data/game.json" "$work/first.json"
 # out of the file) the game is stopped again, and writes the same board back.
 "$game" --data-dir "$work/data" --seed 2 --mode timer 2> "$work/two.log" &
 pid=$!
+pids=("$pid")
 for _ in $(seq 300); do holds_timer_game || break; sleep 0.1; done
 holds_timer_game && fail "the timer play button did not continue the saved game"
 sleep 0.3

@@ -2,10 +2,7 @@
 # The end of a game through the runner: a classic game won and a timer game ended by the
 # clock each reach the game over, count up, save the coins and the best of the mode, and
 # lead on: a new game of the same mode, a share of the best, the title.
-set -euo pipefail
-game="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/lib/common.sh" "$@"
 
 { cat "$(dirname "$0")/classic_win.txt"; cat <<'SCRIPT'
 dump
@@ -40,19 +37,10 @@ SCRIPT
 
 python3 - "$work/classic.json" "$work/timer.json" "$work/classic.ini" "$work/data/tallyscore.ini" <<'PY'
 import base64, configparser, json, sys
-
-def dumps(path):
-    text, dec, i, out = open(path).read(), json.JSONDecoder(), 0, []
-    while True:
-        while i < len(text) and text[i].isspace():
-            i += 1
-        if i >= len(text):
-            return out
-        d, i = dec.raw_decode(text, i)
-        out.append(d)
+from dumps import one, read as dumps
 
 def box(d):
-    return next(o for o in d["objects"] if o["kind"] == "ScoreBox")
+    return one(d, "ScoreBox")
 
 def saved(path):
     ini = configparser.ConfigParser()

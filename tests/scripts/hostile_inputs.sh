@@ -2,11 +2,7 @@
 # Inputs that must neither crash nor hold up a start: push events nested deep or grown
 # huge, from --push and from a script's `event push`, and named pipes or links where the
 # services' files belong. Each run ends cleanly within seconds.
-set -euo pipefail
-game="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/lib/common.sh" "$@"
 run() {  # STATUS_WANTED, then the game's arguments; the output in out.txt and err.txt
   local want="$1"; shift
   set +e
@@ -42,6 +38,30 @@ run 2 --script "$work/deep_event.txt" --data-dir "$work/d1"
 grep -q 'nested deeper than 64 levels' "$work/err.txt" || fail "deep event push: $(cat "$work/err.txt")"
 { printf 'frames 200\nevent push %s\nframes 2\ndump\n' "$(cat "$work/deep_data.json")"; } > "$work/deep_data.txt"
 run 0 --script "$work/deep_data.txt" --data-dir "$work/d1"
+log_has "PN: the notification's data is not read (nested deeper than 64 levels)"
+
+# The depth cap is 64 levels, the event's own object the first: at the cap an event and a
+# notification's data are read, one level more and they are refused as too deep.
+nested() {  # LEVELS, then JSON text around "@" that puts the @ that many levels deep
+  python3 -c "import sys; n = int(sys.argv[1]); print(sys.argv[2].replace('@', '[' * n + ']' * n))" "$@"
+}
+for levels in 64 65; do
+  nested $((levels - 1)) '{"type":"x","more":@}' > "$work/event$levels.json"
+  printf 'event push %s\n' "$(cat "$work/event$levels.json")" > "$work/event$levels.txt"
+  # The data is a string inside the event: the payload's object, then aps's.
+  data=$(nested $((levels - 2)) '{"aps":{"alert":"hi","more":@}}')
+  python3 -c "import json, sys; print(json.dumps({'type': 'notification', 'status': 1, 'data': sys.argv[1]}))" "$data" \
+    > "$work/data$levels.json"
+done
+run 0 --script "$work/s.txt" --data-dir "$work/d1" --push "$work/event64.json"
+run 0 --script "$work/event64.txt" --data-dir "$work/d1"
+run 2 --script "$work/s.txt" --data-dir "$work/d1" --push "$work/event65.json"
+grep -q 'nested deeper than 64 levels' "$work/err.txt" || fail "--push 65 deep: $(cat "$work/err.txt")"
+run 2 --script "$work/event65.txt" --data-dir "$work/d1"
+grep -q 'nested deeper than 64 levels' "$work/err.txt" || fail "event push 65 deep: $(cat "$work/err.txt")"
+run 0 --script "$work/started.txt" --data-dir "$work/d1" --push "$work/data64.json"
+log_has "ALERT: hi"
+run 0 --script "$work/started.txt" --data-dir "$work/d1" --push "$work/data65.json"
 log_has "PN: the notification's data is not read (nested deeper than 64 levels)"
 
 # Named pipes where the services' files belong: the start goes on, and the pipes stay.

@@ -4,23 +4,11 @@
 # game over to a new game, a buy in the shop, the ways back, and a whole run. Each walk is written
 # once in keys; its controller twin (the d-pad for the arrows and Tab, A for Return and
 # Space, B for Esc, the right shoulder for P) must end in the very same dump.
-set -euo pipefail
-game="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-export PYTHONPATH="$work"
-cat > "$work/dumps.py" <<'PY'
+. "$(dirname "$0")/lib/common.sh" "$@"
+export PYTHONPATH="$work:$PYTHONPATH"
+cat > "$work/walks.py" <<'PY'
 import json, sys
-def read(path):  # every dump of a run, in order
-    text, dec, out, i = open(path).read(), json.JSONDecoder(), [], 0
-    while i < len(text):
-        while i < len(text) and text[i].isspace(): i += 1
-        if i < len(text):
-            d, i = dec.raw_decode(text, i)
-            out.append(d)
-    return out
-def one(d, kind): return next((o for o in d["objects"] if o["kind"] == kind), None)
+from dumps import one, read
 def focus(d):  # the kind of the button the ring is on
     ring = one(d, "FocusRing")
     return next((o["kind"] for o in d["objects"] if o["id"] == ring["focus"]), None)
@@ -89,7 +77,7 @@ frames 1
 dump
 SCRIPT
 python3 - "$work/board.keys.json" <<'PY'
-from dumps import *
+from walks import *
 dumps = read(sys.argv[1])
 def chips(d): return sorted((o["x"], o["y"], o["level"]) for o in d["objects"] if o["kind"] == "Chip")
 start, merged, refused, home, paused, resumed, touched = dumps
@@ -131,7 +119,7 @@ frames 40
 dump
 SCRIPT
 python3 - "$work/popper.keys.json" <<'PY'
-from dumps import *
+from walks import *
 dumps = read(sys.argv[1])
 armed, popped = dumps
 assert armed["state"]["pop"] == 1, armed["state"]["pop"]
@@ -166,7 +154,7 @@ frames 200
 dump
 SCRIPT
 python3 - "$work/title.keys.json" <<'PY'
-from dumps import *
+from walks import *
 dumps = read(sys.argv[1])
 tabbed, shop, options, title, playing = dumps
 assert focus(tabbed) == "TitleShopButton", focus(tabbed)
@@ -199,7 +187,7 @@ frames 3
 dump
 SCRIPT
 python3 - "$work/shop.keys.json" <<'PY'
-from dumps import *
+from walks import *
 dumps = read(sys.argv[1])
 before, bought, left = dumps
 assert focus(before) == "BuyButton", focus(before)
@@ -220,7 +208,7 @@ dump
 SCRIPT
 } | walk gameover --start GameScreen --mode classic
 python3 - "$work/gameover.keys.json" <<'PY'
-from dumps import *
+from walks import *
 dumps = read(sys.argv[1])
 over, again = dumps
 assert over["screen"] == "GameOverScreen", over["screen"]
@@ -231,7 +219,7 @@ PY
 # A whole run from a first launch, by keys alone and by the controller alone.
 walk run < "$(dirname "$0")/key_walk.txt"
 python3 - "$work/run.keys.json" <<'PY'
-from dumps import *
+from walks import *
 [end] = read(sys.argv[1])
 s = end["state"]
 assert end["screen"] == "GameScreen" and s["timermode"] == 0 and end["kept"] == [], (end["screen"], end["kept"])
@@ -267,7 +255,7 @@ SCRIPT
 "$game" --headless --script "$work/numbers.txt" --seed 3 --data-dir "$work/numbers" --start GameScreen --mode timer \
   > "$work/numbers.json"
 python3 - "$work/numbers.json" <<'PY'
-from dumps import *
+from walks import *
 merged, dealt = read(sys.argv[1])
 assert one(merged, "Star") is not None, "the two 1024s merged into a coin star"
 assert one(merged, "ColumnCursor")["column"] == 2
@@ -310,7 +298,7 @@ SCRIPT
 "$game" --headless --script "$work/pad-shop.txt" --seed 3 --data-dir "$work/pad-shop" --start ShopScreen \
   > "$work/pad-shop.json"
 python3 - "$work/pad-game.json" "$work/pad-shop.json" <<'PY'
-from dumps import *
+from walks import *
 used, paused, playing = read(sys.argv[1])
 assert used["state"]["pu_freezer"] == 0 and used["state"]["freeze"] > 0, used["state"]
 assert used["state"]["pu_booster"] == 0, used["state"]["pu_booster"]

@@ -1,11 +1,7 @@
 #!/usr/bin/env bash
 # A game with moves made, then `quit`; the next run's play button continues it with the
 # same board, score and moves, and without dealing.
-set -euo pipefail
-game="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/lib/common.sh" "$@"
 mkdir -p "$work/data"
 printf '[tut]\ndone=1\n' > "$work/data/tallyscore.ini"
 

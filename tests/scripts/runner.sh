@@ -1,11 +1,7 @@
 #!/usr/bin/env bash
 # The headless runner as tools use it: a scripted game replays byte for byte from its
 # seed, a bad script line is reported before anything runs, and the dump keeps its keys.
-set -euo pipefail
-game="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/lib/common.sh" "$@"
 
 cat > "$work/play.txt" <<'SCRIPT'
 # deal, then lift a chip and drop it somewhere else

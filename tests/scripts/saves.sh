@@ -1,10 +1,6 @@
 #!/usr/bin/env bash
 # The save files as a player's device holds them, through the real game's start-up.
-set -euo pipefail
-game="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/lib/common.sh" "$@"
 printf 'frames 185\ndump\n' > "$work/s.txt"
 
 # A fresh install writes the whole unlock record with its first-run values.

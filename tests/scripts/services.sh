@@ -2,11 +2,7 @@
 # The outside services through the runner: a notification that launched the game opens
 # its link, the registration id is sent, two starts leave one reminder in the data
 # folder's notifications file, and analytics reach the JSON-lines file.
-set -euo pipefail
-game="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/lib/common.sh" "$@"
 
 cat > "$work/push.json" <<'JSON'
 {"type": "notification", "status": 1, "data": "{\"aps\": {\"alert\": \"New boards!\"}, \"url\": \"example.com/news\"}"}

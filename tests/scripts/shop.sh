@@ -2,11 +2,7 @@
 # A player with 40 coins leaves a timer game for the shop through the coin counter, buys
 # a chip set and a background, and goes back: the same game resumes wearing both, and
 # both save files hold the purchase.
-set -euo pipefail
-game="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/lib/common.sh" "$@"
 
 mkdir -p "$work/data"
 printf '[tut]\ndone=1\n[stars]\nammount=NDA=\n' > "$work/data/tallyscore.ini"
@@ -45,15 +41,8 @@ SCRIPT
 
 python3 - "$work/dumps.json" <<'PY'
 import json, sys
-text = open(sys.argv[1]).read()
-dec, at, dumps = json.JSONDecoder(), 0, []
-while at < len(text):
-    if text[at].isspace():
-        at += 1
-        continue
-    d, at = dec.raw_decode(text, at)
-    dumps.append(d)
-game, shop, back = dumps
+from dumps import read
+game, shop, back = read(sys.argv[1])
 board = lambda d: [o["id"] for o in d["objects"] if o["kind"] == "Board"]
 assert game["screen"] == "GameScreen" and board(game), game["screen"]
 assert shop["screen"] == "ShopScreen" and shop["kept"] == ["GameScreen"], (shop["screen"], shop["kept"])

@@ -1,10 +1,7 @@
 #!/usr/bin/env bash
 # A whole timer game through the runner: the deal, a 2048, the coin star and the
 # clearing, a second board, and the end by the clock; then a classic game to its win.
-set -euo pipefail
-game="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/lib/common.sh" "$@"
 
 cat > "$work/timer.txt" <<'SCRIPT'
 frames 300
@@ -43,19 +40,7 @@ SCRIPT
 
 python3 - "$work/timer.json" "$work/classic.json" <<'PY'
 import json, sys
-
-def dumps(path):
-    text, dec, i, out = open(path).read(), json.JSONDecoder(), 0, []
-    while True:
-        while i < len(text) and text[i].isspace():
-            i += 1
-        if i >= len(text):
-            return out
-        d, i = dec.raw_decode(text, i)
-        out.append(d)
-
-def kinds(d):
-    return [o["kind"] for o in d["objects"]]
+from dumps import kinds, read as dumps
 
 merge, paid, second_board, end = dumps(sys.argv[1])
 assert "Star" in kinds(merge), kinds(merge)

@@ -2,13 +2,7 @@
 # Two copies of the game on one data folder: the second, desktop or runner, says in one
 # line that Stackwell is already running and leaves, and the first one's saves are whole.
 # A desktop copy also says it in a message box, for a player who started it from a menu.
-set -euo pipefail
-game="$1"
-work=$(mktemp -d)
-first=
-display=
-trap '[ -n "$first" ] && kill "$first" 2>/dev/null; [ -n "$display" ] && kill "$display" 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/lib/common.sh" "$@"
 
 mkdir -p "$work/data"
 # Stray files where older builds kept their lock take nothing from the lock.
@@ -20,6 +14,7 @@ printf 'frames 1\ndump\n' > "$work/short.txt"
 
 "$game" --headless --script "$work/long.txt" --data-dir "$work/data" > /dev/null &
 first=$!
+pids=("$first")
 # The first copy holds the folder once its start-up has rewritten the unlock file.
 for _ in $(seq 100); do grep -q 'c7=MQ==' "$work/data/cu.ini" 2>/dev/null && break; sleep 0.05; done
 grep -q 'c7=MQ==' "$work/data/cu.ini" || fail "the first copy never started"
@@ -41,6 +36,7 @@ SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy refused "a second desktop game" "$ga
 # On a real display the refusal shows in a box; closing it ends the copy with status 1.
 Xvfb -displayfd 3 -screen 0 640x480x24 3> "$work/display.txt" 2> /dev/null &
 display=$!
+pids+=("$display")
 for _ in $(seq 100); do [ -s "$work/display.txt" ] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$work/display.txt")"
 set +e
@@ -58,11 +54,11 @@ set -e
 [ "$status" -eq 1 ] || fail "the boxed refusal ended with status $status"
 grep -q 'Stackwell is already running' "$work/err.txt" || fail "the boxed refusal: $(cat "$work/err.txt")"
 kill "$display"
-display=
+pids=("$first")
 
 kill -9 "$first"
 wait "$first" 2>/dev/null || true
-first=
+pids=()
 # Nothing was lost, and with the first copy gone the folder is free again.
 "$game" --headless --script "$work/short.txt" --data-dir "$work/data" --start GameScreen > "$work/d.json"
 python3 - "$work/d.json" <<'PY'

@@ -23,7 +23,10 @@ const std::string kBin = "/usr/lib/postgresql/15/bin/";
 
 int run(const std::string& command) { return std::system(command.c_str()); }
 
-std::string as_postgres(const std::string& command) { return "runuser -u postgres -- " + command; }
+// PostgreSQL refuses to run as root: as root (here and in CI) it runs as `postgres`.
+std::string as_postgres(const std::string& command) {
+    return getuid() == 0 ? "runuser -u postgres -- " + command : command;
+}
 
 unsigned short free_port() {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -57,13 +60,13 @@ LocalPostgres* LocalPostgres::get(std::string* why) {
 }
 
 std::unique_ptr<LocalPostgres> LocalPostgres::start_own(std::string* why) {
-    if (!std::filesystem::exists(kBin + "initdb") || run("command -v runuser > /dev/null") != 0) {
+    if (!std::filesystem::exists(kBin + "initdb")) {
         if (why) *why = "PostgreSQL 15 is not installed (" + kBin + "initdb)";
         return nullptr;
     }
     std::unique_ptr<LocalPostgres> made(new LocalPostgres);
     made->dir_ = make_temp_dir("stackwell-pg").string();
-    run("chown postgres " + made->dir_);
+    if (getuid() == 0) run("chown postgres " + made->dir_);
     if (run(as_postgres(kBin + "initdb -D " + made->dir_ + "/data -A trust -U postgres -E UTF8 --no-sync > " +
                         made->dir_ + "/initdb.log 2>&1")) != 0) {
         if (why) *why = "initdb failed (see " + made->dir_ + "/initdb.log)";

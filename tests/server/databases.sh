@@ -8,7 +8,11 @@ set -euo pipefail
 bin=/usr/lib/postgresql/15/bin
 what=$1
 dir=$2
-as_postgres() { runuser -u postgres -- "$@"; }
+# PostgreSQL refuses to run as root: as root (here and in CI) it runs as `postgres`,
+# otherwise as whoever runs the tests.
+as_postgres() {
+    if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
 
 stop() {
     if [ -f "$dir/data/postmaster.pid" ]; then
@@ -20,12 +24,12 @@ stop() {
 case "$what" in
 start)
     stop
-    if [ ! -x "$bin/initdb" ] || ! command -v runuser > /dev/null; then
+    if [ ! -x "$bin/initdb" ]; then
         echo "databases: PostgreSQL 15 is not installed; the tests that need it are skipped"
         exit 0
     fi
     mkdir -p "$dir"
-    chown postgres "$dir"
+    [ "$(id -u)" -ne 0 ] || chown postgres "$dir"
     as_postgres "$bin/initdb" -D "$dir/data" -A trust -U postgres -E UTF8 --no-sync > "$dir/initdb.log" 2>&1
     as_postgres "$bin/pg_ctl" -D "$dir/data" -l "$dir/log" -w \
         -o "-k $dir -c listen_addresses= -c fsync=off -c max_connections=500" start > /dev/null

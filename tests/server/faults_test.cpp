@@ -118,6 +118,9 @@ TEST_P(DeploymentTest, TwoInstancesOnOnePostgresAndRedisServeOneSetOfBoards) {
     const Reply first = http_call(one.port(), "POST", "/v1/boards/classic/scores", "{\"result\": 70}", keyed);
     const Reply again = http_call(two.port(), "POST", "/v1/boards/classic/scores", "{\"result\": 70}", keyed);
     EXPECT_EQ(again.json, first.json);
+    // Nothing either instance wrote names a token.
+    for (ServerProcess* p : {&one, &two})
+        for (const std::string& token : {a, b, c}) EXPECT_EQ(p->errors().find(token), std::string::npos);
 }
 
 TEST_P(DeploymentTest, PostgresStoppedFiveSecondsFailsFastWith503AndRecoversWithoutARestart) {
@@ -190,7 +193,9 @@ TEST_P(DeploymentTest, RanksAreRightAgainSoonAfterRedisIsFlushedUnderLoad) {
             }
         });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // As a restarted Redis would be: no data, and none of the scripts it was given.
     LocalRedis::get()->command("FLUSHALL");
+    LocalRedis::get()->command("SCRIPT FLUSH");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     go = false;
     for (auto& t : load) t.join();

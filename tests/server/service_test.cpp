@@ -56,6 +56,26 @@ TEST(Service, EachTokenAndEachAddressHasItsOwnBucket) {
     EXPECT_EQ(http_call(server.port(), "GET", "/v1/boards/classic/top", "", {}, "127.0.0.6").status, 200);
 }
 
+TEST(Service, BehindANamedLoadBalancerEachClientHasItsOwnBucket) {
+    TestServer server(StoreKind::sqlite, [](Settings& s) {
+        s.rate_limit = 2;
+        s.proxies = {"127.0.0.7"};
+    });
+    const auto top = [&](const std::string& from, const std::string& client) {
+        return http_call(server.port(), "GET", "/v1/boards/classic/top", "", {"X-Forwarded-For: 10.0.0.9, " + client},
+                         from)
+            .status;
+    };
+    // Through the balancer: the clients it names are apart.
+    EXPECT_EQ((std::vector<long>{top("127.0.0.7", "203.0.113.1"), top("127.0.0.7", "203.0.113.1"),
+                                 top("127.0.0.7", "203.0.113.1"), top("127.0.0.7", "203.0.113.2")}),
+              (std::vector<long>{200, 200, 429, 200}));
+    // Anyone else's header is not believed: each new "client" is the same peer.
+    EXPECT_EQ((std::vector<long>{top("127.0.0.8", "198.51.100.1"), top("127.0.0.8", "198.51.100.2"),
+                                 top("127.0.0.8", "198.51.100.3")}),
+              (std::vector<long>{200, 200, 429}));
+}
+
 TEST(Service, CorsAllowsOnlyThePagesOrigins) {
     TestServer server(StoreKind::sqlite, [](Settings& s) { s.origins = {"https://play.stackwell.example"}; });
     const std::vector<std::string> preflight = {"Access-Control-Request-Method: POST",
@@ -89,6 +109,7 @@ TEST(Service, ThePagesFilesWithTheirPrecompressedCopiesAndNothingOutside) {
     std::ofstream(root / "site" / "game.js") << "plain js";
     std::ofstream(root / "site" / "game.js.br") << "brotli js";
     std::ofstream(root / "site" / "game.js.gz") << "gzip js";
+    std::ofstream(root / "site" / "a&b+c.txt") << "odd name";
     std::ofstream(root / "secret.txt") << "not for you";
     TestServer server(StoreKind::sqlite, [&](Settings& s) { s.site = (root / "site").string(); });
     struct Case {
@@ -104,6 +125,8 @@ TEST(Service, ThePagesFilesWithTheirPrecompressedCopiesAndNothingOutside) {
              {"/../secret.txt", "", 404, "", ""},
              {"/%2e%2e/secret.txt", "", 404, "", ""},
              {"/img/..%2f..%2fsecret.txt", "", 404, "", ""},
+             {"/a&b+c.txt", "", 200, "odd name", ""},
+             {"/a%26b%2Bc.txt", "", 200, "odd name", ""},
              {"/missing.js", "", 404, "", ""},
          }) {
         std::vector<std::string> headers;

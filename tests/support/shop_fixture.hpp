@@ -72,7 +72,7 @@ protected:
     ShopPreview* centred() {
         ShopPreview* found = nullptr;
         screen().each<ShopPreview>([&](ShopPreview& p) {
-            if (p.x == shop::kCentreX) found = &p;
+            if (p.x == kCentreX) found = &p;
         });
         return found;
     }

@@ -39,7 +39,6 @@ namespace {
 
 // Every portrait screen's view spans the design space's full height, so the art is
 // first painted for that height on the window.
-constexpr double kDesignHeight = 1136;
 // A window on a display that reports no usable area.
 constexpr SDL_Rect kFallbackDisplay{0, 0, 1280, 1024};
 
@@ -128,7 +127,7 @@ double display_scale_cap(SDL_Window* window, SDL_Renderer* renderer) {
     int window_w = 0, window_h = 0;
     SDL_GetWindowSize(window, &window_w, &window_h);
     const double density = window_w > 0 ? static_cast<double>(SdlCanvas::output_size(renderer).x) / window_w : 1.0;
-    return std::max(mode.w, mode.h) * density / kDesignHeight;
+    return std::max(mode.w, mode.h) * density / kDesignH;
 }
 
 double elapsed_ms(std::chrono::steady_clock::time_point since) {
@@ -212,7 +211,7 @@ struct Drawing {
           canvas(w.renderer.get(), art, texts),
           picture(w.window.get(), w.renderer.get(), canvas, sprites) {
         art.set_scale_cap(display_scale_cap(w.window.get(), w.renderer.get()));
-        art.rasterise(w.output().y / kDesignHeight);
+        art.rasterise(w.output().y / kDesignH);
     }
     ArtTextures art;
     TextCache texts;

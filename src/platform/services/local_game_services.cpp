@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "build_settings.hpp"
 
 namespace {

@@ -19,7 +19,7 @@
 
 Floor::Floor() {
     solid = true;
-    mask = {0, 0, 640, 100};
+    mask = {0, 0, kDesignW, 100};
 }
 
 void build_game_screen(Screen& screen) {

@@ -11,7 +11,6 @@
 #include "platform/screen.hpp"
 
 namespace game_over {
-inline constexpr double kCentreX = 320;
 inline constexpr double kHeaderY = 112, kBannerY = 214;
 inline constexpr double kPanelY = 318, kPointsX = 166, kMovesX = 474, kDividerY = 352;
 inline constexpr double kScoreBoxY = 580;

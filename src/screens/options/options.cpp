@@ -36,13 +36,13 @@ void build_options(Screen& screen, std::string heading) {
     apply_theme(screen);
     screen.create<BackButton>(0, 0);
     screen.create<SoundToggle>(0, 0);
-    screen.create<OptionsHeading>(320, kHeadingY, std::move(heading));
+    screen.create<OptionsHeading>(kCentreX, kHeadingY, std::move(heading));
     double y = kFirstOptionY;
-    screen.create<NewGameOption>(320, y);
-    screen.create<ShopOption>(320, y += kOptionStep);
-    screen.create<LeaderboardOption>(320, y += kOptionStep);
-    screen.create<AchievementsOption>(320, y += kOptionStep);
-    screen.create<OnlineOptionSlot>(320, y += kOptionStep);
+    screen.create<NewGameOption>(kCentreX, y);
+    screen.create<ShopOption>(kCentreX, y += kOptionStep);
+    screen.create<LeaderboardOption>(kCentreX, y += kOptionStep);
+    screen.create<AchievementsOption>(kCentreX, y += kOptionStep);
+    screen.create<OnlineOptionSlot>(kCentreX, y += kOptionStep);
     screen.create<RestartKey>(0, 0);
 }
 

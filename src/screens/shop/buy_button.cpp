@@ -61,7 +61,7 @@ void BuyButton::act_on_look(ShopController& shop) {
         shop::equip(s, family, item);
         s.stars -= shop.price;
         face = equipped;
-        screen().create<BuyFlash>(shop::kCentreX, shop::kCarouselY, family == shop::Family::backgrounds);
+        screen().create<BuyFlash>(kCentreX, shop::kCarouselY, family == shop::Family::backgrounds);
         shop::grant(s, family, item);
         if (const auto action = shop::purchase_action(family, item))
             runtime().analytics().event(shop::info(family).category, *action);

@@ -27,7 +27,7 @@ void rescale_for(ShopPreview& p) {
         return;
     }
     const double steps = x / shop::kSlideStep;
-    if (steps == std::floor(steps) && x >= 40 && x <= 600) p.set_scale(1 - std::abs(x - shop::kCentreX) / 640);
+    if (steps == std::floor(steps) && x >= 40 && x <= 600) p.set_scale(1 - std::abs(x - kCentreX) / kDesignW);
 }
 
 }  // namespace
@@ -91,8 +91,8 @@ void ShopController::clear_tab() {
 void ShopController::show_offers_tab() {
     screen_tab = shop::kOffers;
     clear_tab();
-    offers_content_ = video_->create_free_coins_button(screen(), shop::kCentreX, shop::kFreeCoinsY);
-    offers_tip_ = screen().create<OffersTip>(shop::kCentreX, shop::kOffersTipY).id();
+    offers_content_ = video_->create_free_coins_button(screen(), kCentreX, shop::kFreeCoinsY);
+    offers_tip_ = screen().create<OffersTip>(kCentreX, shop::kOffersTipY).id();
 }
 
 void ShopController::open_tab(int tab) {
@@ -114,12 +114,12 @@ void ShopController::lay_out_carousel(int tab) {
     Screen& s = screen();
     const int centred = index(tab);
     for (int k = 0; k <= last_index(tab); ++k) {
-        ShopPreview& p = create_preview(s, tab, k, shop::kCentreX + shop::kItemSpacing * (k - centred), shop::kCarouselY);
+        ShopPreview& p = create_preview(s, tab, k, kCentreX + shop::kItemSpacing * (k - centred), shop::kCarouselY);
         p.set_scale(k == centred ? 1 : kNeighbourScale);
     }
-    s.create<BuyButton>(shop::kCentreX, shop::kBuyButtonY, tab == shop::kPowerUpsTab);
-    if (tab == shop::kPowerUpsTab) s.create<PowerUpCaption>(shop::kCentreX, shop::kCaptionY);
-    if (tab == shop::kBoardsTab) s.create<Board8Caption>(shop::kCentreX, shop::kCaptionY);
+    s.create<BuyButton>(kCentreX, shop::kBuyButtonY, tab == shop::kPowerUpsTab);
+    if (tab == shop::kPowerUpsTab) s.create<PowerUpCaption>(kCentreX, shop::kCaptionY);
+    if (tab == shop::kBoardsTab) s.create<Board8Caption>(kCentreX, shop::kCaptionY);
 }
 
 void ShopController::on_screen_press(Vec2 at) {

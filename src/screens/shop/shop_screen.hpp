@@ -22,7 +22,7 @@ inline constexpr double kTabX[kTabs] = {80, 201, 320, 440, 560};
 
 // The carousel: the centred item at x 320 on this line, its neighbours on the screen's
 // edges. A slide moves every preview kSlideStep a frame until it has gone kItemSpacing.
-inline constexpr double kCentreX = 320, kCarouselY = 576, kItemSpacing = 320, kSlideStep = 40;
+inline constexpr double kCarouselY = 576, kItemSpacing = 320, kSlideStep = 40;
 // A swipe starts strictly inside this band (not on the tabs, the caption or the button)
 // and counts once the touch has travelled more than kSwipeDistance sideways.
 inline constexpr double kSwipeTop = 350, kSwipeBottom = 900, kSwipeDistance = 50;

@@ -81,10 +81,10 @@ void PlayButtonBase::describe(nlohmann::json& out) const {
 
 void TimerPlayButton::on_draw(Canvas& canvas) {
     PlayButtonBase::on_draw(canvas);
-    canvas.sprite("spr_title_tag", kTimerTag, title::kCentreX, title::kBestScoreY + kModeTagDy, {.alpha = alpha});
+    canvas.sprite("spr_title_tag", kTimerTag, kCentreX, title::kBestScoreY + kModeTagDy, {.alpha = alpha});
     const GameState& s = state(*this);
     const Rgb colour = shows_white(ThemedText::best_score, s.bg_in_use) ? Rgb{255, 255, 255} : kThemedTextColour;
-    canvas.text("best score: " + std::to_string(s.bestscore2), title::kCentreX, title::kBestScoreY, kBestScoreSize,
+    canvas.text("best score: " + std::to_string(s.bestscore2), kCentreX, title::kBestScoreY, kBestScoreSize,
                 colour, alpha);
 }
 

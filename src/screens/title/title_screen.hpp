@@ -10,10 +10,9 @@
 #include "platform/screen.hpp"
 
 namespace title {
-inline constexpr double kCentreX = 320;
 inline constexpr double kLogoY = 250;
 inline constexpr double kPlayY = 560, kTimerPlayY = 720;
-inline constexpr double kBestScoreY = 1136 * 4.0 / 5;  // four fifths of the title's height
+inline constexpr double kBestScoreY = kDesignH * 4.0 / 5;  // four fifths of the title's height
 inline constexpr double kRoundRowY = 1030;
 inline constexpr std::array<double, 3> kRoundX{180, 320, 460};
 // The play scroll: the view slides down this much a frame; the game opens once its top

@@ -111,6 +111,29 @@ TEST_F(ServiceFiles, ANotificationsFileThatCannotBeReadWholeIsKeptAside) {
     }
 }
 
+// The reader's depth cap is 64 levels: a file of ours with a key nested to the cap is read,
+// one level more and the file is refused whole.
+TEST_F(ServiceFiles, ANotificationsFileIsReadTo64LevelsDeepAndRefusedPastThem) {
+    for (const int levels : {64, 65}) {
+        SCOPED_TRACE(levels);
+        const int under_top = levels - 1;  // the file's own object is the first level
+        std::ofstream(dir / kNotificationsFile, std::ios::binary | std::ios::trunc)
+            << R"({"next_id": 3, "scheduled": [{"id": 2, "title": "T", "text": "x", "data": "weekly", "fire_at": 9}],)"
+            << R"( "pad": )" << std::string(under_top, '[') << std::string(under_top, ']') << "}";
+        const auto read = JsonFileNotifications(dir / kNotificationsFile, log).scheduled();
+        const auto lines = log.take();
+        if (levels == 64) {
+            ASSERT_EQ(read.size(), 1u);
+            EXPECT_EQ(read[0].data, "weekly");
+            EXPECT_TRUE(lines.empty());
+        } else {
+            EXPECT_TRUE(read.empty());
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find("nested deeper than 64 levels"), std::string::npos) << lines[0];
+        }
+    }
+}
+
 TEST_F(ServiceFiles, NotificationIdsThatRunOutStartAgainFromOne) {
     constexpr std::int64_t last = std::numeric_limits<std::int64_t>::max();
     for (const std::string& text :
