@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "art/palette.hpp"
 #include "build_settings.hpp"
 #include "core/score_achievements.hpp"
