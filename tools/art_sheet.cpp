@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "art/catalogue.hpp"
+#include "platform/geometry.hpp"
 
 namespace {
 
@@ -119,15 +120,16 @@ void sprite(cairo_t* cr, std::string_view name, int frame, double x, double y) {
 void game_text(cairo_t* cr, const std::string& s, double x, double y, double size,
                const char* colour) {
     std::string doc =
-        "<svg xmlns='http://www.w3.org/2000/svg' width='640' height='1136'><text x='" +
+        "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(kDesignW) + "' height='" +
+        std::to_string(kDesignH) + "'><text x='" +
         std::to_string(x) + "' y='" + std::to_string(y + 0.355 * size) +
         "' font-family='Roboto' font-weight='900' text-anchor='middle' font-size='" +
         std::to_string(size) + "' fill='" + colour + "'>" + s + "</text></svg>";
-    draw_svg(cr, doc, 0, 0, 640, 1136);
+    draw_svg(cr, doc, 0, 0, kDesignW, kDesignH);
 }
 
 int mock(const char* out, int board, int chips, int bg, bool timer) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 640, 1136);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kDesignW, kDesignH);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);

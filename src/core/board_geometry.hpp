@@ -3,10 +3,12 @@
 
 #include <array>
 
+#include "kit/rules.hpp"
+
 namespace geo {
 
-inline constexpr int kColumns = 6;
-inline constexpr int kRows = 7;
+inline constexpr int kColumns = rules::kColumns;
+inline constexpr int kRows = rules::kRows;
 // A chip's x in column k (0-based here, columns 1..6 for the player).
 inline constexpr std::array<double, kColumns> kColumnLeft{40, 136, 232, 328, 424, 520};
 // Chip tops of rows 1 (bottom) to 7 (top).

@@ -11,8 +11,8 @@
 int main(int argc, char** argv) {
     Backends b;
     b.shots = software_shot_writer(art::catalogue());
-    b.default_data_dir = default_data_dir();
-    b.help = std::string(kControls) + "Saves live in " + b.default_data_dir + " (--data-dir picks another folder).\n";
+    b.default_data_dir = default_data_dir;
+    b.help = std::string(kControls) + "Saves live in " + data_dir_name() + " (--data-dir picks another folder).\n";
     b.window = [](Game game, const Options& o, const StartChoice& start, std::optional<nlohmann::json> push) {
         DesktopOptions d;
         d.data_dir = *o.data_dir;
@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
         d.sounds = art::sound_catalogue();
         d.achievements = achievement_names();
         d.leaderboards = leaderboard_names();
+        d.rescore = classic_rescore(d.data_dir);
         d.push = std::move(push);
         d.trace_latency = o.trace_latency;
         d.server = o.server;

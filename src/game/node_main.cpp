@@ -4,6 +4,6 @@
 
 int main(int argc, char** argv) {
     Backends b;
-    b.default_data_dir = "stackwell-data";
+    b.default_data_dir = [] { return std::string("stackwell-data"); };
     return run_command_line(argc, argv, b);
 }

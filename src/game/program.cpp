@@ -1,12 +1,15 @@
 #include "game/program.hpp"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "build_settings.hpp"
+#include "kit/game_state.hpp"
+#include "kit/save_files.hpp"
 #include "platform/file_storage.hpp"
 #include "platform/headless/runner.hpp"
 #include "platform/json_text.hpp"
@@ -61,6 +64,17 @@ std::vector<AchievementName> leaderboard_names() {
     return names;
 }
 
+LocalGameServices::Rescore classic_rescore(const std::string& data_dir) {
+    return {settings::kLeaderboardClassic, [data_dir]() -> std::optional<long long> {
+                Log quiet;
+                FileStorage storage(data_dir, quiet);
+                GameState s;
+                SaveFiles(storage).load_progress(s);
+                if (s.bestscore <= 0) return std::nullopt;
+                return s.bestscore;
+            }};
+}
+
 // The game, the screen it opens on and the push it is handed, as the command line asks;
 // a bad choice leaves its usage message in `error`, before anything runs.
 struct Launch {
@@ -82,27 +96,45 @@ static std::optional<Launch> prepare_launch(Options& o, std::string& error) {
     return launch;
 }
 
-static int run_headless(Options o, const Backends& backends) {
+// What --start takes, for the help: every screen the game has, by its kind.
+static std::string screen_list() {
+    std::string line = "\nScreens for --start:";
     std::string text;
-    if (o.script == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), {});
-    } else {
-        std::ifstream in(o.script);
-        if (!in) return bad_usage("cannot read script " + o.script);
-        try {
-            text.assign(std::istreambuf_iterator<char>(in), {});
-        } catch (const std::exception& e) {  // the stream reports a failed read by throwing
-            return bad_usage("cannot read script " + o.script + ": " + e.what());
+    for (const auto& [kind, build] : make_game().screens) {
+        if (line.size() + kind.size() + 1 > 88) {
+            text += line + "\n";
+            line = " ";
         }
+        line += " " + kind;
     }
-    const std::string data_dir = o.data_dir.value_or(backends.default_data_dir);
+    return text + line + "\n";
+}
+
+static int run_headless(Options o, const Backends& backends) {
+    // Only a regular file, or standard input, and never more than the caps: a device or a
+    // named pipe would never end.
+    int fd = 0;
+    if (o.script != "-") {
+        std::string why;
+        fd = open_regular_file(o.script, why);
+        if (fd == -1) why = "it does not exist";
+        if (fd < 0) return bad_usage("cannot read script " + o.script + " (" + why + ")");
+    }
+    auto read = read_script(fd);
+    if (fd != 0) ::close(fd);
+    if (auto* bad = std::get_if<ScriptError>(&read)) {
+        std::fprintf(stderr, "%s\n", bad->text().c_str());
+        return 2;
+    }
+    const std::string& text = std::get<std::string>(read);
+    const std::string data_dir = *o.data_dir;
     auto storage = [&](Log& log) { return std::make_unique<FileStorage>(data_dir, log); };
     std::string error;
     std::optional<Launch> launch = prepare_launch(o, error);
     if (!launch) return bad_usage(error);
     HeadlessRunner runner(std::move(launch->game), storage, o.seed.value_or(clock_seed()), backends.shots,
-                          LocalServices{data_dir, o.local_services, achievement_names(), leaderboard_names(), o.server,
-                                        backends.server_http});
+                          LocalServices{data_dir, o.local_services, achievement_names(), leaderboard_names(),
+                                        classic_rescore(data_dir), o.server, backends.server_http});
     if (launch->push) runner.notification_file()->deliver(*launch->push);
     auto parsed = parse_script(text, runner.checks());
     if (auto* bad_line = std::get_if<ScriptError>(&parsed)) {
@@ -118,6 +150,7 @@ int run_command_line(int argc, char** argv, const Backends& backends) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
+            std::fputs(screen_list().c_str(), stdout);
             std::fputs(backends.help.c_str(), stdout);
             return 0;
         }
@@ -136,15 +169,20 @@ int run_command_line(int argc, char** argv, const Backends& backends) {
     }
     // One copy of the game at a time on a data folder, the runner included, so that two
     // never save over each other.
-    if (!o.data_dir) o.data_dir = backends.default_data_dir;
+    if (!o.data_dir) o.data_dir = backends.default_data_dir();
     const FolderLock lock(*o.data_dir);
-    if (lock.busy()) {
-        const std::string refusal = "Stackwell is already running with the data folder " + printable(*o.data_dir);
+    if (!lock.held()) {
+        // A folder the game cannot use would lose every save; a busy one is another
+        // copy's, which this one must not save over.
+        const std::string folder = printable(*o.data_dir);
+        const std::string refusal =
+            lock.busy() ? "Stackwell is already running with the data folder " + folder
+                        : "the data folder " + folder + " cannot be used (" + printable(lock.error()) +
+                              "); choose another with --data-dir";
         std::fprintf(stderr, "stackwell: %s\n", refusal.c_str());
         if (!o.headless && backends.show_error) backends.show_error(refusal);
-        return 1;
+        return lock.busy() ? 1 : 2;
     }
-    if (!lock.held()) std::fprintf(stderr, "stackwell: playing without the folder lock: %s\n", printable(lock.error()).c_str());
     if (o.headless) return run_headless(o, backends);
     if (!backends.window) return bad_usage("this build plays --headless only");
     std::string error;

@@ -16,8 +16,10 @@
 // What a build brings to the command line.
 struct Backends {
     ShotWriter shots;  // the runner's screenshots; null: none in this build
-    std::string default_data_dir;      // the saves' folder without --data-dir
-    std::string help;                  // printed by --help after the usage
+    // The saves' folder without --data-dir, asked for only by a run that plays (finding it
+    // may create it, and --help and --version touch nothing).
+    std::function<std::string()> default_data_dir;
+    std::string help;  // printed by --help after the usage and the screen names
     // Plays in a window; null in a build that only runs headless.
     std::function<int(Game, const Options&, const StartChoice&, std::optional<nlohmann::json> push)> window;
     // Shows a message that ends the program where a player of the window looks (a player
@@ -37,3 +39,6 @@ std::optional<nlohmann::json> read_push(const std::string& path, std::string& er
 std::vector<AchievementName> achievement_names();
 // What the best-scores view calls each leaderboard.
 std::vector<AchievementName> leaderboard_names();
+// The classic board, which a database of the first version kept in raw points: its row
+// takes the classic best of "tallyscore.ini" in `data_dir`, points per move.
+LocalGameServices::Rescore classic_rescore(const std::string& data_dir);

@@ -36,7 +36,7 @@ struct GameState : Record {
     int moves = 0;   // chips put down in another column than they were lifted from
     int moves2 = 0;  // drop taps since the game screen started or since the last 2048
     int multi = 1;   // the multiplier of the next merge: 1 again when a lift ends
-    std::array<ObjectId, 6> slot{};  // slot1..slot6: column tops; 0 until the first build
+    std::array<ObjectId, rules::kColumns> slot{};  // slot1..slot6: column tops; 0 until the first build
     int timermode = 0;  // 0 classic game, 1 timer game
     int time = rules::kClockSeconds;  // seconds left on the timer game's clock
     int freeze = 0;     // frames of clock freeze left (the Freezer)
@@ -98,7 +98,7 @@ void GameState::for_each_field(Self& s, F&& f) {
     f("moves", s.moves);
     f("moves2", s.moves2);
     f("multi", s.multi);
-    for (int k = 0; k < 6; ++k) f("slot" + std::to_string(k + 1), s.slot[k]);
+    for (int k = 0; k < rules::kColumns; ++k) f("slot" + std::to_string(k + 1), s.slot[k]);
     f("timermode", s.timermode);
     f("time", s.time);
     f("freeze", s.freeze);

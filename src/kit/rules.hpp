@@ -6,6 +6,10 @@
 
 namespace rules {
 
+// The board: six columns of up to seven chips.
+inline constexpr int kColumns = 6;
+inline constexpr int kRows = 7;
+
 // A timer game's full clock: where it starts, and the most it ever holds.
 inline constexpr int kClockSeconds = 15;
 // Each merge of a timer game adds this much to the clock, up to the full clock.

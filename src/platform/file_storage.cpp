@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -141,11 +143,43 @@ FileStorage::FileStorage(std::filesystem::path folder, Log& log) : folder_(std::
     }
     // A write that a crash cut short leaves its temporary file; the save it was making
     // never happened, so the file is of no use to anyone.
+    std::set<std::string> backed_up;
     for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
         std::error_code ignored;
-        if (is_temporary_name(entry.path().filename().string()) && !entry.is_directory(ignored))
-            std::filesystem::remove(entry.path(), ignored);
+        const std::string file = entry.path().filename().string();
+        if (is_temporary_name(file) && !entry.is_directory(ignored)) std::filesystem::remove(entry.path(), ignored);
+        if (const std::size_t mark = file.find(".bak"); mark != std::string::npos && mark > 0)
+            backed_up.insert(file.substr(0, mark));
     }
+    // Of each file's copies, the newest few are kept.
+    for (const std::string& file : backed_up) {
+        const std::vector<int> kept = backups_of(file);
+        for (std::size_t k = 0; k + kKeptBackups < kept.size(); ++k) {
+            std::error_code ignored;
+            std::filesystem::remove(folder_ / backup_name(file, kept[k]), ignored);
+        }
+    }
+}
+
+std::vector<int> FileStorage::backups_of(const std::string& name) const {
+    std::vector<int> found;
+    std::error_code error;
+    const std::string prefix = name + ".bak";
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
+        const std::string file = entry.path().filename().string();
+        if (!file.starts_with(prefix)) continue;
+        const std::string_view rest = std::string_view(file).substr(prefix.size());
+        int n = 0;
+        if (rest.empty()) {
+            found.push_back(0);
+        } else if (rest[0] == '.' && rest.size() > 1 && rest.size() <= 9 && rest[1] != '0' &&
+                   std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            std::from_chars(rest.data() + 1, rest.data() + rest.size(), n);
+            found.push_back(n);
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 bool FileStorage::unreadable(const std::string& name, const std::string& why) {
@@ -195,7 +229,8 @@ bool FileStorage::back_up(const std::string& name) {
     if (opened == -1) return true;  // nothing to keep
     if (opened < 0) return false;
     Fd source(opened);
-    return save(name + ".bak", [&](int fd) {
+    const std::vector<int> kept = backups_of(name);
+    return save(backup_name(name, kept.empty() ? 0 : kept.back() + 1), [&](int fd) {
         char chunk[65536];
         for (;;) {
             const ssize_t n = ::read(source.get(), chunk, sizeof chunk);
@@ -209,7 +244,10 @@ bool FileStorage::back_up(const std::string& name) {
 
 bool FileStorage::save(const std::string& name, const std::function<bool(int fd)>& fill) {
     if (!is_plain_name(name)) return fail(name, "not a file name");
-    if (left_alone_.contains(name)) return false;  // its read already said why, once
+    if (left_alone_.contains(name)) {  // its read already said why, once
+        write_failed();
+        return false;
+    }
     const std::optional<std::filesystem::path> target = link_target(folder_ / name);
     if (!target) return fail(name, "its links lead round in a loop");
     const std::filesystem::path dir = target->parent_path();
@@ -248,22 +286,37 @@ bool FileStorage::save(const std::string& name, const std::function<bool(int fd)
 
 bool FileStorage::fail(const std::string& name, const std::string& why) {
     log_.write("save of " + name + " failed: " + why);
+    write_failed();
     return false;
 }
 
 FolderLock::FolderLock(const std::filesystem::path& folder) {
     std::error_code error;
+    if (std::filesystem::exists(folder, error) && !std::filesystem::is_directory(folder, error)) {
+        error_ = "it is not a folder";
+        return;
+    }
     std::filesystem::create_directories(folder, error);
+    if (error) {
+        error_ = "it cannot be made: " + error.message();
+        return;
+    }
     // The folder itself is locked, opened as a folder: no file put inside it can stand in
-    // for the lock, and reading is all the lock needs, so a read-only folder locks too.
+    // for the lock.
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        error_ = folder.string() + ": " + last_error();
+        error_ = errno == ENOTDIR ? "it is not a folder" : "it cannot be opened: " + last_error();
         return;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         busy_ = errno == EWOULDBLOCK;
-        error_ = busy_ ? "another copy of the game holds " + folder.string() : folder.string() + ": " + last_error();
+        error_ = busy_ ? "another copy of the game holds it" : "it cannot be locked: " + last_error();
+        ::close(fd);
+        return;
+    }
+    // Every save lands here: a folder that takes no new file would lose them all.
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        error_ = "it cannot be written: " + last_error();
         ::close(fd);
         return;
     }

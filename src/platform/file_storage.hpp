@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/log.hpp"
 #include "platform/storage.hpp"
@@ -36,7 +37,8 @@ public:
     enum class Step { created, written, synced, closed, renamed, folder_synced };
 
     // Keeps the save files in `folder`, which is created with its parents when missing,
-    // and removes the temporary files that a write cut short by a crash left there. Every
+    // removes the temporary files that a write cut short by a crash left there, and of
+    // each file's copies keeps the newest kKeptBackups. Every
     // failed write, and a folder that cannot be created, writes one line to `log`.
     FileStorage(std::filesystem::path folder, Log& log);
 
@@ -55,7 +57,7 @@ public:
     // most kMaxTextBytes + 1 bytes are read).
     std::optional<std::string> read_text(const std::string& name) override;
     bool write_text(const std::string& name, std::string_view bytes) override;
-    // Saves the bytes of `name`, whole, as `name` + ".bak" in the same way.
+    // Saves the bytes of `name`, whole, as its next copy in the same way.
     bool back_up(const std::string& name) override;
 
     const std::filesystem::path& folder() const { return folder_; }
@@ -65,6 +67,8 @@ public:
     void set_step_hook(std::function<void(Step)> hook) { step_hook_ = std::move(hook); }
 
 private:
+    // The numbers of the copies of `name` in the folder, oldest first.
+    std::vector<int> backups_of(const std::string& name) const;
     // Writes what `fill` puts in a new temporary file in place of `name`.
     bool save(const std::string& name, const std::function<bool(int fd)>& fill);
     bool fail(const std::string& name, const std::string& why);
@@ -90,7 +94,8 @@ private:
 // folder locked.
 class FolderLock {
 public:
-    // Takes the lock without waiting, creating the folder when missing.
+    // Takes the lock without waiting, creating the folder with its parents when missing.
+    // A folder that cannot be made, opened, locked or written is not held, and says why.
     explicit FolderLock(const std::filesystem::path& folder);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
@@ -99,7 +104,7 @@ public:
     bool held() const { return fd_ >= 0; }
     // Another copy of the game holds the folder.
     bool busy() const { return busy_; }
-    // Why the lock is not held, when it is not.
+    // Why the lock is not held, when it is not ("it is not a folder").
     const std::string& error() const { return error_; }
 
 private:

@@ -27,3 +27,6 @@ using InputEvent = std::variant<TouchBegan, TouchMoved, TouchEnded, KeyPressed>;
 std::string_view pad_key(std::string_view button);
 // Whether SDL names a controller button so.
 bool is_pad_button(std::string_view button);
+// Whether `name` is a key the game plays by, by the name the desktop gives it ("Left",
+// "Shift+Tab", "1" to "6", ...): the keys a browser passes on and a script may press.
+bool is_game_key(std::string_view name);

@@ -8,6 +8,7 @@
 #include "platform/log.hpp"
 #include "platform/overlay.hpp"
 #include "platform/services.hpp"
+#include "platform/storage.hpp"
 
 struct Runtime::NoServices : InterstitialAds, RewardedVideoAds, Notifications, Http {
     void set_frequency(int, int) override {}
@@ -26,7 +27,9 @@ struct Runtime::Events : std::deque<std::pair<std::string, nlohmann::json>> {};
 
 Runtime::Runtime(Platform platform, Game game, std::uint64_t seed)
     : platform_(platform), none_(std::make_unique<NoServices>()), game_(std::move(game)),
-      record_(game_.make_state()), rng_(seed), events_(std::make_unique<Events>()) {}
+      record_(game_.make_state()), rng_(seed), events_(std::make_unique<Events>()) {
+    if (platform_.storage) platform_.storage->tell_failures_to(&platform_.device);
+}
 
 Runtime::~Runtime() = default;
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/json_text.hpp"
-
+#include "platform/device.hpp"
 #include "platform/ini_doc.hpp"
+#include "platform/json_text.hpp"
 
 class Storage {
 public:
@@ -21,10 +21,17 @@ public:
     // Replaces `name` with `doc`, atomically: after a crash or a failed write the file is
     // either the old one or the new one, whole. Returns false when the write failed.
     virtual bool write(const std::string& name, const IniDoc& doc) = 0;
-    // Keeps a copy of the file `name` as it is, byte for byte, in `name` + ".bak" (replacing
-    // an older copy), before a rewrite replaces what the game could not read in it.
-    // True when the copy is made or there is no file to keep.
+    // Keeps a copy of the file `name` as it is, byte for byte, before a rewrite replaces
+    // what the game could not read in it: as `name` + ".bak", then ".bak.1", ".bak.2", ...,
+    // each after the newest there, so that no copy ever replaces another. True when the
+    // copy is made or there is no file to keep.
     virtual bool back_up(const std::string& name) = 0;
+    // How many copies of a file a start keeps: the newest. A run removes none it made.
+    static constexpr int kKeptBackups = 5;
+    // The name of copy number `n` of `name`: "cu.ini.bak" for 0, "cu.ini.bak.1" for 1, ...
+    static std::string backup_name(const std::string& name, int n) {
+        return name + ".bak" + (n == 0 ? std::string() : "." + std::to_string(n));
+    }
 
     // No file of ours in another format comes near this size; a larger one is not read.
     static constexpr std::size_t kMaxTextBytes = kMaxJsonBytes;
@@ -34,4 +41,25 @@ public:
     virtual std::optional<std::string> read_text(const std::string& name) = 0;
     // Replaces `name` with `bytes`, atomically, as `write` does.
     virtual bool write_text(const std::string& name, std::string_view bytes) = 0;
+
+    // Tells the player through `device`, once a run, when a save first fails: in plain
+    // words, since a full disk would otherwise lose a best unseen. The game plays on, and
+    // every later save is tried again. Null: no one is told.
+    void tell_failures_to(Device* device) { device_ = device; }
+
+protected:
+    // A backend calls it for every write that failed.
+    void write_failed() {
+        if (device_ && !told_) device_->show_message(failure_notice());
+        told_ = told_ || device_;
+    }
+    // What the player is told, in the words of this kind of storage.
+    virtual std::string_view failure_notice() const {
+        return "Stackwell cannot save your progress: the disk is full, or the save folder cannot be written. "
+               "You can play on, and each later save is tried again, but what is not saved is gone when you quit.";
+    }
+
+private:
+    Device* device_ = nullptr;
+    bool told_ = false;
 };

@@ -100,14 +100,14 @@ bool read_whole(const nlohmann::json& j, const char* key, std::int64_t lo, std::
 // The board must be one the rules could have made: at least one chip, at most seven
 // chips a column, levels 0 to 10, and never a chip resting on one of its own level. A
 // classic game ends with its 2048, and its chips never add up to more than the deal's.
-bool read_columns(const nlohmann::json& j, int mode, std::array<std::vector<int>, 6>& columns, std::string& why) {
+bool read_columns(const nlohmann::json& j, int mode, std::array<std::vector<int>, geo::kColumns>& columns, std::string& why) {
     const auto it = j.find("columns");
-    if (it == j.end() || !it->is_array() || it->size() != 6) {
+    if (it == j.end() || !it->is_array() || it->size() != static_cast<std::size_t>(geo::kColumns)) {
         why = "the board is not six columns";
         return false;
     }
     std::int64_t sum = 0;
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < geo::kColumns; ++k) {
         const nlohmann::json& column = (*it)[k];
         const std::string name = "column " + std::to_string(k + 1);
         if (!column.is_array() || column.size() > static_cast<std::size_t>(geo::kRows)) {
@@ -288,6 +288,42 @@ bool saved_game_waits(Runtime& rt, int mode) {
     return read_games(rt).games[mode == 1 ? 1 : 0].has_value();
 }
 
+namespace {
+
+// Keeps the game in progress in "game.json" while it is played: after every move once it
+// has settled, at most once a second, by the same safe write as on quit. A crash, a
+// killed page or a power cut then loses at most the last second's move. A tutorial game
+// is not kept; the game over forgets the game.
+class GameKeeper : public Object {
+public:
+    std::string_view kind() const override { return "GameKeeper"; }
+    void on_create() override { kept_ = mark(); }
+    void on_end_frame() override {
+        const Mark now = mark();
+        if (now == kept_ || state(*this).tut < 1) return;
+        if (runtime().frames() - written_at_ < settings::kFrameRate || !at_rest(screen())) return;
+        Runtime& rt = runtime();
+        const SavedGamesFile file = read_games(rt);
+        SavedGames games = file.games;
+        games[state(rt).timermode == 1 ? 1 : 0] = snapshot(screen());
+        replace(rt, file, games);
+        kept_ = now;
+        written_at_ = rt.frames();
+    }
+
+private:
+    // What a move changes: a drop, a merge's points, a 2048, a chip popped.
+    using Mark = std::tuple<int, int, std::int64_t, int, ObjectId>;
+    Mark mark() const {
+        const GameState& s = state(*this);
+        return {s.moves, s.moves2, s.score, s.twozerofoureight, s.pid};
+    }
+    Mark kept_;
+    std::int64_t written_at_ = -settings::kFrameRate;
+};
+
+}  // namespace
+
 void open_game_screen(Screen& screen) {
     build_game_screen(screen);
     Runtime& rt = screen.runtime();
@@ -295,8 +331,15 @@ void open_game_screen(Screen& screen) {
     const bool wanted = std::exchange(s.resume, 0) == 1 && may_continue(s);
     const int mode = s.timermode == 1 ? 1 : 0;
     const SavedGamesFile file = read_games(rt);
-    if (wanted && file.games[mode]) lay(screen, *file.games[mode]);
-    drop(rt, mode);  // resumed, or replaced by the new deal
+    // A resumed game stays in the file until it ends, so that a crash after the resume
+    // loses nothing; a new deal replaces the saved game of its mode.
+    if (wanted && file.games[mode]) {
+        lay(screen, *file.games[mode]);
+        if (!file.dropped.empty()) replace(rt, file, file.games);  // what could not be used goes
+    } else {
+        drop(rt, mode);
+    }
+    screen.create<GameKeeper>(0, 0);
 }
 
 void forget_saved_game(Runtime& rt, int mode) { drop(rt, mode == 1 ? 1 : 0); }

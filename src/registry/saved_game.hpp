@@ -1,6 +1,7 @@
-// The game in progress survives quitting: on quit it is written to "game.json", one game
-// per mode, and the title's play button of that mode continues it at the next start (the
-// scroll-in, then the board as it was, with no deal). Each mode's game is read on its own:
+// The game in progress survives quitting and crashes: it is written to "game.json", one
+// game per mode, after every settled move (at most once a second) and on quit, and the
+// title's play button of that mode continues it at the next start (the scroll-in, then
+// the board as it was, with no deal). It stays there until the game ends. Each mode's game is read on its own:
 // one that is damaged or breaks the rules is dropped with one log line, and the other
 // mode's game is kept. A file that cannot be used whole is kept as "game.json.bak" before
 // anything replaces it.
@@ -23,7 +24,7 @@ inline constexpr const char* kSavedGameFile = "game.json";
 // one table in saved_game.cpp: a new one is a field here and a line there.
 struct SavedGame {
     int timermode = 0;
-    std::array<std::vector<int>, 6> columns;  // chip levels of columns 1..6, bottom first
+    std::array<std::vector<int>, rules::kColumns> columns;  // chip levels of columns 1..6, bottom first
     std::int64_t score = 0;
     int moves = 0, moves2 = 0, multi = 1;
     int time = rules::kClockSeconds, freeze = 0, twozerofoureight = 0;
@@ -47,8 +48,8 @@ SavedGamesFile saved_games_from_json(std::string_view text);
 
 // Whether the play button of `mode` would continue a saved game now.
 bool saved_game_waits(Runtime& rt, int mode);
-// Opens the game screen: a new deal, or the saved game of the mode when the play button
-// asked for it. Either way the saved game of that mode is dropped (resumed or replaced).
+// Opens the game screen: a new deal, which drops the saved game of the mode, or that saved
+// game when the play button asked for it, which stays saved as it is played.
 void open_game_screen(Screen& screen);
 // A game of `mode` has ended: a saved game of that mode (written when the app went to the
 // background, say) must not come back.

@@ -389,4 +389,19 @@ TEST_F(SaveFilesTest, ARewriteKeepsTheOriginalOfAFileItCouldNotReadWhole) {
     }
 }
 
+// Two unreadable keys are two rewrites that lose something: each keeps its own copy, and
+// the second never replaces the first, so neither value is gone.
+TEST_F(SaveFilesTest, EachRewriteThatLosesSomethingKeepsACopyOfItsOwn) {
+    const std::string original = "[stars]\nammount=lots\n[best]\nscore=junk\n";
+    put(kProgressFile, original);
+    GameState state = load();
+    ASSERT_TRUE(saves_.write_stars(state));
+    ASSERT_TRUE(saves_.write_best_score(state));
+    EXPECT_EQ(contents("tallyscore.ini.bak"), original);
+    EXPECT_EQ(doc("tallyscore.ini.bak.1").get_string("best", "score", "?"), "junk");
+    EXPECT_EQ(doc("tallyscore.ini.bak.1").get_string("stars", "ammount", "?"), encode_number(state.stars));
+    ASSERT_TRUE(saves_.write_stars(state));
+    EXPECT_FALSE(fs::exists(folder_ / "tallyscore.ini.bak.2")) << "nothing unreadable is left to keep";
+}
+
 }  // namespace

@@ -11,7 +11,10 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
+#include "platform/recorders.hpp"
+#include "support/small_disk.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -91,6 +94,38 @@ TEST_F(FileStorageTest, AFailedWriteKeepsTheOldFileAndLogsOneLine) {
     EXPECT_FALSE(storage.write("../cu.ini", doc_with("MTA=")));  // only files of the folder
     EXPECT_EQ(log_.take().size(), 1u);
     EXPECT_TRUE(storage.write("cu.ini", doc_with("MTA=")));
+}
+
+// A real full disk (a small tmpfs, or the double of one where it cannot be mounted): a
+// best saved then fails whole, leaving the file as it was, and the player is told once;
+// every later save is tried again, and lands once there is room.
+TEST_F(FileStorageTest, AFullDiskFailsSavesWholeTellsThePlayerOnceAndTriesEverySave) {
+    SmallDisk disk(256);
+    const fs::path folder = disk.mounted() ? disk.dir() / "data" : folder_;
+    ServiceRecord record;
+    RecordingDevice device(record);
+    FileStorage storage(folder, log_);
+    storage.tell_failures_to(&device);
+    ASSERT_TRUE(storage.write("tallyscore.ini", doc_with("MTAwMA==")));
+    const std::string before = contents(folder / "tallyscore.ini");
+    if (disk.mounted()) disk.fill();
+    else storage.set_fault(FileStorage::Fault::disk_full);
+    for (const char* best : {"ODE5MjA=", "ODE5MjE="}) {  // 81920, 81921
+        EXPECT_FALSE(storage.write("tallyscore.ini", doc_with(best)));
+        EXPECT_FALSE(storage.write_text("game.json", best));
+    }
+    EXPECT_EQ(contents(folder / "tallyscore.ini"), before);
+    EXPECT_FALSE(fs::exists(folder / "game.json"));
+    EXPECT_EQ(log_.take().size(), 4u) << "each failed save is logged";
+    const nlohmann::json told = record.take()["messages"];
+    ASSERT_EQ(told.size(), 1u) << told;
+    EXPECT_NE(told[0]["text"].get<std::string>().find("cannot save your progress"), std::string::npos);
+    if (disk.mounted()) disk.free();
+    else storage.set_fault(FileStorage::Fault::none);
+    EXPECT_TRUE(storage.write("tallyscore.ini", doc_with("ODE5MjI=")));
+    EXPECT_EQ(storage.read("tallyscore.ini").get_string("stars", "ammount", ""), "ODE5MjI=");
+    for (const auto& e : fs::directory_iterator(folder))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << "no temporary file is left";
 }
 
 TEST_F(FileStorageTest, AFolderThatCannotBeMadeFailsEveryWrite) {
@@ -216,6 +251,36 @@ TEST_F(FileStorageTest, ABackUpKeepsTheWholeFileByteForByte) {
     EXPECT_EQ(entries(folder_), 2u);
 }
 
+// Copies are numbered after the newest, never over one; a start keeps each file's five
+// newest, and a run removes none that it made.
+TEST_F(FileStorageTest, BackUpsNeverReplaceBackUpsAndAStartKeepsTheNewestFive) {
+    fs::create_directories(folder_);
+    for (const char* name : {"cu.ini.bak", "cu.ini.bak.2", "cu.ini.bak.3", "cu.ini.bak.4", "cu.ini.bak.10",
+                             "cu.ini.bak.11", "cu.ini.bak.x", "cu.ini.bak.01", "game.json.bak"})
+        std::ofstream(folder_ / name) << name;
+    std::ofstream(folder_ / "cu.ini") << "[u]\n";
+    {
+        FileStorage storage(folder_, log_);
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(folder_)) left.push_back(e.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"cu.ini", "cu.ini.bak.01", "cu.ini.bak.10", "cu.ini.bak.11",
+                                                  "cu.ini.bak.2", "cu.ini.bak.3", "cu.ini.bak.4", "cu.ini.bak.x",
+                                                  "game.json.bak"}))
+            << "the oldest went; names that are no copy of ours stay";
+        for (int n = 12; n < 20; ++n) {
+            std::ofstream(folder_ / "cu.ini") << "[u]\nn=" << n << "\n";
+            ASSERT_TRUE(storage.back_up("cu.ini"));
+            EXPECT_EQ(contents(folder_ / ("cu.ini.bak." + std::to_string(n))), "[u]\nn=" + std::to_string(n) + "\n");
+        }
+        EXPECT_TRUE(fs::exists(folder_ / "cu.ini.bak.2")) << "a run removes no copy";
+    }
+    FileStorage again(folder_, log_);
+    for (int n : {2, 3, 4, 10, 11, 12, 13, 14}) EXPECT_FALSE(fs::exists(folder_ / ("cu.ini.bak." + std::to_string(n)))) << n;
+    for (int n = 15; n < 20; ++n) EXPECT_TRUE(fs::exists(folder_ / ("cu.ini.bak." + std::to_string(n)))) << n;
+    EXPECT_TRUE(fs::exists(folder_ / "game.json.bak"));
+}
+
 TEST_F(FileStorageTest, OneCopyAtATimeHoldsTheFolder) {
     auto first = std::make_unique<FolderLock>(folder_ / "data");
     EXPECT_TRUE(first->held());
@@ -229,14 +294,12 @@ TEST_F(FileStorageTest, OneCopyAtATimeHoldsTheFolder) {
     EXPECT_TRUE(FolderLock(folder_ / "data").held());
 }
 
-// Nothing a stray file can be stands in for the lock, and a folder the game may not write
-// to is still held.
+// Nothing a stray file can be stands in for the lock.
 TEST_F(FileStorageTest, TheFolderLockCannotBeSidestepped) {
     const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> strays = {
         {"a folder at stackwell.lock", [](const fs::path& d) { fs::create_directories(d / "stackwell.lock"); }},
         {"a link at stackwell.lock", [](const fs::path& d) { fs::create_symlink("/dev/null", d / "stackwell.lock"); }},
         {"a dangling link", [](const fs::path& d) { fs::create_symlink(d / "nowhere", d / "stackwell.lock"); }},
-        {"a read-only folder", [](const fs::path& d) { fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec); }},
     };
     for (const auto& [what, make] : strays) {
         SCOPED_TRACE(what);
@@ -248,8 +311,33 @@ TEST_F(FileStorageTest, TheFolderLockCannotBeSidestepped) {
         const FolderLock second(data);
         EXPECT_TRUE(second.busy());
         EXPECT_FALSE(second.held());
-        fs::permissions(data, fs::perms::owner_all);
         fs::remove_all(data);
+    }
+}
+
+// A folder the game cannot use is never held, whatever the reason, and says why; the
+// start refuses it. Permissions bind only a player who is not root.
+TEST_F(FileStorageTest, AFolderTheGameCannotUseIsNotHeld) {
+    std::ofstream(folder_ / "a-file") << "x";
+    const std::vector<std::tuple<const char*, fs::path, fs::perms, const char*>> cases = {
+        {"a file", folder_ / "a-file", fs::perms::none, "not a folder"},
+        {"a path under a file", folder_ / "a-file" / "data", fs::perms::none, "cannot be made"},
+        {"a name too long", folder_ / std::string(300, 'x'), fs::perms::none, "cannot be made"},
+        {"no read permission", folder_ / "d1", fs::perms::owner_write | fs::perms::owner_exec, "cannot be opened"},
+        {"read-only", folder_ / "d2", fs::perms::owner_read | fs::perms::owner_exec, "cannot be written"},
+    };
+    for (const auto& [what, folder, perms, why] : cases) {
+        SCOPED_TRACE(what);
+        if (perms != fs::perms::none) {
+            if (::geteuid() == 0) continue;
+            fs::create_directories(folder);
+            fs::permissions(folder, perms);
+        }
+        const FolderLock lock(folder);
+        EXPECT_FALSE(lock.held());
+        EXPECT_FALSE(lock.busy());
+        EXPECT_NE(lock.error().find(why), std::string::npos) << lock.error();
+        if (perms != fs::perms::none) fs::permissions(folder, fs::perms::owner_all);
     }
 }
 

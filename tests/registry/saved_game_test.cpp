@@ -1,7 +1,10 @@
-// The game in progress survives quitting: written to "game.json" on quit, continued by
+// The game in progress survives quitting and crashes: written to "game.json" after every
+// settled move and on quit, continued by
 // the title's play button of its mode at the next start, and never a game that ended, was
 // given up or was the tutorial. A file the game cannot trust is ignored with one log line.
 #include <fstream>
+
+#include "build_settings.hpp"
 
 #include "core/indicators.hpp"
 #include "kit/corner_buttons.hpp"
@@ -70,10 +73,45 @@ TEST_F(SavedGameTest, ClassicGameQuitWithMovesMadeContinuesFromThePlayButton) {
     EXPECT_EQ(st().score, 8);
     EXPECT_EQ(st().moves, 2);
     EXPECT_EQ(st().moves2, moves2);
-    EXPECT_FALSE(on_disk()[0].has_value()) << "a saved game is dropped once it is resumed";
+    EXPECT_TRUE(on_disk()[0].has_value()) << "a resumed game stays saved until it ends";
     move_chip(4, 1);  // and play goes on: 8 onto 8 makes a 16 that merges on into a 32
     EXPECT_EQ(column_levels(1), (std::vector<int>{4}));
     EXPECT_EQ(st().moves, 3);
+}
+
+// While it is played, the game is kept after every move once it has settled, at most once
+// a second, so a crash (no quit at all), after a resume too, loses at most that second.
+// The game over forgets it.
+TEST_F(SavedGameTest, AGameIsKeptAfterEverySettledMoveAtMostOnceASecond) {
+    play_from_title(0, 3);
+    lay({{3, 1}, {1}, {2}, {}, {5, 0}, {6}});
+    frames(120);
+    EXPECT_FALSE(on_disk()[0].has_value()) << "a new deal is kept from its first move on";
+    move_chip(2, 1);
+    ASSERT_TRUE(on_disk()[0].has_value());
+    EXPECT_EQ(on_disk()[0]->moves, 1);
+    EXPECT_EQ(on_disk()[0]->columns[0], (std::vector<int>{3, 2}));
+    const std::int64_t first = rt().frames();
+    move_chip(3, 4);
+    ASSERT_LT(rt().frames() - first, settings::kFrameRate) << "the second move settles within the second";
+    EXPECT_EQ(on_disk()[0]->moves, 1) << "at most one write a second";
+    frames(settings::kFrameRate);
+    EXPECT_EQ(on_disk()[0]->moves, 2);
+    const auto board = board_levels();
+
+    for (std::uint64_t seed : {98, 99}) {  // a crash, then a crash right after the resume
+        runner.reset();
+        play_from_title(0, seed);
+        EXPECT_EQ(board_levels(), board);
+        EXPECT_EQ(st().moves, 2);
+    }
+    move_chip(5, 6);  // a 2 onto the 128
+    frames(settings::kFrameRate);
+    EXPECT_EQ(on_disk()[0]->moves, 3);
+    st().dead = 0;
+    rt().goto_screen("GameOverScreen");
+    frames(2);
+    EXPECT_FALSE(on_disk()[0].has_value()) << "a game that ended is not kept";
 }
 
 // Quit behind the options, with a chip lifted, the clock frozen for a while and 2048s
@@ -104,7 +142,7 @@ TEST_F(SavedGameTest, TimerGameKeptBehindTheOptionsComesBackWithItsClock) {
     EXPECT_EQ(board().a_50k, 0);
     EXPECT_GT(st().freeze, 0);
     EXPECT_LE(st().freeze, freeze);
-    EXPECT_FALSE(on_disk()[1].has_value());
+    EXPECT_TRUE(on_disk()[1].has_value()) << "kept until the game ends";
 }
 
 // A move under way when the player quits plays out first: a drop with a merge lands,

@@ -1,8 +1,9 @@
 // Saves killed with SIGKILL: a child process saves both files without pause and is killed
 // at random moments and between every step of a write. After each kill both files parse
 // whole, nothing saved before the kill is lost, and the next start leaves no temporary
-// file. A second child buys power-ups in the real shop: no kill ever leaves coins taken
-// for uses that were not saved. STACKWELL_SOAK=1 runs many more trials.
+// file. Other children buy power-ups and every look in the real shop: no kill ever leaves
+// coins taken for what was not saved. Another plays a kept game, resumed from the title:
+// no kill loses it. STACKWELL_SOAK=1 runs many more trials.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,10 +14,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 
+#include "build_settings.hpp"
 #include "kit/save_files.hpp"
 #include "platform/file_storage.hpp"
+#include "registry/saved_game.hpp"
+#include "screens/title/title_screen.hpp"
+#include "support/screen_helpers.hpp"
 #include "support/shop_fixture.hpp"
 
 namespace {
@@ -290,6 +297,194 @@ TEST_F(ShopKillTest, NoKillLeavesCoinsTakenForUsesThatWereNotSaved) {
     std::printf("shop kill -9 trials: %d (%d between the steps of a write, %d at random moments), coins lost: %d\n",
                 figures_.trials, steps, figures_.trials - steps, figures_.corruptions);
     EXPECT_EQ(figures_.corruptions, 0);
+}
+
+// The shop's look buys, killed: a child buys every chip set, board and background in turn
+// (earning 100 coins whenever it runs short), and after each kill the files never show
+// coins taken for a look they do not hold. The unlock record is the first file a buy
+// replaces, so a kill between its two writes can only give the look away.
+class LookKillTest : public ShopFixture {
+protected:
+    struct Looks {
+        std::int64_t stars;
+        std::int64_t owned;
+    };
+
+    // How many looks beyond those every player has the unlock record holds.
+    static std::int64_t owned_looks(const IniDoc& unlocks) {
+        std::int64_t owned = 0;
+        for (int k = 1; k <= 9; ++k)
+            for (const std::string& key : {"b" + std::to_string(k), "c" + std::to_string(k), "bg" + std::to_string(k)})
+                if (key != "b8" && key != "b9" && key != "c9" && key != "bg9")
+                    owned += decode_number(unlocks.get_string("u", key, "MA==")).value_or(0) == 1;
+        return owned;
+    }
+
+    [[noreturn]] void buy_looks_forever(int out, int kill_write, std::optional<FileStorage::Step> kill_at) {
+        Game game = make_game();
+        game.screens["ShopScreen"] = shop_screen(video);
+        FileStorage* files = nullptr;
+        const auto dir = data_dir;
+        runner = std::make_unique<HeadlessRunner>(
+            std::move(game),
+            [&](Log& log) {
+                auto storage = std::make_unique<FileStorage>(dir, log);
+                files = storage.get();
+                return storage;
+            },
+            1);
+        load_saves(rt());
+        st().tut = 1;
+        st().room_prev = "TitleScreen";
+        rt().start("ShopScreen");
+        int writes = 0;
+        if (kill_at)
+            files->set_step_hook([&](FileStorage::Step s) {
+                if (s == FileStorage::Step::created) ++writes;
+                if (writes == kill_write && s == *kill_at) ::raise(SIGKILL);
+            });
+        auto report = [&] {
+            const Looks l{st().stars, owned_looks(files->read(kUnlockFile))};
+            if (::write(out, &l, sizeof l) != sizeof l) ::_exit(4);
+        };
+        auto buy_through = [&] {
+            settle();
+            for (int k = 0; k < 9; ++k) {
+                swipe(400, 300);
+                settle();
+                if (!buy_button() || buy_button()->face != BuyButton::buy) continue;
+                if (st().stars < shop().price) {
+                    st().stars += 100;
+                    if (!SaveFiles(rt().storage()).write_stars(st())) ::_exit(3);
+                    report();
+                }
+                press_buy();
+                report();
+            }
+        };
+        open_tab<ChipSetsTab>();
+        buy_through();
+        open_tab<BoardsTab>();
+        buy_through();
+        open_tab<BackgroundsTab>();
+        buy_through();
+        for (;;) ::pause();  // everything is bought: the kill ends it
+    }
+
+    bool fair() {
+        Log log;
+        FileStorage storage(data_dir, log);
+        GameState s;
+        SaveFiles(storage).load_progress(s);
+        const std::int64_t owned = owned_looks(storage.read(kUnlockFile));
+        const bool ok = owned >= last_.owned && owned <= last_.owned + 1 && s.stars <= last_.stars + 100 &&
+                        (s.stars >= last_.stars || owned == last_.owned + 1);
+        EXPECT_TRUE(ok) << "reported " << last_.stars << " coins and " << last_.owned << " looks; the files hold "
+                        << s.stars << " and " << owned;
+        last_ = {s.stars, owned};
+        return ok;
+    }
+
+    void trial(const std::function<void(pid_t)>& kill, int kill_write, std::optional<FileStorage::Step> kill_at) {
+        const bool killed = killed_child<Looks>([&](int out) { buy_looks_forever(out, kill_write, kill_at); }, kill,
+                                                [&](const Looks& l) { last_ = l; });
+        ++figures_.trials;
+        if (!killed || !fair()) ++figures_.corruptions;
+        std::filesystem::remove_all(data_dir);  // each trial buys from the start
+        std::filesystem::create_directories(data_dir);
+        last_ = {9, 0};
+    }
+
+    Looks last_{9, 0};
+    Trials figures_;
+};
+
+TEST_F(LookKillTest, NoKillLeavesCoinsTakenForALookThatWasNotSaved) {
+    std::mt19937 rng(11);
+    // The first buy: its two writes (record, coins) after the start's own, and the earning.
+    for (int round = 0; round < scale(); ++round)
+        for (int write = 1; write <= 6; ++write)
+            for (auto step : kSteps) trial([](pid_t) {}, write + 6 * round, step);
+    const int steps = figures_.trials;
+    for (int t = 0; t < 12 * scale(); ++t)
+        trial(
+            [&](pid_t child) {
+                ::usleep(std::uniform_int_distribution<int>(20000, 250000)(rng));
+                ::kill(child, SIGKILL);
+            },
+            0, std::nullopt);
+    std::printf("look buy kill -9 trials: %d (%d between the steps of a write, %d at random moments), coins lost: %d\n",
+                figures_.trials, steps, figures_.trials - steps, figures_.corruptions);
+    EXPECT_EQ(figures_.corruptions, 0);
+}
+
+// A game played and killed, again and again: each child continues the kept game from the
+// title's play button, reports the moves it has once a move has settled (and at once after
+// the resume), and plays on, never merging, until it is killed. After each kill "game.json" is whole and
+// holds at least the moves last reported, so neither a crash during play nor one right
+// after a resume loses the game.
+class ResumeKillTest : public ScreensFixture {
+protected:
+    [[noreturn]] void play_forever(int out, std::uint64_t seed) {
+        launch(seed);
+        run_until_screen("TitleScreen");
+        tap_on<PlayButton>();
+        run_until_screen("GameScreen");
+        frames_until([&] { return !screen().exists<BoardBuilder>(); });
+        auto report = [&](std::int64_t moves) {
+            if (::write(out, &moves, sizeof moves) != sizeof moves) ::_exit(4);
+        };
+        report(st().moves);
+        ::usleep(100000);  // the player looks at the board a while: a kill may come now
+        std::mt19937 rng(static_cast<std::uint32_t>(seed));
+        for (;;) {
+            const int from = std::uniform_int_distribution<int>(1, 6)(rng);
+            const int to = std::uniform_int_distribution<int>(1, 6)(rng);
+            const std::vector<int> lifted = column_levels(from), onto = column_levels(to);
+            // Only moves the rules take, and none that merges: a game that ended (its last
+            // 2048) has nothing left to keep, and the trials are about a game in progress.
+            if (from == to || lifted.empty() || onto.size() >= 7 || (!onto.empty() && onto.back() <= lifted.back()))
+                continue;
+            move_chip(from, to);
+            frames(settings::kFrameRate);
+            report(st().moves);
+        }
+    }
+
+    // The kept classic game's moves, or -1 for none; false when the file is not whole.
+    bool kept_moves(std::int64_t& moves) {
+        moves = -1;
+        std::ifstream in(data_dir / kSavedGameFile, std::ios::binary);
+        if (!in) return true;
+        const SavedGamesFile file = saved_games_from_json(std::string(std::istreambuf_iterator<char>(in), {}));
+        if (!file.dropped.empty()) return false;
+        if (file.games[0]) moves = file.games[0]->moves;
+        return true;
+    }
+};
+
+TEST_F(ResumeKillTest, NoKillDuringPlayOrRightAfterAResumeLosesTheGame) {
+    std::mt19937 rng(23);
+    int trials = 0, lost = 0;
+    std::int64_t last = -1;
+    for (int t = 0; t < 16 * scale(); ++t) {
+        const bool killed = killed_child<std::int64_t>(
+            [&](int out) { play_forever(out, 100 + static_cast<std::uint64_t>(t)); },
+            [&](pid_t child) {
+                ::usleep(std::uniform_int_distribution<int>(t % 4 == 0 ? 1000 : 50000, 400000)(rng));
+                ::kill(child, SIGKILL);
+            },
+            [&](const std::int64_t& moves) { last = moves; });
+        std::int64_t on_disk = -1;
+        const bool whole = kept_moves(on_disk);
+        const bool held = whole && on_disk >= last;
+        EXPECT_TRUE(held) << "trial " << t << ": reported " << last << " moves kept; the file holds " << on_disk;
+        ++trials;
+        if (!killed || !held) ++lost;
+        last = on_disk;
+    }
+    std::printf("resumed game kill -9 trials: %d, games lost: %d\n", trials, lost);
+    EXPECT_EQ(lost, 0);
 }
 
 }  // namespace

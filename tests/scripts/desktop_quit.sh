@@ -26,16 +26,16 @@ stop
 holds_timer_game || fail "no timer game in game.json: $(cat "$work/data/game.json" 2>&1)"
 cp "$work/data/game.json" "$work/first.json"
 
-# The title slides into the timer game; once it has opened (the saved game is then taken
-# out of the file) the game is stopped again, and writes the same board back.
+# The title slides into the timer game, which continues the saved one (and keeps it in
+# the file while it is played); stopped again, it writes the same board back.
+touch -d '1 minute ago' "$work/data/game.json"
 "$game" --data-dir "$work/data" --seed 2 --mode timer 2> "$work/two.log" &
 pid=$!
 pids=("$pid")
-for _ in $(seq 300); do holds_timer_game || break; sleep 0.1; done
-holds_timer_game && fail "the timer play button did not continue the saved game"
-sleep 0.3
+sleep 4
 stop
-holds_timer_game || fail "the continued game was not written again"
+holds_timer_game || fail "the continued game is no longer kept"
+[ "$work/data/game.json" -nt "$work/first.json" ] || fail "the continued game was not written again"
 python3 - "$work/first.json" "$work/data/game.json" <<'CHECK' || fail "the continued game is not the one saved"
 import json, sys
 a, b = (json.load(open(p))['timer'] for p in sys.argv[1:])

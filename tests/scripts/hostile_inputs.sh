@@ -33,10 +33,13 @@ run 0 --script "$work/started.txt" --data-dir "$work/d1" --push "$work/deep_data
 log_has "PN: the notification's data is not read (nested deeper than 64 levels)"
 
 # `event push`: the same two.
-{ printf 'event push %s\n' "$(cat "$work/deep_event.json")"; } > "$work/deep_event.txt"
+# A script line holds at most 4 KiB, so these nest a thousand levels deep, not 100,000.
+line_deep=$(python3 -c "print('[' * 1000 + ']' * 1000)")
+printf 'event push {"type":"notification","status":1,"data":"x","more":%s}\n' "$line_deep" > "$work/deep_event.txt"
 run 2 --script "$work/deep_event.txt" --data-dir "$work/d1"
 grep -q 'nested deeper than 64 levels' "$work/err.txt" || fail "deep event push: $(cat "$work/err.txt")"
-{ printf 'frames 200\nevent push %s\nframes 2\ndump\n' "$(cat "$work/deep_data.json")"; } > "$work/deep_data.txt"
+python3 -c "import json; print(json.dumps({'type':'notification','status':1,'data':'{\"aps\":' + '['*1000 + ']'*1000 + '}'}))" > "$work/line_deep_data.json"
+{ printf 'frames 200\nevent push %s\nframes 2\ndump\n' "$(cat "$work/line_deep_data.json")"; } > "$work/deep_data.txt"
 run 0 --script "$work/deep_data.txt" --data-dir "$work/d1"
 log_has "PN: the notification's data is not read (nested deeper than 64 levels)"
 

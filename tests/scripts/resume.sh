@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A game with moves made, then `quit`; the next run's play button continues it with the
-# same board, score and moves, and without dealing.
+# same board, score and moves, and without dealing, and keeps it saved.
 . "$(dirname "$0")/lib/common.sh" "$@"
 mkdir -p "$work/data"
 printf '[tut]\ndone=1\n' > "$work/data/tallyscore.ini"
@@ -48,6 +48,6 @@ before, after = game('before.json'), game('after.json')
 assert before[3] == 2 and before[2] > 0, before
 assert before == after, (before, after)
 saved = json.load(open('data/game.json'))
-assert 'classic' not in saved, saved  # resumed, so dropped
+assert 'classic' in saved, saved  # resumed, and kept until the game ends
 CHECK
 echo "resume script test passed"

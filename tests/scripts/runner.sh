@@ -113,11 +113,68 @@ assert v["x"] == 0 and v["w"] == 640, v
 assert abs(v["w"] / v["h"] - 390 / 844) < 1e-9, v
 assert v["y"] + 47 * units <= 0 and v["y"] + v["h"] - 34 * units >= 1136, v
 PY
-# --help names every control a player has and the folder the saves live in.
+# --help names every control a player has, the screens --start opens and the folder the
+# saves live in; neither it nor --version creates anything.
+mkdir "$work/home"
 help=$(HOME="$work/home" XDG_DATA_HOME="$work/home/data" "$game" --help)
 for needed in "Controls:" "1 to 6" "F11" "Ctrl+Q" "Esc" "Left, Right" "Shift+Tab" "F, B, P" "Game controller" \
-    "Start" "Saves live in $work/home/data/"; do
+    "Start" "Saves live in $work/home/data/" "Screens for --start:" " TitleScreen" " GameScreen" " ShopScreen" \
+    " GameOverScreen" " OptionsScreen"; do
   grep -qF -- "$needed" <<<"$help" || fail "--help does not mention $needed"
+done
+HOME="$work/home" XDG_DATA_HOME="$work/home/data" "$game" --version > /dev/null
+[ -z "$(ls -A "$work/home")" ] || fail "--help or --version made $(ls -A "$work/home")"
+
+# A script beyond its caps, or from a source that is no file: refused before anything
+# runs. A line of 4096 bytes is the longest taken.
+printf 'frames 1%s\ndump\n' "$(printf ' %.0s' $(seq 4088))" > "$work/longest.txt"
+"$game" --headless --script "$work/longest.txt" --data-dir "$work/caps" > /dev/null || fail "a 4096-byte line is refused"
+printf 'frames 1\nframes 1%s\ndump\n' "$(printf ' %.0s' $(seq 4089))" > "$work/caps.txt"
+one_line_error "a 4097-byte line" "$game" --headless --script "$work/caps.txt" --data-dir "$work/caps"
+grep -q '^script:2: ' "$work/err.txt" || fail "a long line: $(cat "$work/err.txt")"
+head -c $((16 << 20)) /dev/zero | tr '\0' '\n' > "$work/huge.txt"
+echo dump >> "$work/huge.txt"
+one_line_error "a script over 16 MiB" "$game" --headless --script "$work/huge.txt" --data-dir "$work/caps"
+grep -q "^script:$(((16 << 20) + 1)): " "$work/err.txt" || fail "a huge script: $(cat "$work/err.txt")"
+one_line_error "endless standard input" sh -c '"$1" --headless --script - --data-dir "$2" < /dev/zero' - "$game" "$work/caps"
+grep -q '^script:1: ' "$work/err.txt" || fail "endless input: $(cat "$work/err.txt")"
+for source in /dev/zero /dev/urandom; do
+  one_line_error "a script from $source" "$game" --headless --script "$source" --data-dir "$work/caps"
+done
+mkfifo "$work/fifo"
+one_line_error "a named pipe with no writer" timeout 10 "$game" --headless --script "$work/fifo" --data-dir "$work/caps"
+for line in 'key NoSuchKey' 'key F11' 'key 7' 'pad z'; do
+  printf 'frames 1\n%s\n' "$line" > "$work/bad.txt"
+  one_line_error "'$line'" "$game" --headless --script "$work/bad.txt" --data-dir "$work/caps"
+  grep -q '^script:2: ' "$work/err.txt" || fail "'$line': $(cat "$work/err.txt")"
+done
+
+# A data folder the game cannot use is refused at start, in one line and status 2: a
+# file, a path under a file, a name too long for the system. A folder not there yet is
+# made with its parents.
+touch "$work/a-file"
+for folder in "$work/a-file" "$work/a-file/under" "$work/$(printf 'x%.0s' $(seq 300))"; do
+  one_line_error "data folder ${folder:0:80}" "$game" --headless --script "$work/ok.txt" --data-dir "$folder"
+  grep -q 'cannot be used' "$work/err.txt" || fail "${folder:0:80}: $(cat "$work/err.txt")"
+  if grep -q 'unreadable' "$work/err.txt"; then fail "a refused folder says something was kept"; fi
+done
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy one_line_error "a window on a file" "$game" --data-dir "$work/a-file"
+"$game" --headless --script "$work/ok.txt" --data-dir "$work/new/deep/folder" > /dev/null || fail "a new folder is refused"
+[ -d "$work/new/deep/folder" ] || fail "a new data folder was not made"
+
+# No display at all: SDL would fall back to an invisible window. The game says so, points
+# to --headless and ends with status 1, whether the driver is unset or empty.
+for driver in unset empty; do
+  set +e
+  if [ "$driver" = unset ]; then
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 20 "$game" --data-dir "$work/nd" 2> "$work/err.txt"
+  else
+    env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= SDL_AUDIODRIVER=dummy timeout 20 "$game" --data-dir "$work/nd" 2> "$work/err.txt"
+  fi
+  status=$?
+  set -e
+  [ "$status" -eq 1 ] || fail "no display ($driver driver): status $status"
+  grep -q 'no window can be opened.*--headless' "$work/err.txt" || fail "no display: $(cat "$work/err.txt")"
 done
 
 echo "runner script test passed"

@@ -1,9 +1,10 @@
 // The page's saves in localStorage, damaged: each key corrupted, truncated or holding
 // someone else's value. The page still starts, keeps what the other keys hold, and never
 // loses the damaged value (it stays in its key or in the key's ".bak").
+// A buy the browser cannot save takes nothing, and a killed tab loses no settled move.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { open, phone, ready, until, usePage } from './page.mjs';
+import { dump, open, phone, ready, tap, tapObject, until, usePage } from './page.mjs';
 
 usePage();
 
@@ -76,4 +77,84 @@ test('a damaged classic game leaves the saved timer game to continue', async () 
   assert.equal(await page.evaluate(() => localStorage.getItem('stackwell/game.json.bak')), value);
   assert.deepEqual(page.errors, []);
   await page.context().close();
+});
+
+// A buy the browser cannot save (its storage full) takes no coins: the shop says so in
+// plain words, and neither the record in play nor the stored keys change.
+test('a buy whose record the browser refuses takes no coins', async () => {
+  const page = await phone();
+  await page.addInitScript(() => {
+    if (!sessionStorage.getItem('seeded')) {
+      sessionStorage.setItem('seeded', '1');
+      localStorage.setItem('stackwell/tallyscore.ini', '[tut]\ndone=1\n[stars]\nammount=MTAw\n');  // 100 coins
+    }
+    const set = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (key, value) {
+      if (window.storageFull && String(key).startsWith('stackwell/'))
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      return set.call(this, key, value);
+    };
+  });
+  await open(page, '?seed=3&start=ShopScreen');
+  await until(page, 'the shop', (d) => d.screen === 'ShopScreen' && d.objects.some((o) => o.kind === 'PowerUpsTab'));
+  await tapObject(page, 'PowerUpsTab');
+  await until(page, 'the power-ups tab', (d) => d.objects.some((o) => o.kind === 'ShopController' && o.screen === 1 && o.move === 0));
+  const stored = await page.evaluate(() => [localStorage.getItem('stackwell/cu.ini'), localStorage.getItem('stackwell/tallyscore.ini')]);
+  await page.evaluate(() => { window.storageFull = true; });
+  await tapObject(page, 'BuyButton');
+  await page.waitForTimeout(300);
+  const d = await dump(page);
+  assert.equal(d.state.stars, 100);
+  assert.equal(d.state.pu_freezer + d.state.pu_booster + d.state.pu_popper, 0);
+  assert.match(await page.locator('#message p').textContent(), /could not be saved/);
+  assert.ok(await page.locator('#message').isVisible());
+  assert.deepEqual(await page.evaluate(() => [localStorage.getItem('stackwell/cu.ini'), localStorage.getItem('stackwell/tallyscore.ini')]), stored);
+  await page.context().close();
+});
+
+// A tab killed while in front (out of memory, a crash) loses no settled move: the game is
+// kept as it is played, not only when the page is hidden.
+test('a tab killed while in front loses no settled move', async () => {
+  const page = await phone();
+  await page.addInitScript(() => {
+    if (sessionStorage.getItem('seeded')) return;
+    sessionStorage.setItem('seeded', '1');
+    localStorage.setItem('stackwell/tallyscore.ini', '[tut]\ndone=1\n');
+  });
+  await open(page, '?seed=3&mode=classic');
+  let d = await until(page, 'a classic game', ready);
+  const columns = () => {
+    const cols = [[], [], [], [], [], []];
+    for (const c of d.objects.filter((o) => o.kind === 'Chip')) cols[Math.round((c.x - 40) / 96)].push([c.y, c.level]);
+    return cols.map((col) => col.sort((a, b) => b[0] - a[0]).map(([, level]) => level));
+  };
+  // A move the rules take and that merges nothing: onto an empty column or a higher chip.
+  const cols = columns();
+  let move;
+  for (let from = 0; from < 6 && !move; ++from)
+    for (let to = 0; to < 6 && !move; ++to) {
+      const lift = cols[from].at(-1), onto = cols[to].at(-1);
+      if (from !== to && lift !== undefined && cols[to].length < 7 && (onto === undefined || onto > lift)) move = [from, to];
+    }
+  assert.ok(move, JSON.stringify(cols));
+  await tap(page, 80 + 96 * move[0], 700);
+  await page.waitForTimeout(300);
+  await tap(page, 80 + 96 * move[1], 700);
+  d = await until(page, 'the move settled', (s) => s.state.moves === 1 && ready(s));
+  const after = columns();
+  await page.waitForTimeout(1500);
+  const kept = await page.evaluate(() => localStorage.getItem('stackwell/game.json'));
+  assert.ok(kept && JSON.parse(kept).classic?.moves === 1, `kept: ${kept}`);
+  const context = page.context();
+  const cdp = await context.newCDPSession(page);
+  // The renderer dies: no pagehide, no visibility change, nothing of the page runs again.
+  const crashed = page.waitForEvent('crash');
+  cdp.send('Page.crash').catch(() => {});
+  await crashed;
+  const again = await phone(context);
+  await open(again, '?seed=4&mode=classic');
+  d = await until(again, 'the kept game continued', ready);
+  assert.equal(d.state.moves, 1);
+  assert.deepEqual(columns(), after);
+  await context.close();
 });

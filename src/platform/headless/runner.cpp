@@ -29,7 +29,7 @@ HeadlessRunner::HeadlessRunner(Game game, const StorageFactory& storage, std::ui
       analytics_file_(make_if<JsonLinesAnalytics>(!local.dir.empty(), local.dir / kAnalyticsFile, log_)),
       notification_file_(make_if<JsonFileNotifications>(!local.dir.empty(), local.dir / kNotificationsFile, log_)),
       store_(make_if<LocalGameServices>(!local.dir.empty(), local.dir / kGameServicesFile, local.achievements,
-                                        local.visible, log_, local.leaderboards)),
+                                        local.visible, log_, local.leaderboards, local.rescore)),
       house_video_(make_if<HouseVideoAds>(local.visible, device_, overlays_)),
       house_interstitials_(make_if<HouseInterstitials>(local.visible, device_, overlays_)),
       services_(record_, store_.get(), local.visible),

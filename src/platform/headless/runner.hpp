@@ -33,6 +33,8 @@ struct LocalServices {
     bool visible = false;
     std::vector<AchievementName> achievements;
     std::vector<AchievementName> leaderboards;
+    // The board that a database of the first version kept in another unit.
+    LocalGameServices::Rescore rescore;
     // With a server's address (and a folder), the game services go online there,
     // through what `http` makes (none: the build cannot speak to a server).
     std::string server;

@@ -1,6 +1,11 @@
 #include "platform/headless/script.hpp"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -74,6 +79,8 @@ Parsed parse_touch(const Line& l) {
 
 Parsed parse_key(const Line& l) {
     if (l.args.size() != 1) return "key takes one key name";
+    if (!is_game_key(l.args[0]))
+        return "no key named " + l.args[0] + " (Left, Right, Up, Down, Return, Space, Tab, Shift+Tab, Escape, R, F, B, P, 1 to 6)";
     return script::Key{l.args[0]};
 }
 
@@ -234,6 +241,20 @@ std::string printable(std::string_view text) {
     return out;
 }
 
+std::variant<std::string, ScriptError> read_script(int fd) {
+    std::string text;
+    char chunk[65536];
+    while (text.size() <= kMaxScriptBytes) {
+        const ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, kMaxScriptBytes + 1 - text.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return ScriptError{0, std::string("the script cannot be read: ") + std::strerror(errno)};
+        if (n == 0) return text;
+        text.append(chunk, static_cast<std::size_t>(n));
+    }
+    const int line = 1 + static_cast<int>(std::count(text.begin(), text.end() - 1, '\n'));
+    return ScriptError{line, "the script is longer than " + std::to_string(kMaxScriptBytes >> 20) + " MiB"};
+}
+
 std::variant<std::vector<ScriptCommand>, ScriptError> parse_script(const std::string& text,
                                                                    const ScriptChecks& checks) {
     std::vector<ScriptCommand> commands;
@@ -243,6 +264,8 @@ std::variant<std::vector<ScriptCommand>, ScriptError> parse_script(const std::st
     while (std::getline(in, raw)) {
         ++line_no;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        if (raw.size() > kMaxScriptLine)
+            return ScriptError{line_no, "the line is longer than " + std::to_string(kMaxScriptLine) + " bytes"};
         std::string rest;
         std::vector<std::string> words = split(without_comment(raw), rest);
         if (words.empty() || words[0].starts_with("#")) continue;

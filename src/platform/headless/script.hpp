@@ -3,6 +3,7 @@
 // small struct, and the runner visits them.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -71,6 +72,16 @@ struct ScriptChecks {
     bool can_shoot = false;
 };
 
-// Parses the whole script; the first bad line is the error. Numbers are finite decimal
+// A script's caps: a longer line, or more bytes in all, is refused before anything runs,
+// so an endless source (a device, a runaway generator) cannot eat the memory.
+inline constexpr std::size_t kMaxScriptLine = 4096;
+inline constexpr std::size_t kMaxScriptBytes = std::size_t{16} << 20;
+
+// The whole text of a script from the descriptor `fd`, read up to kMaxScriptBytes + 1
+// bytes: more is refused at the line where the cap falls.
+std::variant<std::string, ScriptError> read_script(int fd);
+
+// Parses the whole script; the first bad line is the error (a line over kMaxScriptLine
+// bytes, or a key or controller button the game does not know, among them). Numbers are finite decimal
 // text; whole numbers (counts, columns, levels) are digits with an optional minus sign.
 std::variant<std::vector<ScriptCommand>, ScriptError> parse_script(const std::string& text, const ScriptChecks& checks);

@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -45,6 +46,14 @@ constexpr SDL_Rect kFallbackDisplay{0, 0, 1280, 1024};
 int cannot_open_window() {
     std::fprintf(stderr, "stackwell: cannot open a window: %s; try --headless\n", SDL_GetError());
     return 1;
+}
+
+// With no display, SDL falls back to its offscreen driver, which would play an invisible
+// window. A driver asked for by name (a test's "dummy", say) is the asker's choice.
+bool fell_back_to_offscreen() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return (!asked || !*asked) && driver && std::string_view(driver) == "offscreen";
 }
 
 struct SdlSession {
@@ -225,7 +234,7 @@ struct Services {
         : data(options.data_dir),
           videos(device, overlays),
           interstitials(device, overlays),
-          services(data / kGameServicesFile, options.achievements, true, log, options.leaderboards),
+          services(data / kGameServicesFile, options.achievements, true, log, options.leaderboards, options.rescore),
           analytics(data / kAnalyticsFile, log),
           notifications(data / kNotificationsFile, log),
           http(log),
@@ -421,6 +430,10 @@ int run_desktop(Game game, const DesktopOptions& options) {
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return cannot_open_window();
     SdlSession session;
+    if (fell_back_to_offscreen()) {
+        std::fprintf(stderr, "stackwell: no window can be opened: no display was found; try --headless\n");
+        return 1;
+    }
     // Game controllers are welcome but not needed: without the subsystem none is opened.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     Window window;
@@ -468,6 +481,16 @@ std::string default_data_dir() {
     std::string dir = path ? path : "./stackwell-data/";
     SDL_free(path);
     return dir;
+}
+
+std::string data_dir_name() {
+#ifdef __linux__
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (data && *data) return std::string(data) + "/Stackwell/stackwell/";
+    if (home && *home) return std::string(home) + "/.local/share/Stackwell/stackwell/";
+#endif
+    return "the platform's data folder";
 }
 
 void show_error_box(const std::string& text) {

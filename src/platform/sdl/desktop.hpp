@@ -25,6 +25,7 @@ struct DesktopOptions {
     int frames = 0;           // 0: until the player closes the window; else stop after so many
     std::vector<AchievementName> achievements;  // what the achievements view lists
     std::vector<AchievementName> leaderboards;  // what the best-scores view calls each board
+    LocalGameServices::Rescore rescore;         // a board an older database kept in another unit
     std::optional<nlohmann::json> push;         // a push event that launched the game
     bool trace_latency = false;                 // log each press's time to its first present
     std::string server;                         // the game services online; empty: the local ones
@@ -42,5 +43,8 @@ ShotWriter software_shot_writer(SpriteCatalogue sprites);
 // opens; it returns once the player closes it. Without a display it shows nothing.
 void show_error_box(const std::string& text);
 
-// The platform's data folder for the save files (SDL_GetPrefPath).
+// The platform's data folder for the save files (SDL_GetPrefPath, which creates it).
 std::string default_data_dir();
+// The name of that folder, for the help, found without creating anything: where SDL puts
+// it on Linux ($XDG_DATA_HOME, else ~/.local/share), or its description elsewhere.
+std::string data_dir_name();

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <map>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -33,43 +34,154 @@ struct Statement {
 }  // namespace
 
 LocalGameServices::LocalGameServices(std::filesystem::path database, std::vector<AchievementName> achievements,
-                                     bool views, Log& log, std::vector<AchievementName> leaderboards)
-    : path_(std::move(database)), names_(std::move(achievements)), boards_(std::move(leaderboards)), views_(views),
-      log_(log) {
-    if (open()) {
-        keep_only_bests();
-        return;
-    }
-    // Not a database of ours (or not a database at all): keep it aside and begin again.
+                                     bool views, Log& log, std::vector<AchievementName> leaderboards,
+                                     Rescore rescore)
+    : path_(std::move(database)), names_(std::move(achievements)), boards_(std::move(leaderboards)),
+      rescore_(std::move(rescore)), views_(views), log_(log) {
+    const std::string name = path_.filename().string();
+    const char* unkept = "; achievements and scores are not kept this run";
+    Found f = open();
+    if ((f == Found::damaged || f == Found::foreign) &&
+        keep_aside(f == Found::damaged ? "its pages are damaged" : "it holds another program's tables"))
+        f = open();
+    if (f == Found::usable) return;
+    if (f == Found::in_use) log_.write("game services: " + name + " is locked by another program" + unkept);
+    if (f == Found::unwritable)
+        log_.write("game services: " + name + " cannot be written (" + (db_ ? sqlite3_errmsg(db_) : "it is not a file") +
+                   ")" + unkept);
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
-    std::error_code ec;
-    std::filesystem::path aside = path_;
-    aside += ".unreadable";
-    std::filesystem::rename(path_, aside, ec);
-    log_.write("game services: " + path_.filename().string() + " cannot be read; kept as " + aside.filename().string() +
-               ", starting a new one");
-    if (!open()) {
-        if (db_) sqlite3_close(db_);
-        db_ = nullptr;
-        log_.write("game services: cannot open " + path_.string() + "; achievements and scores are not kept");
-    }
 }
 
 LocalGameServices::~LocalGameServices() {
     if (db_) sqlite3_close(db_);
 }
 
-bool LocalGameServices::open() {
+LocalGameServices::Found LocalGameServices::found(int code) const {
+    switch (code & 0xff) {
+        case SQLITE_OK:
+        case SQLITE_DONE:
+        case SQLITE_ROW: return Found::usable;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return Found::in_use;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: return Found::damaged;
+        default: return Found::unwritable;  // a full disk, a read-only file, an input error
+    }
+}
+
+LocalGameServices::Found LocalGameServices::open() {
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
     std::error_code ec;
     std::filesystem::create_directories(path_.parent_path(), ec);
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) return false;
+    // A folder (or anything else) in the database's place is no database to set aside.
+    if (std::filesystem::exists(path_, ec) && !std::filesystem::is_regular_file(path_, ec)) return Found::unwritable;
+    const int opened = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (opened != SQLITE_OK) return found(opened);
+    // Another program (or another copy's WAL lock) holding it is waited for a moment, not
+    // taken for damage.
+    sqlite3_busy_timeout(db_, kBusyWaitMs);
+    // Every page is read once: a database that only looks whole would fail later posts.
+    Found f = Found::usable;
+    {
+        Statement check(db_, "PRAGMA quick_check;");
+        if (!check) return found(sqlite3_errcode(db_));
+        const int step = sqlite3_step(check.s);
+        if (step != SQLITE_ROW) return found(step);
+        if (check.column(0) != "ok") f = Found::damaged;
+    }
+    if (f == Found::usable) f = prepare();
+    // Once open, a post waits only briefly: a frame is never held up for long.
     sqlite3_busy_timeout(db_, 200);
-    // The first read of the file tells whether it is a database at all.
+    return f;
+}
+
+LocalGameServices::Found LocalGameServices::prepare() {
+    // Only our own tables, with our columns; "scores" is the table of the first version.
+    static const std::map<std::string, std::string> kColumns = {
+        {"achievements", "id,percent,first_earned"},
+        {"bests", "leaderboard,score,set_on"},
+        {"scores", "leaderboard,score,posted"},
+    };
+    {
+        Statement tables(db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%';");
+        if (!tables) return found(sqlite3_errcode(db_));
+        int step = 0;
+        while ((step = sqlite3_step(tables.s)) == SQLITE_ROW) {
+            const std::string table = tables.column(0);
+            const auto ours = kColumns.find(table);
+            if (ours == kColumns.end()) return Found::foreign;
+            Statement info(db_, ("SELECT group_concat(name) FROM pragma_table_info('" + table + "');").c_str());
+            if (!info || sqlite3_step(info.s) != SQLITE_ROW) return found(sqlite3_errcode(db_));
+            if (info.column(0) != ours->second) return Found::foreign;
+        }
+        if (step != SQLITE_DONE) return found(step);
+    }
     // With a write-ahead log a post costs no wait for the disk; a crash loses nothing
     // committed, a power cut at most the last posts.
-    return exec("PRAGMA schema_version;") && exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;") &&
-           exec(kSchema);
+    // The empty write at the end finds a database that another program is writing to:
+    // every post would wait for it in vain.
+    for (const char* sql : {"PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", kSchema, "BEGIN IMMEDIATE; COMMIT;"})
+        if (const int code = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); code != SQLITE_OK) return found(code);
+    keep_only_bests();
+    rescore_first_version();
+    return Found::usable;
+}
+
+void LocalGameServices::rescore_first_version() const {
+    if (!rescore_.score) return;
+    Statement version(db_, "PRAGMA user_version;");
+    if (!version || sqlite3_step(version.s) != SQLITE_ROW || sqlite3_column_int(version.s, 0) != 0) return;
+    bool has_row = false;
+    {
+        Statement row(db_, "SELECT 1 FROM bests WHERE leaderboard = ?1;");
+        if (!row) return;
+        row.text(1, rescore_.leaderboard);
+        has_row = sqlite3_step(row.s) == SQLITE_ROW;
+    }
+    if (has_row) {
+        const std::optional<long long> score = rescore_.score();
+        if (!score || *score <= 0) return;  // not known yet: the next start tries again
+        Statement set(db_, "UPDATE bests SET score = ?2 WHERE leaderboard = ?1;");
+        if (!set) return;
+        set.text(1, rescore_.leaderboard);
+        sqlite3_bind_int64(set.s, 2, *score);
+        if (sqlite3_step(set.s) != SQLITE_DONE) return;
+    }
+    exec("PRAGMA user_version = 1;");
+}
+
+bool LocalGameServices::keep_aside(const std::string& why) {
+    const std::string name = path_.filename().string();
+    sqlite3_close(db_);
+    db_ = nullptr;
+    // The first name free beside every earlier copy: none is ever replaced.
+    std::filesystem::path aside;
+    std::error_code ec;
+    for (int n = 0; n < 1000; ++n) {
+        aside = path_;
+        aside += ".unreadable" + (n == 0 ? std::string() : "." + std::to_string(n));
+        if (!std::filesystem::exists(aside, ec) && !std::filesystem::is_symlink(aside, ec)) break;
+    }
+    std::filesystem::rename(path_, aside, ec);
+    if (ec) {
+        log_.write("game services: " + name + " cannot be read (" + why + ") and cannot be kept aside (" +
+                   ec.message() + "); achievements and scores are not kept this run");
+        return false;
+    }
+    // Its log of recent posts belongs with it; the shared-memory index is rebuilt.
+    for (const char* part : {"-wal", "-shm"}) {
+        std::filesystem::path file = path_;
+        file += part;
+        std::filesystem::path kept = aside;
+        kept += part;
+        if (std::string(part) == "-wal" && std::filesystem::exists(file, ec)) std::filesystem::rename(file, kept, ec);
+        else std::filesystem::remove(file, ec);
+    }
+    log_.write("game services: " + name + " cannot be read (" + why + "); kept as " + aside.filename().string() +
+               ", starting a new one");
+    return true;
 }
 
 void LocalGameServices::keep_only_bests() const {

@@ -3,11 +3,16 @@
 // and, as real game services keep, the player's best on each leaderboard with the date it
 // was set (a score of 0 is no result and is not kept). Sign-in completes a moment after
 // it is asked for, and posts are taken from then on. The game's views read what it keeps
-// (the player's own bests, the days achievements were earned). A database that cannot be
-// read is put aside as "<name>.unreadable" and a new one begun.
+// (the player's own bests, the days achievements were earned).
+// A database with damaged pages, or another program's tables, is kept aside as
+// "<name>.unreadable" (".unreadable.1", ... beside earlier copies, never over one) and a new
+// one begun. One that is locked past a short wait, that cannot be written (a full disk) or
+// that is not a file is left as it is, and the run plays without the local services.
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,8 +41,18 @@ public:
     // `achievements`: every achievement the game has; `leaderboards`: the named boards,
     // in the order bests() lists them (a board without a name after them). With
     // `views`, the game's views open over the screen and read what is kept here.
+    // A board whose scores a database of the first version kept in another unit: when
+    // such a database is opened, the board's row is set to `score()` (nothing: not known
+    // yet, tried again at the next start). Null `score`: no board to set.
+    struct Rescore {
+        std::string leaderboard;
+        std::function<std::optional<long long>()> score;
+    };
+    // How long a start waits for a database that another program holds.
+    static constexpr int kBusyWaitMs = 2000;
+
     LocalGameServices(std::filesystem::path database, std::vector<AchievementName> achievements, bool views, Log& log,
-                      std::vector<AchievementName> leaderboards = {});
+                      std::vector<AchievementName> leaderboards = {}, Rescore rescore = {});
     ~LocalGameServices() override;
     LocalGameServices(const LocalGameServices&) = delete;
     LocalGameServices& operator=(const LocalGameServices&) = delete;
@@ -71,7 +86,17 @@ public:
     std::vector<Best> bests() const;
 
 private:
-    bool open();
+    // What opening the database found.
+    enum class Found { usable, in_use, unwritable, damaged, foreign };
+    Found open();
+    // The database as this version keeps it: the tables made, older rows brought along.
+    Found prepare();
+    Found found(int code) const;
+    // Moves the database to the first free "<name>.unreadable" name; false, logged, when
+    // it cannot be moved.
+    bool keep_aside(const std::string& why);
+    // A database of the first version (user_version 0) gets its rescored board's row set.
+    void rescore_first_version() const;
     bool exec(const char* sql) const;
     // A database of an earlier version kept every post: each board keeps its best.
     void keep_only_bests() const;
@@ -81,6 +106,7 @@ private:
     std::filesystem::path path_;
     std::vector<AchievementName> names_;
     std::vector<AchievementName> boards_;
+    Rescore rescore_;
     bool views_;
     std::function<void(std::string_view)> earned_hook_;
     Log& log_;

@@ -172,9 +172,14 @@ IniDoc WebStorage::read(const std::string& name) {
 bool WebStorage::write(const std::string& name, const IniDoc& doc) { return put(name, doc.to_bytes()); }
 
 bool WebStorage::back_up(const std::string& name) {
-    // Copied by the browser, so that the copy holds the value exactly as it was.
-    if (sw_storage_copy(key_of(name).c_str(), key_of(name + ".bak").c_str())) return true;
+    // After the newest copy there (a page keeps few: the first hundred names are looked
+    // at), copied by the browser, so that the copy holds the value exactly as it was.
+    int next = 0;
+    for (int n = 0; n < 100; ++n)
+        if (stored(backup_name(name, n))) next = n + 1;
+    if (sw_storage_copy(key_of(name).c_str(), key_of(backup_name(name, next)).c_str())) return true;
     log_.write("storage: cannot keep a copy of " + name + ": the browser refused it (storage full or turned off)");
+    write_failed();
     return false;
 }
 
@@ -186,12 +191,12 @@ std::optional<std::string> WebStorage::read_text(const std::string& name) {
 
 bool WebStorage::write_text(const std::string& name, std::string_view bytes) { return put(name, std::string(bytes)); }
 
+std::string_view WebStorage::failure_notice() const { return kCannotKeepProgress; }
+
 bool WebStorage::put(const std::string& name, const std::string& value) {
     if (sw_storage_set(key_of(name).c_str(), value.c_str())) return true;
     log_.write("storage: cannot save " + name + ": the browser refused it (storage full or turned off)");
-    // Once, in plain words; the game plays on.
-    if (!told_) sw_message(kCannotKeepProgress);
-    told_ = true;
+    write_failed();
     return false;
 }
 

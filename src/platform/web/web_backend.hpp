@@ -99,10 +99,12 @@ public:
     std::optional<std::string> read_text(const std::string& name) override;
     bool write_text(const std::string& name, std::string_view bytes) override;
 
+protected:
+    std::string_view failure_notice() const override;
+
 private:
     bool put(const std::string& name, const std::string& value);
     Log& log_;
-    bool told_ = false;  // the player has been told that nothing can be kept
 };
 
 // The browser's share sheet where it has one, else the clipboard. Either answers later:

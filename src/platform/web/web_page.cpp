@@ -14,6 +14,7 @@
 #include "platform/describe_run.hpp"
 #include "platform/display_list.hpp"
 #include "platform/frame_step.hpp"
+#include "platform/input.hpp"
 #include "platform/overlay.hpp"
 #include "platform/recorders.hpp"
 #include "platform/recorders.hpp"
@@ -25,14 +26,6 @@
 #include "platform/web/web_backend.hpp"
 
 namespace {
-
-// The keys the game plays by, by the names the desktop gives them.
-bool game_key(std::string_view name) {
-    static constexpr std::string_view kKeys[] = {"Left", "Right", "Up", "Down", "Return", "Space", "Tab",
-                                                 "Shift+Tab", "Escape", "R", "F", "B", "P"};
-    if (name.size() == 1 && name[0] >= '1' && name[0] <= '6') return true;
-    return std::find(std::begin(kKeys), std::end(kKeys), name) != std::end(kKeys);
-}
 
 // The page keeps no game-services store of its own: offline, its views show the bests
 // of the record and say they are offline; online, the server keeps the rest.
@@ -183,7 +176,7 @@ EMSCRIPTEN_KEEPALIVE void sw_pointer(int kind, double x, double y) {
 
 EMSCRIPTEN_KEEPALIVE void sw_key(const char* name) {
     if (!page || !page->started) return;
-    if (game_key(name)) page->step->inputs.push_back(KeyPressed{name});
+    if (is_game_key(name)) page->step->inputs.push_back(KeyPressed{name});
 }
 
 EMSCRIPTEN_KEEPALIVE void sw_pad(const char* button) {

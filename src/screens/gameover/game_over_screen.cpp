@@ -181,9 +181,11 @@ void ScoreBox::on_create() {
     const std::int64_t total = game_total(s.score, s.twozerofoureight);
     GameServices& services = runtime().game_services();
     if (services.available()) {  // in both modes
-        // Classic points and timer totals are different games: each has its own board.
-        // The timer best goes to the timer board after every game.
-        services.post_score(s.timermode == 1 ? settings::kLeaderboard : settings::kLeaderboardClassic, total);
+        // Each mode's board ranks its own result, as the game over shows it: classic's
+        // points per move, timer's total. The timer best goes to the timer board after
+        // every game.
+        if (s.timermode == 1) services.post_score(settings::kLeaderboard, total);
+        else services.post_score(settings::kLeaderboardClassic, points_per_move(s.score, s.moves));
         services.post_score(settings::kLeaderboard, s.bestscore2);
         for (const ScoreAchievement& a : kScoreAchievements)
             if (total > a.above) services.post_achievement(a.id, 100);

@@ -1,5 +1,7 @@
 #include "screens/shop/buy_button.hpp"
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "kit/save_files.hpp"
@@ -57,33 +59,52 @@ void BuyButton::act_on_look(ShopController& shop) {
     if (face == equip) {
         face = equipped;
         shop::equip(s, family, item);
+        SaveFiles(runtime().storage()).write_unlocks(s);
     } else if (shop.price <= s.stars) {
-        shop::equip(s, family, item);
-        s.stars -= shop.price;
-        face = equipped;
-        screen().create<BuyFlash>(kCentreX, shop::kCarouselY, family == shop::Family::backgrounds);
-        shop::grant(s, family, item);
-        if (const auto action = shop::purchase_action(family, item))
-            runtime().analytics().event(shop::info(family).category, *action);
+        const bool bought = saved_buy([&](GameState& after) {
+            shop::equip(after, family, item);
+            shop::grant(after, family, item);
+            after.stars -= shop.price;
+        });
+        if (bought) {
+            face = equipped;
+            screen().create<BuyFlash>(kCentreX, shop::kCarouselY, family == shop::Family::backgrounds);
+            if (const auto action = shop::purchase_action(family, item))
+                runtime().analytics().event(shop::info(family).category, *action);
+        }
     } else {
         offer_free_coins(shop);
+        SaveFiles(runtime().storage()).write_unlocks(s);
     }
     // The equipped background shows at once; after a refusal it is simply applied again.
     if (tab == shop::kBackgroundsTab) apply_theme(screen());
-    SaveFiles(runtime().storage()).write_unlocks(s);
 }
 
 void BuyButton::act_on_power_up(ShopController& shop) {
-    GameState& s = state(*this);
     const auto which = static_cast<shop::PowerUp>(shop.pu);
-    if (s.stars >= shop::kBundlePrice) {
-        s.stars -= shop::kBundlePrice;
-        runtime().analytics().event("Powerups", shop::power_up_action(which));
-        shop::add_uses(s, which, shop::kBundleUses);
+    if (state(*this).stars >= shop::kBundlePrice) {
+        const bool bought = saved_buy([&](GameState& after) {
+            after.stars -= shop::kBundlePrice;
+            shop::add_uses(after, which, shop::kBundleUses);
+        });
+        if (bought) runtime().analytics().event("Powerups", shop::power_up_action(which));
     } else {
         offer_free_coins(shop);
+        SaveFiles(runtime().storage()).write_unlocks(state(*this));
     }
-    SaveFiles(runtime().storage()).write_unlocks(s);
+}
+
+bool BuyButton::saved_buy(const std::function<void(GameState&)>& change) {
+    GameState after = state(*this);
+    change(after);
+    // The unlock record goes first, and the coins (close()) only after it: a buy stopped
+    // between the two can only give the item away, never take coins for nothing.
+    if (!SaveFiles(runtime().storage()).write_unlocks(after)) {
+        runtime().device().show_message(kBuyNotSaved);
+        return false;
+    }
+    state(*this) = std::move(after);
+    return true;
 }
 
 void BuyButton::offer_free_coins(ShopController& shop) {

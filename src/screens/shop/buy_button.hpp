@@ -1,12 +1,19 @@
 // The button under every goods carousel: it equips the centred look when it is owned,
 // buys it with coins (and equips it) when it is not, and in the power-ups tab buys five
 // uses of the centred power-up. A player short of coins is offered free coins instead.
-// Every use is saved at once and tests the collection achievements.
+// Every use is saved at once and tests the collection achievements. A buy is one step:
+// when what was bought cannot be saved, the player is told and keeps the coins.
 #pragma once
+
+#include <functional>
 
 #include "kit/button.hpp"
 
 class ShopController;
+struct GameState;
+
+inline constexpr const char* kBuyNotSaved =
+    "This buy could not be saved, so it did not happen: your coins are still yours.";
 
 class BuyButton : public Button {
 public:
@@ -33,6 +40,10 @@ private:
     bool act(ShopController& shop);
     void act_on_look(ShopController& shop);
     void act_on_power_up(ShopController& shop);
+    // Makes the buy that `change` does to a copy of the record, saves that copy's unlock
+    // record and only then takes it: false, with a message and nothing changed, when the
+    // record could not be saved.
+    bool saved_buy(const std::function<void(GameState&)>& change);
     // Free coins for a player who cannot pay: the video when one may be shown now,
     // otherwise the offers tab, which removes this button.
     void offer_free_coins(ShopController& shop);

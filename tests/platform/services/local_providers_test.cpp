@@ -3,6 +3,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <random>
 #include <thread>
 
@@ -18,6 +21,7 @@
 #include "platform/services/local_game_services.hpp"
 
 #include "build_settings.hpp"
+#include "support/small_disk.hpp"
 
 namespace {
 
@@ -119,14 +123,158 @@ TEST_F(LocalProviders, TheViewsReadTheOwnBestsAndTheDaysEarned) {
     EXPECT_EQ(earned[0].day.size(), 10u);
 }
 
-TEST_F(LocalProviders, AnUnreadableDatabaseIsPutAsideAndBegunAgain) {
+std::string bytes_of(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Another program's connection to a database, holding it as a test asks.
+struct Holder {
+    sqlite3* db = nullptr;
+    explicit Holder(const std::filesystem::path& file, const char* sql) {
+        sqlite3_open(file.c_str(), &db);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    }
+    ~Holder() { sqlite3_close(db); }
+};
+
+// Every state a database can be found in at start. Only damage and another program's
+// tables set it aside, each beside the copies kept before (never over one); a lock, a
+// full disk or a folder in its place leave it as it is, and the run plays without the
+// local services. No state costs an earlier copy anything.
+TEST_F(LocalProviders, EachStateOfTheDatabaseLeavesEveryEarlierCopyIntact) {
+    SmallDisk disk;
+    struct Case {
+        const char* what;
+        // Makes the state of `db`; may hand back what holds it until the start is done.
+        std::function<std::shared_ptr<void>(const std::filesystem::path& db)> make;
+        bool set_aside, plays, on_small_disk = false;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"locked by a transaction",
+         [](const auto& db) { return std::make_shared<Holder>(db, "BEGIN EXCLUSIVE;"); }, false, false, false,
+         "is locked by another program"},
+        {"held in exclusive locking mode",
+         [](const auto& db) {
+             return std::make_shared<Holder>(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;");
+         },
+         false, false, false, "is locked by another program"},
+        {"busy for a moment",
+         [](const auto& db) {
+             auto holder = std::make_shared<Holder>(db, "BEGIN EXCLUSIVE;");
+             std::thread([holder] {
+                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                 sqlite3_exec(holder->db, "COMMIT;", nullptr, nullptr, nullptr);
+             }).detach();
+             return std::shared_ptr<void>();
+         },
+         false, true, false, nullptr},
+        {"on a full disk", [&](const auto&) { disk.fill(); return std::shared_ptr<void>(); }, false, false, true,
+         "cannot be written"},
+        {"with damaged pages",
+         [](const auto& db) {
+             std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(4096);
+             f << std::string(4096, '\xa5');
+             return std::shared_ptr<void>();
+         },
+         true, true, false, "its pages are damaged); kept as game_services.db.unreadable.1"},
+        {"of another program",
+         [](const auto& db) {
+             Holder other(db, "CREATE TABLE players (name TEXT);");
+             return std::shared_ptr<void>();
+         },
+         true, true, false, "another program's tables); kept as game_services.db.unreadable.1"},
+        {"a folder in its place",
+         [](const auto& db) {
+             std::filesystem::remove(db);
+             std::filesystem::create_directory(db);
+             return std::shared_ptr<void>();
+         },
+         false, false, false, "cannot be written (it is not a file)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.on_small_disk && !disk.mounted()) continue;  // the full-disk saves test the double
+        const auto home = (c.on_small_disk ? disk.dir() : dir) / "case";
+        std::filesystem::create_directories(home);
+        const auto db = home / kGameServicesFile;
+        const auto earlier = home / (std::string(kGameServicesFile) + ".unreadable");
+        std::ofstream(earlier) << "an earlier copy";
+        {
+            LocalGameServices first(db, {}, false, log);
+            first.post_achievement("ach_a", 100);
+            first.post_score("timer", 4096);
+        }
+        log.take();
+        const std::string before = std::filesystem::is_regular_file(db) ? bytes_of(db) : "";
+        {
+            std::shared_ptr<void> held = c.make(db);
+            const std::string made = std::filesystem::is_regular_file(db) ? bytes_of(db) : "";
+            LocalGameServices services(db, {}, false, log);
+            services.post_achievement("ach_b", 100);
+            EXPECT_EQ(services.earned().size(), c.plays ? (c.set_aside ? 1u : 2u) : 0u);
+            const std::vector<std::string> lines = log.take();
+            if (c.logged) {
+                ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+                EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
+            } else {
+                EXPECT_TRUE(lines.empty()) << testing::PrintToString(lines);
+            }
+            const auto aside = home / (std::string(kGameServicesFile) + ".unreadable.1");
+            EXPECT_EQ(std::filesystem::exists(aside), c.set_aside);
+            if (c.set_aside) {
+                EXPECT_EQ(bytes_of(aside), made) << "the copy is the file as it was found";
+            } else if (!c.plays && std::filesystem::is_regular_file(db)) {
+                EXPECT_EQ(bytes_of(db), before);
+            }
+        }
+        EXPECT_EQ(bytes_of(earlier), "an earlier copy");
+        if (c.on_small_disk) disk.free();
+        if (!c.set_aside && std::filesystem::is_regular_file(db)) {
+            LocalGameServices after(db, {}, false, log);
+            EXPECT_EQ(after.earned().size(), c.plays ? 2u : 1u) << "what was earned before is all there";
+            EXPECT_EQ(after.bests().size(), 1u);
+        }
+        std::filesystem::remove_all(home);
+        log.take();
+    }
+}
+
+// The classic board of a database from before held raw points; opened now, its row takes
+// the classic best, points per move, and is never set again. A database without that row
+// needs nothing.
+TEST_F(LocalProviders, AnOlderClassicRowTakesTheClassicBestOnce) {
     const auto db = dir / kGameServicesFile;
-    std::ofstream(db) << std::string(4096, 'x');
-    LocalGameServices services(db, {}, false, log);
-    services.post_achievement("ach_a", 100);
-    EXPECT_EQ(services.earned().size(), 1u);
-    EXPECT_TRUE(std::filesystem::exists(dir / (std::string(kGameServicesFile) + ".unreadable")));
-    EXPECT_FALSE(log.take().empty()) << "the fresh start is logged";
+    {
+        Holder older(db,
+                     "CREATE TABLE achievements (id TEXT PRIMARY KEY, percent REAL NOT NULL, first_earned TEXT NOT NULL);"
+                     "CREATE TABLE bests (leaderboard TEXT PRIMARY KEY, score INTEGER NOT NULL, set_on TEXT NOT NULL);"
+                     "INSERT INTO bests VALUES ('classic', 7608, '2026-12-20'), ('timer', 9368, '2026-12-19');");
+    }
+    int asked = 0;
+    std::optional<long long> best;  // not known at the first start
+    const LocalGameServices::Rescore rescore{"classic", [&] {
+                                                 ++asked;
+                                                 return best;
+                                             }};
+    auto rows = [&] {
+        LocalGameServices services(db, {}, false, log, {}, rescore);
+        std::vector<std::string> out;
+        for (const auto& b : services.bests()) out.push_back(b.leaderboard + " " + std::to_string(b.score) + " " + b.date);
+        return out;
+    };
+    EXPECT_EQ(rows(), (std::vector<std::string>{"classic 7608 2026-12-20", "timer 9368 2026-12-19"}));
+    best = 346;
+    EXPECT_EQ(rows(), (std::vector<std::string>{"classic 346 2026-12-20", "timer 9368 2026-12-19"}));
+    best = 500;
+    EXPECT_EQ(rows(), (std::vector<std::string>{"classic 346 2026-12-20", "timer 9368 2026-12-19"}))
+        << "a database brought along once is of this version";
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(std::filesystem::exists(db));
+    EXPECT_FALSE(std::filesystem::exists(dir / (std::string(kGameServicesFile) + ".unreadable"))) << "not another schema";
+    EXPECT_TRUE(log.take().empty());
 }
 
 // A runtime with the house network, for the providers that are polled and to see the

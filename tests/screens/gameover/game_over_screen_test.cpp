@@ -106,10 +106,10 @@ TEST_F(GameOverTest, TimerTotalGoesToTheLeaderboardThenTheBestAndCountsUpInFiveF
     EXPECT_EQ(posts[1]["score"], 3000);
     EXPECT_EQ(posts[0]["id"], settings::kLeaderboard);
     EXPECT_EQ(posts[1]["id"], settings::kLeaderboard);
-    open({.timermode = 0, .score = 899});
+    open({.timermode = 0, .score = 899, .moves = 7});
     const nlohmann::json classic = services()["leaderboard"];
     ASSERT_EQ(classic.size(), 2u);
-    EXPECT_EQ(classic[0]["score"], 899);
+    EXPECT_EQ(classic[0]["score"], 128) << "classic ranks its result, points per move, as the game over shows it";
     EXPECT_EQ(classic[0]["id"], settings::kLeaderboardClassic) << "classic points have a board of their own";
     EXPECT_EQ(classic[1]["id"], settings::kLeaderboard) << "the timer best goes to the timer board";
     open({.timermode = 1, .score = 899, .twos = 2, .best = 3000});

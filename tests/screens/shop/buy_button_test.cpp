@@ -7,6 +7,9 @@
 #include "kit/corner_buttons.hpp"
 #include "kit/theme.hpp"
 #include "support/shop_fixture.hpp"
+#include "support/small_disk.hpp"
+
+#include <unistd.h>
 
 namespace {
 
@@ -163,6 +166,92 @@ TEST_F(BuyButtonTest, EquippingAnOwnedLookWritesItsCodeWithNoFlashAndNoEvent) {
     EXPECT_FALSE(std::filesystem::exists(data_dir / "cu.ini"));
     EXPECT_FALSE(std::filesystem::exists(data_dir / "tallyscore.ini"));
     EXPECT_TRUE(services()["achievements"].empty());
+}
+
+// A buy is one step. When the record of what was bought cannot be written (a folder in
+// its place, a file the game may not read, a full disk), the coins stay, the shop says so
+// in plain words, the player hears once that progress cannot be saved, and neither the
+// record in play nor the files change. The game still plays: only the buy is refused.
+TEST_F(BuyButtonTest, ABuyWhoseRecordCannotBeSavedTakesNoCoins) {
+    SmallDisk disk;
+    const auto home = data_dir;
+    struct Case {
+        const char* what;
+        std::function<void()> before_start, after_start;
+    };
+    const std::vector<Case> cases = {
+        {"a folder in place of cu.ini", [&] { std::filesystem::create_directories(data_dir / "cu.ini"); }, [] {}},
+        {"cu.ini of mode 000",
+         [&] {
+             std::ofstream(data_dir / "cu.ini") << "[u]\nb0=MQ==\n";
+             std::filesystem::permissions(data_dir / "cu.ini", std::filesystem::perms::none);
+         },
+         [] {}},
+        {"a full disk", [] {},
+         [&] {
+             if (disk.mounted()) disk.fill();
+             else dynamic_cast<FileStorage&>(rt().storage()).set_fault(FileStorage::Fault::disk_full);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "cu.ini of mode 000" && ::geteuid() == 0) continue;  // root reads it anyway
+        runner.reset();
+        data_dir = std::string(c.what) == "a full disk" && disk.mounted() ? disk.dir() / "data" : home / "case";
+        std::filesystem::create_directories(data_dir);
+        std::ofstream(data_dir / "tallyscore.ini") << "[stars]\nammount=MTAw\n";  // 100 coins
+        c.before_start();
+        open_shop(100);
+        c.after_start();
+        const std::string unlocks_at_start = std::filesystem::is_regular_file(data_dir / "cu.ini") ? file("cu.ini") : "";
+        open_tab<ChipSetsTab>();
+        swipe(400, 300);
+        settle();
+        // The storage may have told the player at start-up already, when its first save failed.
+        nlohmann::json told = services()["messages"];
+        press_buy();
+        EXPECT_EQ(st().stars, 100);
+        EXPECT_EQ(st().u_c[1], 0);
+        EXPECT_EQ(st().chips_in_use, 0);
+        EXPECT_EQ(buy_button()->face, BuyButton::buy);
+        EXPECT_FALSE(screen().exists<BuyFlash>());
+        const nlohmann::json after = services();
+        EXPECT_TRUE(after["analytics"].empty()) << "nothing was bought";
+        for (const nlohmann::json& m : after["messages"]) told.push_back(m);
+        ASSERT_EQ(told.size(), 2u) << told;
+        EXPECT_NE(told[0]["text"].get<std::string>().find("cannot save your progress"), std::string::npos);
+        EXPECT_EQ(told[1]["text"], kBuyNotSaved);
+
+        // A board, a background and a bundle of power-ups: the same, and told of the disk
+        // no more.
+        open_tab<BoardsTab>();
+        swipe(400, 300);
+        settle();
+        press_buy();
+        open_tab<BackgroundsTab>();
+        swipe(400, 300);
+        settle();
+        press_buy();
+        open_tab<PowerUpsTab>();
+        settle();
+        press_buy();
+        EXPECT_EQ(st().stars, 100);
+        EXPECT_EQ(st().u_b[1] + st().u_bg[1] + st().pu_freezer, 0);
+        EXPECT_EQ(st().board_in_use + st().bg_in_use, 0);
+        const nlohmann::json refused = nlohmann::json::array({{{"text", kBuyNotSaved}}});
+        EXPECT_EQ(services()["messages"], (nlohmann::json{refused[0], refused[0], refused[0]}))
+            << "the player is told of the disk once a run";
+
+        if (disk.mounted()) disk.free();
+        EXPECT_EQ(file("tallyscore.ini"), "[stars]\nammount=MTAw\n");
+        if (!unlocks_at_start.empty()) {
+            EXPECT_EQ(file("cu.ini"), unlocks_at_start);
+        }
+        runner.reset();
+        std::filesystem::permissions(data_dir, std::filesystem::perms::all);
+        std::filesystem::remove_all(data_dir);
+    }
+    data_dir = home;
 }
 
 TEST_F(BuyButtonTest, FiveUsesOfAPowerUpCostTenCoins) {
