@@ -43,7 +43,7 @@ std::string text(const nlohmann::json& j, const char* key, std::size_t most = 64
 
 // The rows of a board answer, {"rows": [{"rank", "name", "result", "day"}]}; rows of the
 // wrong shape are left out.
-std::vector<BoardRow> rows_of(const nlohmann::json& j, std::size_t most) {
+std::vector<BoardRow> rows_of(const nlohmann::json& j, std::size_t most, const std::string& me) {
     std::vector<BoardRow> rows;
     const auto list = j.is_object() ? j.find("rows") : j.end();
     if (!j.is_object() || list == j.end() || !list->is_array()) return rows;
@@ -52,7 +52,11 @@ std::vector<BoardRow> rows_of(const nlohmann::json& j, std::size_t most) {
         if (!r.is_object()) continue;
         const auto rank = whole(r, "rank"), result = whole(r, "result");
         if (!rank || !result || *rank < 1) continue;
-        rows.push_back({*rank, text(r, "name", 64), *result, text(r, "day", 10), false});
+        // The player's own row: the server's id of its player is ours.
+        const auto player = r.find("player");
+        const bool mine = !me.empty() && player != r.end() &&
+                          (player->is_string() ? player->get<std::string>() == me : player->dump() == me);
+        rows.push_back({*rank, text(r, "name", 64), *result, text(r, "day", 10), mine});
     }
     return rows;
 }
@@ -314,20 +318,14 @@ void OnlineGameServices::refresh_boards() {
             reachable_ = true;
             BoardRows& rows = boards_[board];
             rows.online = true;
-            rows.top = rows_of(*j, kTopRows);
+            rows.top = rows_of(*j, kTopRows, player_);
         }));
         if (token_.empty()) continue;
         http_.send(call("GET", base + "/around/me?span=" + std::to_string(kAroundSpan), nullptr), guard([this, board](HttpAnswer a) {
             const std::optional<nlohmann::json> j = a.status == 200 ? json_of(a) : std::nullopt;
             if (!j) return;
             BoardRows& rows = boards_[board];
-            rows.around = rows_of(*j, 2 * kAroundSpan + 1);
-            // The player's own row is the one the server marks, or else the middle one.
-            const nlohmann::json* list = j->is_object() && j->contains("rows") ? &(*j)["rows"] : nullptr;
-            bool marked = false;
-            for (std::size_t i = 0; list && list->is_array() && i < rows.around.size() && i < list->size(); ++i)
-                if ((*list)[i].is_object() && (*list)[i].contains("me") && (*list)[i]["me"] == true) rows.around[i].mine = marked = true;
-            if (!marked && !rows.around.empty()) rows.around[std::min(rows.around.size() - 1, std::size_t{kAroundSpan})].mine = true;
+            rows.around = rows_of(*j, 2 * kAroundSpan + 1, player_);
         }));
     }
 }

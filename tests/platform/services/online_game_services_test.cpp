@@ -39,10 +39,10 @@ struct GoodServer {
             return Reply::json(200, R"({"result": 1, "rank": 1})");
         }
         if (r.target.find("/top") != std::string::npos)
-            return Reply::json(200, R"({"rows": [{"rank": 1, "name": "Ann", "result": 9000, "day": "2027-01-01"},
-                                                 {"rank": 2, "name": "Player 7", "result": 500, "day": "2027-01-02"}]})");
+            return Reply::json(200, R"({"rows": [{"rank": 1, "player": 3, "name": "Ann", "result": 9000, "day": "2027-01-01"},
+                                                 {"rank": 2, "player": 7, "name": "Player 7", "result": 500, "day": "2027-01-02"}]})");
         if (r.target.find("/around/me") != std::string::npos)
-            return Reply::json(200, R"({"rows": [{"rank": 2, "name": "Player 7", "result": 500, "day": "2027-01-02", "me": true}]})");
+            return Reply::json(200, R"({"rows": [{"rank": 2, "player": 7, "name": "Player 7", "result": 500, "day": "2027-01-02"}]})");
         return Reply::json(404, R"({"error": "not_found", "message": "no such route"})");
     }
 };
