@@ -74,6 +74,6 @@ add_library(stackwell_game INTERFACE)
 target_link_libraries(stackwell_game INTERFACE stackwell_registry stackwell_headless)
 
 # The second top, the game-services server, where its branch brings it.
-if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src/server/CMakeLists.txt)
+if(NOT EMSCRIPTEN AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src/server/CMakeLists.txt)
   add_subdirectory(src/server)
 endif()

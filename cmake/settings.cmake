@@ -19,6 +19,8 @@ set(STACKWELL_TRACKING_IOS     "UA-00000000-1" CACHE STRING "Analytics tracking 
 set(STACKWELL_TRACKING_ANDROID "UA-00000000-2" CACHE STRING "Analytics tracking id on Android")
 # Where a shared best score sends friends. Empty: the share text carries no link.
 set(STACKWELL_STORE_LINK "" CACHE STRING "Store link in the share text (the game's page in its store)")
+set(STACKWELL_WEB_SERVER "" CACHE STRING
+  "The game services' server of the page, with no trailing slash; empty: the page's own origin, when it serves the page")
 set(STACKWELL_PUSH_SCHEME "https" CACHE STRING "Push registration scheme")
 set(STACKWELL_PUSH_HOST "push.stackwell.example" CACHE STRING "Push registration host")
 set(STACKWELL_AD_KEY "stackwell-house-rewarded" CACHE STRING "Rewarded-video network key")

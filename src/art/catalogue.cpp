@@ -149,6 +149,7 @@ constexpr std::array kEntries{
     Entry{{"spr_home_button", 1, 120, 120, 60, 56}, single<paint::home_button>},
     Entry{{"spr_share_button", 1, 284, 96, 142, 43}, single<paint::share_button>},
     Entry{{"spr_offer_button", 2, 284, 96, 142, 43}, paint::offer_button},
+    Entry{{"spr_online_option", 1, 460, 104, 230, 47}, single<paint::online_option>},
 };
 
 constexpr auto kSprites = [] {

@@ -118,4 +118,7 @@ std::string shop_board8_caption();
 std::string shop_offers_tip();
 std::string shop_no_video();
 
+// The options' entry of the game online (online.cpp).
+std::string online_option();
+
 }  // namespace art::paint

@@ -21,6 +21,9 @@ struct Options {
     bool trace_latency = false;
     std::string record;  // --record: where the replay of the run's last finished game goes
     std::string replay;  // --replay: the replay to play back
+    // STACKWELL_SERVER: the game services' server, "http://HOST:PORT" with no trailing
+    // slash; empty plays with the local providers.
+    std::string server;
 };
 
 // Reads the options; the message says what is wrong with them.

@@ -7,6 +7,7 @@
 #include "game/pictures_ahead.hpp"
 #include "game/program.hpp"
 #include "platform/sdl/desktop.hpp"
+#include "platform/services/curl_http.hpp"
 
 int main(int argc, char** argv) {
     Backends b;
@@ -26,8 +27,10 @@ int main(int argc, char** argv) {
         d.push = std::move(push);
         d.trace_latency = o.trace_latency;
         d.pictures_ahead = pictures_ahead;
+        d.server = o.server;
         return run_desktop(std::move(game), d);
     };
     b.show_error = show_error_box;
+    b.server_http = [](Log& log) { return std::make_unique<CurlHttp>(log); };
     return run_command_line(argc, argv, b);
 }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -140,7 +141,7 @@ static int run_headless(Options o, const Backends& backends) {
     if (!launch) return bad_usage(error);
     HeadlessRunner runner(std::move(launch->game), storage, o.seed.value_or(clock_seed()), backends.shots,
                           LocalServices{data_dir, o.local_services, achievement_names(), leaderboard_names(),
-                                        classic_rescore(data_dir)});
+                                        classic_rescore(data_dir), o.server, backends.server_http});
     if (launch->push) runner.notification_file()->deliver(*launch->push);
     auto parsed = parse_script(text, runner.checks());
     if (auto* bad_line = std::get_if<ScriptError>(&parsed)) {
@@ -212,6 +213,12 @@ int run_command_line(int argc, char** argv, const Backends& backends) {
     Options o;
     if (auto error = parse(argc, argv, o)) return bad_usage(*error);
     if (!o.replay.empty()) return run_replay(o.replay);
+    if (const char* server = std::getenv("STACKWELL_SERVER"); server && *server && backends.server_http) {
+        o.server = server;
+        if (!o.server.starts_with("http://") && !o.server.starts_with("https://"))
+            return bad_usage("STACKWELL_SERVER must be an http:// or https:// address, such as http://127.0.0.1:8080");
+        while (o.server.ends_with('/')) o.server.pop_back();
+    }
     // One copy of the game at a time on a data folder, the runner included, so that two
     // never save over each other.
     if (!o.data_dir) o.data_dir = backends.default_data_dir();

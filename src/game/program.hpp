@@ -25,6 +25,8 @@ struct Backends {
     // Shows a message that ends the program where a player of the window looks (a player
     // who started the game from a desktop menu sees no standard error); null: none.
     std::function<void(const std::string& text)> show_error;
+    // What the runner speaks to STACKWELL_SERVER through; null: this build plays offline.
+    std::function<std::unique_ptr<HttpRequests>(Log&)> server_http;
 };
 
 // Runs the program as the command line asks; returns the exit status.

@@ -10,7 +10,7 @@ bool Overlay::closing_key(const InputEvent& event) {
 }
 
 bool Overlays::any() const {
-    return std::any_of(open_.begin(), open_.end(), [](const auto& o) { return !o->closed(); });
+    return std::any_of(open_.begin(), open_.end(), [](const auto& o) { return !o->closed() && !o->passive(); });
 }
 
 bool Overlays::holding() const {
@@ -26,7 +26,7 @@ void Overlays::frame() {
 
 void Overlays::input(const InputEvent& event) {
     for (auto it = open_.rbegin(); it != open_.rend(); ++it)
-        if (!(*it)->closed()) {
+        if (!(*it)->closed() && !(*it)->passive()) {
             (*it)->input(event);
             return;
         }

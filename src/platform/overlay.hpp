@@ -28,6 +28,9 @@ public:
     // services). A card that only asks something of the player lets it run on: only the
     // rules that count the player's own time wait then (Runtime::player_away).
     virtual bool holds_screen() const { return true; }
+    // A notice: drawn over the screen, but it takes no input and the screen goes on
+    // under it.
+    virtual bool passive() const { return false; }
 
     bool closed() const { return closed_; }
     // Takes the overlay away at the end of this frame's overlay step.
@@ -48,6 +51,7 @@ private:
 class Overlays {
 public:
     void open(std::unique_ptr<Overlay> overlay) { open_.push_back(std::move(overlay)); }
+    // Whether an overlay that holds the screen (any but a notice) is open.
     bool any() const;
     // Whether an open overlay holds the screen below (Overlay::holds_screen).
     bool holding() const;

@@ -29,12 +29,12 @@ void ScriptedGameServices::post_score(std::string_view leaderboard, long long sc
 
 void ScriptedGameServices::show_leaderboards() {
     record_.add("views", {{"view", "leaderboards"}});
-    if (store_ && views_) store_->show_leaderboards();
+    if (store_) store_->show_leaderboards();
 }
 
 void ScriptedGameServices::show_achievements() {
     record_.add("views", {{"view", "achievements"}});
-    if (store_ && views_) store_->show_achievements();
+    if (store_) store_->show_achievements();
 }
 
 void RecordingAnalytics::event(std::string_view category, std::string_view action) {

@@ -64,7 +64,7 @@ private:
 // Posts made while it is available also reach `store`, when one is given.
 class ScriptedGameServices : public GameServices {
 public:
-    // With `views`, the store's views open as well.
+    // With `views`, the game's views open over what the store keeps.
     explicit ScriptedGameServices(ServiceRecord& record, GameServices* store = nullptr, bool views = false)
         : record_(record), store_(store), views_(views) {}
     bool is_available = true;
@@ -75,6 +75,16 @@ public:
     void post_score(std::string_view leaderboard, long long score) override;
     void show_leaderboards() override;
     void show_achievements() override;
+    bool keeps_views() const override { return store_ && views_ && store_->keeps_views(); }
+    BoardRows board_rows(std::string_view board) const override { return store_ ? store_->board_rows(board) : BoardRows{}; }
+    std::vector<EarnedAchievement> earned_achievements() const override {
+        return store_ ? store_->earned_achievements() : std::vector<EarnedAchievement>{};
+    }
+    OnlineAccount* account() override { return store_ ? store_->account() : nullptr; }
+    void on_earned(std::function<void(std::string_view)> hook) override {
+        if (store_) store_->on_earned(std::move(hook));
+    }
+    void set_store(GameServices* store) { store_ = store; }
 
 private:
     ServiceRecord& record_;

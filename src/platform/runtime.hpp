@@ -51,6 +51,8 @@ public:
     Http& http();
     // Null on a platform without a share sheet.
     ShareSheet* share_sheet() { return platform_.share_sheet; }
+    // Null on a platform where no view can open over the screen.
+    Overlays* overlays() { return platform_.overlays; }
 
     // Opens the first screen of a kind at once (before any frame has run). `first`, when
     // given, runs on the new screen before the screen's own opening.

@@ -4,11 +4,45 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class Runtime;
+
+// One row of a leaderboard as the game's view shows it.
+struct BoardRow {
+    long long rank = 0;  // 0: not ranked (the player's own best, offline)
+    std::string name;
+    long long result = 0;
+    std::string day;  // "2026-12-23", the day it was set
+    bool mine = false;
+};
+// What is known of one board at this moment.
+struct BoardRows {
+    bool online = false;           // read from the server; else the player's own best alone
+    std::vector<BoardRow> top;     // best first, at most 100
+    std::vector<BoardRow> around;  // the player's row, marked, with the rows either side
+};
+struct EarnedAchievement {
+    std::string id;
+    std::string day;  // "2026-12-23", UTC, the day it was first earned
+};
+
+// The player's account on the game's server, where one is set: whether to play online,
+// and the name the boards show.
+class OnlineAccount {
+public:
+    virtual ~OnlineAccount() = default;
+    virtual bool plays_online() const = 0;
+    // Off, nothing more is sent (what waits to be sent stays for when it is on again).
+    virtual void set_plays_online(bool on) = 0;
+    virtual std::string name() const = 0;
+    // Asks the server for the name; a refusal comes back in plain words.
+    virtual void set_name(std::string name) = 0;
+    virtual std::string name_refusal() const = 0;
+};
 
 class GameServices {
 public:
@@ -21,6 +55,16 @@ public:
     virtual void post_score(std::string_view leaderboard, long long score) = 0;
     virtual void show_leaderboards() = 0;
     virtual void show_achievements() = 0;
+
+    // What the game's own views read. A client that keeps nothing shows no views.
+    virtual bool keeps_views() const { return false; }
+    // The boards by their server names: "daily-classic", "classic", "timer".
+    virtual BoardRows board_rows(std::string_view /*board*/) const { return {}; }
+    virtual std::vector<EarnedAchievement> earned_achievements() const { return {}; }
+    // The account online; null without a server.
+    virtual OnlineAccount* account() { return nullptr; }
+    // Called when a post earns an achievement for the first time (the game shows a notice).
+    virtual void on_earned(std::function<void(std::string_view id)> /*hook*/) {}
 };
 
 class Analytics {
@@ -76,6 +120,31 @@ class Http {
 public:
     virtual ~Http() = default;
     virtual void get(std::string_view url) = 0;
+};
+
+// A request whose answer the game reads. The answer is handed to its callback in a later
+// poll, never inside send(); a request that got no answer (no connection, a timeout, a
+// connection closed mid-body, an answer too large to be ours) has status 0 and says why.
+struct HttpCall {
+    std::string method = "GET";
+    std::string url;
+    std::vector<std::string> headers;  // "Name: value"
+    std::string body;
+};
+struct HttpAnswer {
+    int status = 0;
+    std::string body;
+    std::string error;         // why there is no answer; never holds the request's headers
+    double retry_after = -1;   // the seconds of a Retry-After header; -1 without one
+};
+class HttpRequests {
+public:
+    virtual ~HttpRequests() = default;
+    virtual void send(HttpCall call, std::function<void(HttpAnswer)> done) = 0;
+    // Moves the requests on and hands over the answers that have come.
+    virtual void pump() = 0;
+    // Requests sent whose answers have not been handed over yet.
+    virtual int in_flight() const = 0;
 };
 
 // A provider that works between frames: the runtime polls it once a frame, before the

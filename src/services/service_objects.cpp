@@ -6,6 +6,7 @@
 #include "platform/services.hpp"
 #include "services/ads.hpp"
 #include "services/push.hpp"
+#include "services/services_views.hpp"
 
 void AnalyticsService::on_create() {
     const std::string os = runtime().device().os();
@@ -21,6 +22,11 @@ void AnalyticsService::on_create() {
 
 void start_services(Screen& screen) {
     if (screen.exists<AdTimer>()) return;
+    // An achievement earned for the first time shows its notice, wherever the player is.
+    Runtime& rt = screen.runtime();
+    rt.game_services().on_earned([&rt](std::string_view id) {
+        if (rt.overlays()) rt.overlays()->open(make_earned_notice(id));
+    });
     screen.create<AnalyticsService>(0, 0);
     screen.create<AdService>(0, 0);
     screen.create<TitleAdService>(0, 0);

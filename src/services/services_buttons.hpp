@@ -4,7 +4,7 @@
 
 class Runtime;
 
-enum class ServicesView { leaderboards, achievements };
+enum class ServicesView { leaderboards, achievements, online };
 
 // How a button asks for its view: the title's and the game over's sign an Android
 // player in first when needed (and open the view without waiting for it); the

@@ -1,7 +1,9 @@
 #include "platform/headless/runner.hpp"
 
+#include <chrono>
 #include <fstream>
 #include <ostream>
+#include <thread>
 
 #include "platform/json_ref.hpp"
 
@@ -27,8 +29,7 @@ HeadlessRunner::HeadlessRunner(Game game, const StorageFactory& storage, std::ui
       analytics_file_(make_if<JsonLinesAnalytics>(!local.dir.empty(), local.dir / kAnalyticsFile, log_)),
       notification_file_(make_if<JsonFileNotifications>(!local.dir.empty(), local.dir / kNotificationsFile, log_)),
       store_(make_if<LocalGameServices>(!local.dir.empty(), local.dir / kGameServicesFile, local.achievements,
-                                        local.visible ? &overlays_ : nullptr, log_, local.leaderboards,
-                                        local.rescore)),
+                                        local.visible, log_, local.leaderboards, local.rescore)),
       house_video_(make_if<HouseVideoAds>(local.visible, device_, overlays_)),
       house_interstitials_(make_if<HouseInterstitials>(local.visible, device_, overlays_)),
       services_(record_, store_.get(), local.visible),
@@ -37,11 +38,16 @@ HeadlessRunner::HeadlessRunner(Game game, const StorageFactory& storage, std::ui
       rewarded_(record_, house_video_.get()),
       notifications_(record_, notification_file_.get()),
       shot_(std::move(shot)) {
+    if (!local.server.empty() && local.http && store_ && storage_) {
+        online_http_ = local.http(log_);
+        online_ = std::make_unique<OnlineGameServices>(local.server, *online_http_, *storage_, *store_, log_);
+        services_.set_store(online_.get());
+    }
     Platform p{audio_, storage_.get(), device_, services_, analytics_, log_, &interstitial_, &share_, &rewarded_, &notifications_, &http_,
                &overlays_};
     p.testing_keys = true;
     for (Polled* polled : std::initializer_list<Polled*>{notification_file_.get(), house_video_.get(),
-                                                         house_interstitials_.get()})
+                                                         house_interstitials_.get(), online_.get()})
         if (polled) p.polled.push_back(polled);
     runtime_ = std::make_unique<Runtime>(p, std::move(game), seed);
 }
@@ -60,6 +66,16 @@ ScriptChecks HeadlessRunner::checks() const {
     c.known_screen = [&game](const std::string& kind) { return game.screens.contains(kind); };
     c.can_shoot = static_cast<bool>(shot_);
     return c;
+}
+
+void HeadlessRunner::online_wait(double seconds) {
+    if (!online_) return;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    online_->pump();
+    while (online_->busy() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        online_->pump();
+    }
 }
 
 void HeadlessRunner::frames(int n) {
@@ -115,6 +131,7 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands, std::ostream
                         rt.post_event(e.source, e.data);
                     return Next::go_on;
                 },
+                [&](const script::OnlineWait&) { online_wait(script::kOnlineWaitSeconds); return Next::go_on; },
                 [&](const script::Dump& d) {
                     const std::string text = dump().dump(2);
                     if (!d.path) {
@@ -149,5 +166,7 @@ nlohmann::json HeadlessRunner::dump() {
     j["log"] = log_.take();
     j["services"] = record_.take();
     j["overlays"] = overlays_.describe();
+    if (online_)
+        j["online"] = {{"player", online_->player_id()}, {"reachable", online_->reachable()}, {"queued", online_->queued()}};
     return j;
 }

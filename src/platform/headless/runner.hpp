@@ -19,6 +19,7 @@
 #include "platform/services/json_lines_analytics.hpp"
 #include "platform/services/json_notifications.hpp"
 #include "platform/services/local_game_services.hpp"
+#include "platform/services/online_game_services.hpp"
 
 // The local providers a run uses behind its recorders.
 struct LocalServices {
@@ -34,6 +35,10 @@ struct LocalServices {
     std::vector<AchievementName> leaderboards;
     // The board that a database of the first version kept in another unit.
     LocalGameServices::Rescore rescore;
+    // With a server's address (and a folder), the game services go online there,
+    // through what `http` makes (none: the build cannot speak to a server).
+    std::string server;
+    std::function<std::unique_ptr<HttpRequests>(Log&)> http;
 };
 
 class HeadlessRunner {
@@ -53,6 +58,10 @@ public:
     // The local providers behind the recorders; null without a services folder.
     JsonFileNotifications* notification_file() { return notification_file_.get(); }
     LocalGameServices* game_services_store() { return store_.get(); }
+    // The online provider; null without a server.
+    OnlineGameServices* online() { return online_.get(); }
+    // Until nothing is in flight or queued, or `seconds` of real time have passed.
+    void online_wait(double seconds);
     Overlays& overlays() { return overlays_; }
     RecordingShareSheet& share_sheet() { return share_; }
     Log& log() { return log_; }
@@ -76,6 +85,8 @@ private:
     std::unique_ptr<JsonLinesAnalytics> analytics_file_;
     std::unique_ptr<JsonFileNotifications> notification_file_;
     std::unique_ptr<LocalGameServices> store_;
+    std::unique_ptr<HttpRequests> online_http_;
+    std::unique_ptr<OnlineGameServices> online_;
     std::unique_ptr<HouseVideoAds> house_video_;
     std::unique_ptr<HouseInterstitials> house_interstitials_;
     ScriptedGameServices services_;

@@ -142,6 +142,11 @@ Parsed parse_switch(const Line& l) {
     return Switch{l.args[0] == "on"};
 }
 
+Parsed parse_online(const Line& l) {
+    if (l.args.size() != 1 || l.args[0] != "wait") return "online takes wait";
+    return script::OnlineWait{};
+}
+
 Parsed parse_event(const Line& l) {
     static const std::set<std::string> sources = {"ads", "title_ads", "push", "share"};
     if (l.args.size() < 2) return "event takes a source and a JSON object";
@@ -184,6 +189,7 @@ const std::map<std::string, Parsed (*)(const Line&), std::less<>> kParsers = {
     {"display", parse_display},
     {"network", parse_switch<script::Network>},
     {"services", parse_switch<script::Services>},
+    {"online", parse_online},
     {"event", parse_event},
     {"dump", parse_dump},
     {"quit", parse_quit},

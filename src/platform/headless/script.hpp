@@ -34,6 +34,10 @@ struct Display { Vec2 size; double top = 0, bottom = 0; };
 struct Network { bool on = false; };
 struct Services { bool on = false; };
 struct Event { std::string source; nlohmann::json data; };
+// Runs no frame: waits, at most kOnlineWaitSeconds of real time, until the online services
+// have nothing in flight or queued.
+struct OnlineWait {};
+inline constexpr double kOnlineWaitSeconds = 10;
 struct Dump { std::optional<std::string> path; };  // none: standard output
 struct Quit {};
 struct Shot { std::string path; };
@@ -42,7 +46,7 @@ struct Shot { std::string path; };
 
 using ScriptAction = std::variant<script::Frames, script::Press, script::Move, script::Release, script::Tap,
                                   script::Key, script::Pad, script::Set, script::Place, script::Goto, script::Display, script::Network,
-                                  script::Services, script::Event, script::Dump, script::Quit, script::Shot>;
+                                  script::Services, script::Event, script::OnlineWait, script::Dump, script::Quit, script::Shot>;
 
 struct ScriptCommand {
     int line = 0;

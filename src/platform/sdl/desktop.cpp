@@ -32,6 +32,7 @@
 #include "platform/services/curl_http.hpp"
 #include "platform/services/house_ads.hpp"
 #include "platform/services/json_lines_analytics.hpp"
+#include "platform/services/online_game_services.hpp"
 #include "platform/services/json_notifications.hpp"
 #include "platform/services/local_game_services.hpp"
 
@@ -233,17 +234,23 @@ struct Services {
         : data(options.data_dir),
           videos(device, overlays),
           interstitials(device, overlays),
-          services(data / kGameServicesFile, options.achievements, &overlays, log, options.leaderboards, options.rescore),
+          services(data / kGameServicesFile, options.achievements, true, log, options.leaderboards, options.rescore),
           analytics(data / kAnalyticsFile, log),
           notifications(data / kNotificationsFile, log),
           http(log),
           share([](std::string_view text) { return SDL_SetClipboardText(std::string(text).c_str()) == 0; }, log) {
         if (options.push) notifications.deliver(*options.push);
+        if (!options.server.empty()) {
+            online_storage = std::make_unique<FileStorage>(data, log);
+            online = std::make_unique<OnlineGameServices>(options.server, http, *online_storage, services, log);
+        }
     }
     Platform platform(Audio& audio, Storage& storage, Device& device, Log& log) {
-        return Platform{audio,          &storage, device,     services, analytics, log,
+        GameServices& games = online ? static_cast<GameServices&>(*online) : services;
+        Polled* games_polled = online ? static_cast<Polled*>(online.get()) : &services;
+        return Platform{audio,          &storage, device,     games, analytics, log,
                         &interstitials, &share,   &videos,    &notifications, &http, &overlays,
-                        {&services, &notifications, &videos, &interstitials, &http}};
+                        {games_polled, &notifications, &videos, &interstitials, &http}};
     }
     std::filesystem::path data;
     Overlays overlays;
@@ -254,6 +261,8 @@ struct Services {
     JsonFileNotifications notifications;
     CurlHttp http;
     ClipboardShareSheet share;
+    std::unique_ptr<FileStorage> online_storage;
+    std::unique_ptr<OnlineGameServices> online;
 };
 
 // With --trace-latency: for each press, the milliseconds from its event's timestamp to

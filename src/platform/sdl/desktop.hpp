@@ -33,6 +33,7 @@ struct DesktopOptions {
     // The pictures (sprite names and frames) of the screen the player can reach next from
     // the current one, painted ahead while the screen is still; may be empty.
     std::function<std::vector<std::pair<std::string, int>>(const Runtime&)> pictures_ahead;
+    std::string server;                         // the game services online; empty: the local ones
 };
 
 // Opens the window and plays until the player closes it. Returns the exit status; a

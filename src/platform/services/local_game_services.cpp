@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr Rgb kInk{255, 255, 255}, kDim{150, 160, 190}, kVeil{10, 14, 32}, kGold{255, 196, 40};
-constexpr Rgb kPanelTop{44, 60, 130}, kPanelBottom{24, 30, 70};
-
 const char* kSchema =
     "CREATE TABLE IF NOT EXISTS achievements (id TEXT PRIMARY KEY, percent REAL NOT NULL, first_earned TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS bests (leaderboard TEXT PRIMARY KEY, score INTEGER NOT NULL, set_on TEXT NOT NULL);";
@@ -34,57 +31,13 @@ struct Statement {
     }
 };
 
-// A list over the current screen; any tap, or Return, Space or Esc, closes it.
-class ListOverlay : public Overlay {
-public:
-    struct Row {
-        std::string left, right;
-        bool lit = true;
-    };
-    ListOverlay(std::string kind, std::string title, std::vector<Row> rows, std::string empty)
-        : kind_(std::move(kind)), title_(std::move(title)), rows_(std::move(rows)), empty_(std::move(empty)) {}
-    std::string_view kind() const override { return kind_; }
-    void input(const InputEvent& e) override {
-        if (std::holds_alternative<TouchEnded>(e)) close();
-        if (closing_key(e)) close();
-    }
-    void draw(Canvas& c, const View& v) const override {
-        c.rect({v.x, v.y, v.x + v.w, v.y + v.h}, kVeil, 0.88);
-        const double left = v.x + v.w / 2 - 290, right = v.x + v.w / 2 + 290;
-        const double top = v.y + 90, row_h = 64;
-        const double bottom = top + 130 + row_h * std::max<std::size_t>(rows_.size(), 1) + 80;
-        c.gradient({left, top, right, bottom}, kPanelTop, kPanelBottom);
-        c.text(title_, (left + right) / 2, top + 60, 48, kGold);
-        double y = top + 150;
-        if (rows_.empty()) c.text(empty_, (left + right) / 2, y, 30, kDim);
-        for (const Row& r : rows_) {
-            c.text(r.left, left + 30, y, 28, r.lit ? kInk : kDim, 1, Align::Left);
-            c.text(r.right, right - 30, y, 24, r.lit ? kGold : kDim, 1, Align::Right);
-            y += row_h;
-        }
-        c.text("Tap to close", (left + right) / 2, bottom - 40, 24, kDim);
-        // The one way out, focused for the keys: the whole panel closes.
-        if (keys_in_use()) outline(c, {left, top, right, bottom}, 5, kGold);
-    }
-    void describe(nlohmann::json& out) const override {
-        nlohmann::json rows = nlohmann::json::array();
-        for (const Row& r : rows_) rows.push_back({{"text", r.left}, {"mark", r.right}});
-        out["rows"] = rows;
-    }
-
-private:
-    std::string kind_, title_;
-    std::vector<Row> rows_;
-    std::string empty_;
-};
-
 }  // namespace
 
 LocalGameServices::LocalGameServices(std::filesystem::path database, std::vector<AchievementName> achievements,
-                                     Overlays* overlays, Log& log, std::vector<AchievementName> leaderboards,
+                                     bool views, Log& log, std::vector<AchievementName> leaderboards,
                                      Rescore rescore)
     : path_(std::move(database)), names_(std::move(achievements)), boards_(std::move(leaderboards)),
-      rescore_(std::move(rescore)), overlays_(overlays), log_(log) {
+      rescore_(std::move(rescore)), views_(views), log_(log) {
     const std::string name = path_.filename().string();
     const char* unkept = "; achievements and scores are not kept this run";
     Found f = open();
@@ -271,6 +224,14 @@ void LocalGameServices::poll(Runtime&) {
 
 void LocalGameServices::post_achievement(std::string_view id, double percent) {
     if (!db_) return;
+    bool had = false;
+    if (earned_hook_ && percent >= 100) {
+        Statement was(db_, "SELECT 1 FROM achievements WHERE id = ?1 AND percent >= 100;");
+        if (was) {
+            was.text(1, id);
+            had = sqlite3_step(was.s) == SQLITE_ROW;
+        }
+    }
     // The first time earned stays; a later post only raises the percentage.
     Statement st(db_,
                  "INSERT INTO achievements (id, percent, first_earned) VALUES (?1, ?2, datetime('now')) "
@@ -278,7 +239,11 @@ void LocalGameServices::post_achievement(std::string_view id, double percent) {
     if (!st) return;
     st.text(1, id);
     sqlite3_bind_double(st.s, 2, percent);
-    if (sqlite3_step(st.s) != SQLITE_DONE) log_.write(std::string("game services: ") + sqlite3_errmsg(db_));
+    if (sqlite3_step(st.s) != SQLITE_DONE) {
+        log_.write(std::string("game services: ") + sqlite3_errmsg(db_));
+        return;
+    }
+    if (earned_hook_ && percent >= 100 && !had) earned_hook_(id);
 }
 
 void LocalGameServices::post_score(std::string_view leaderboard, long long score) {
@@ -317,33 +282,28 @@ std::size_t LocalGameServices::board_rank(std::string_view leaderboard) const {
            boards_.begin();
 }
 
-void LocalGameServices::show_achievements() {
-    if (!overlays_) return;
-    const std::vector<Earned> got = earned();
-    std::vector<ListOverlay::Row> rows;
-    for (const AchievementName& a : names_) {
-        auto it = std::find_if(got.begin(), got.end(), [&](const Earned& e) { return e.id == a.id; });
-        if (it != got.end())
-            rows.push_back({a.name, "earned " + it->first_earned.substr(0, 10), true});
-        else
-            rows.push_back({a.name, "locked", false});
-    }
-    overlays_->open(std::make_unique<ListOverlay>("AchievementsView", "Achievements", std::move(rows), "No achievements"));
+std::vector<EarnedAchievement> LocalGameServices::earned_achievements() const {
+    std::vector<EarnedAchievement> out;
+    for (const Earned& e : earned()) out.push_back({e.id, e.first_earned.substr(0, 10)});
+    return out;
 }
 
-void LocalGameServices::show_leaderboards() {
-    if (!overlays_) return;
-    // Every named board, the ones still without a score too, then any other that has one.
-    const std::vector<Best> got = bests();
-    auto row = [](const std::string& name, const Best& b) {
-        return ListOverlay::Row{name + "  " + std::to_string(b.score), "set " + b.date, true};
-    };
-    std::vector<ListOverlay::Row> rows;
-    for (const AchievementName& board : boards_) {
-        auto best = std::find_if(got.begin(), got.end(), [&](const Best& b) { return b.leaderboard == board.id; });
-        rows.push_back(best != got.end() ? row(board.name, *best) : ListOverlay::Row{board.name, "no score yet", false});
-    }
-    for (const Best& b : got)
-        if (board_rank(b.leaderboard) >= boards_.size()) rows.push_back(row(b.leaderboard, b));
-    overlays_->open(std::make_unique<ListOverlay>("LeaderboardsView", "Best scores", std::move(rows), "No scores yet"));
+BoardRows LocalGameServices::board_rows(std::string_view board) const {
+    BoardRows rows;
+    const std::string_view id = leaderboard_of(board);
+    for (const Best& b : bests())
+        if (!id.empty() && b.leaderboard == id) rows.top.push_back({0, "", b.score, b.date, true});
+    return rows;
+}
+
+std::string_view leaderboard_of(std::string_view board) {
+    if (board == "classic") return settings::kLeaderboardClassic;
+    if (board == "timer") return settings::kLeaderboard;
+    return {};
+}
+
+std::string_view board_of(std::string_view leaderboard) {
+    if (leaderboard == settings::kLeaderboardClassic) return "classic";
+    if (leaderboard == settings::kLeaderboard) return "timer";
+    return {};
 }

@@ -2,8 +2,8 @@
 // SQLite database in the data folder, an achievement with the time it was first earned,
 // and, as real game services keep, the player's best on each leaderboard with the date it
 // was set (a score of 0 is no result and is not kept). Sign-in completes a moment after
-// it is asked for, and posts are taken from then on. The leaderboards and achievements
-// views are overlays over the current screen that close on a tap or Esc.
+// it is asked for, and posts are taken from then on. The game's views read what it keeps
+// (the player's own bests, the days achievements were earned).
 // A database with damaged pages, or another program's tables, is kept aside as
 // "<name>.unreadable" (".unreadable.1", ... beside earlier copies, never over one) and a new
 // one begun. One that is locked past a short wait, that cannot be written (a full disk) or
@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "platform/log.hpp"
-#include "platform/overlay.hpp"
 #include "platform/services.hpp"
 
 struct sqlite3;
@@ -30,13 +29,18 @@ struct AchievementName {
 
 inline constexpr const char* kGameServicesFile = "game_services.db";
 
+// The server's name of a leaderboard of the build settings, and back; empty for one it
+// does not know.
+std::string_view leaderboard_of(std::string_view board);
+std::string_view board_of(std::string_view leaderboard);
+
 class LocalGameServices : public GameServices, public Polled {
 public:
     static constexpr double kSignInSeconds = 1;
 
-    // `achievements`: every achievement the game has, in the order the view lists them;
-    // `leaderboards`: the names of the boards, in the order the best-scores view lists
-    // them (a board without a name is listed by its id, after them).
+    // `achievements`: every achievement the game has; `leaderboards`: the named boards,
+    // in the order bests() lists them (a board without a name after them). With
+    // `views`, the game's views open over the screen and read what is kept here.
     // A board whose scores a database of the first version kept in another unit: when
     // such a database is opened, the board's row is set to `score()` (nothing: not known
     // yet, tried again at the next start). Null `score`: no board to set.
@@ -47,8 +51,8 @@ public:
     // How long a start waits for a database that another program holds.
     static constexpr int kBusyWaitMs = 2000;
 
-    LocalGameServices(std::filesystem::path database, std::vector<AchievementName> achievements, Overlays* overlays,
-                      Log& log, std::vector<AchievementName> leaderboards = {}, Rescore rescore = {});
+    LocalGameServices(std::filesystem::path database, std::vector<AchievementName> achievements, bool views, Log& log,
+                      std::vector<AchievementName> leaderboards = {}, Rescore rescore = {});
     ~LocalGameServices() override;
     LocalGameServices(const LocalGameServices&) = delete;
     LocalGameServices& operator=(const LocalGameServices&) = delete;
@@ -58,8 +62,12 @@ public:
     bool available() const override { return signed_in_ && db_ != nullptr; }
     void post_achievement(std::string_view id, double percent) override;
     void post_score(std::string_view leaderboard, long long score) override;
-    void show_leaderboards() override;
-    void show_achievements() override;
+    void show_leaderboards() override {}
+    void show_achievements() override {}
+    bool keeps_views() const override { return views_; }
+    BoardRows board_rows(std::string_view board) const override;
+    std::vector<EarnedAchievement> earned_achievements() const override;
+    void on_earned(std::function<void(std::string_view)> hook) override { earned_hook_ = std::move(hook); }
     void poll(Runtime& runtime) override;
 
     // What the database holds.
@@ -99,7 +107,8 @@ private:
     std::vector<AchievementName> names_;
     std::vector<AchievementName> boards_;
     Rescore rescore_;
-    Overlays* overlays_;
+    bool views_;
+    std::function<void(std::string_view)> earned_hook_;
     Log& log_;
     sqlite3* db_ = nullptr;
     bool signed_in_ = false;

@@ -35,6 +35,11 @@ int sw_storage_set(const char* key, const char* value);
 // UTF-8 text, or holds a NUL, would not survive a trip through C strings): 1 when copied
 // or there is nothing to copy, 0 when the browser refused it.
 int sw_storage_copy(const char* from, const char* to);
+// Network: a fetch whose answer comes back through sw_fetch_done(id, status, body,
+// retry_after); status 0 for none (no connection, 15 s passed, more than 1 MiB).
+// `headers` are "Name: value" lines. The page's origin is malloc'd (the caller frees it).
+void sw_fetch(int id, const char* method, const char* url, const char* headers, const char* body);
+char* sw_page_origin();
 // Device.
 int sw_online();
 void sw_open_url(const char* url);

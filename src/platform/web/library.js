@@ -526,6 +526,40 @@ var StackwellPage = {
   },
   // 0 under way, 1 shared through the sheet, 2 copied, 3 cancelled, 4 failed.
   sw_share_state: function () { return SW.shareState; },
+  sw_fetch: function (id, method, url, headers, body) {
+    var init = { method: UTF8ToString(method), headers: {}, cache: 'no-store' };
+    UTF8ToString(headers).split('\n').forEach(function (line) {
+      var at = line.indexOf(': ');
+      if (at > 0) init.headers[line.slice(0, at)] = line.slice(at + 2);
+    });
+    if (init.method !== 'GET') init.body = UTF8ToString(body);
+    var done = false;
+    var answer = function (status, text, retry) {
+      if (done) return;
+      done = true;
+      // The largest answer the game takes, as on the desktop.
+      if (text.length > 1048576) { status = 0; text = ''; }
+      var bytes = lengthBytesUTF8(text) + 1, p = _malloc(bytes);
+      stringToUTF8(text, p, bytes);
+      _sw_fetch_done(id, status, p, retry);
+      _free(p);
+    };
+    if (typeof AbortController === 'function') {
+      var ctl = new AbortController();
+      init.signal = ctl.signal;
+      setTimeout(function () { ctl.abort(); }, 15000);
+    }
+    // A failure is the game's to handle, quietly: nothing goes to the console.
+    fetch(UTF8ToString(url), init).then(function (r) {
+      var retry = parseInt(r.headers.get('Retry-After'), 10);
+      return r.text().then(function (text) { answer(r.status, text, isNaN(retry) ? -1 : retry); });
+    }).catch(function () { answer(0, '', -1); });
+  },
+  sw_page_origin: function () {
+    var origin = location.origin, bytes = lengthBytesUTF8(origin) + 1, p = _malloc(bytes);
+    stringToUTF8(origin, p, bytes);
+    return p;
+  },
   sw_page_link: function () {
     var link = location.origin + location.pathname, bytes = lengthBytesUTF8(link) + 1, p = _malloc(bytes);
     stringToUTF8(link, p, bytes);

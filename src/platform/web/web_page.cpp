@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -16,7 +17,10 @@
 #include "platform/input.hpp"
 #include "platform/overlay.hpp"
 #include "platform/recorders.hpp"
+#include "platform/json_text.hpp"
 #include "platform/services/house_ads.hpp"
+#include "platform/services/online_game_services.hpp"
+#include "platform/web/fetch_http.hpp"
 #include "platform/web/js_bridge.hpp"
 #include "platform/web/web_backend.hpp"
 
@@ -45,6 +49,28 @@ private:
     static constexpr Rgb kInk{27, 31, 59};
 };
 
+// The page keeps no game-services store of its own: offline, its views show the bests
+// of the record and say they are offline; online, the server keeps the rest.
+class PageBests : public GameServices {
+public:
+    void sign_in() override {}
+    bool signed_in() const override { return false; }
+    bool available() const override { return true; }
+    void post_achievement(std::string_view, double) override {}
+    void post_score(std::string_view, long long) override {}
+    void show_leaderboards() override {}
+    void show_achievements() override {}
+    bool keeps_views() const override { return true; }
+};
+
+struct Page;
+// Moves the page's requests on once a frame, through the online provider once there is one.
+struct PageNetwork : Polled {
+    Page& page;
+    explicit PageNetwork(Page& p) : page(p) {}
+    void poll(Runtime&) override;
+};
+
 struct Page {
     explicit Page(WebOptions& o) : canvas(o.sprites, log), audio(std::move(o.sounds)), storage(log), sprites(o.sprites) {}
 
@@ -56,8 +82,18 @@ struct Page {
     ServiceRecord record;
     // The local providers that make sense in a browser: the house ads as overlays, the
     // browser's share sheet (or the clipboard), and recorded game services and analytics.
-    ScriptedGameServices services{record};
+    ScriptedGameServices services{record, &bests, true};
     RecordingAnalytics analytics{record};
+    // The game services online, where the build names a server or the server that gave
+    // the page answers its /healthz as ours; else the page stays offline for the run.
+    PageBests bests;
+    FetchHttp fetch;
+    std::unique_ptr<OnlineGameServices> online;
+    PageNetwork network{*this};
+    void go_online(const std::string& server) {
+        online = std::make_unique<OnlineGameServices>(server, fetch, storage, bests, log);
+        services.set_store(online.get());
+    }
     Overlays overlays;
     HouseVideoAds videos{device, overlays};
     HouseInterstitials interstitials{device, overlays};
@@ -127,6 +163,33 @@ void hand_ahead(Page& p, int most) {
         if (handed < most) p.ahead.pop_front();  // that picture is all handed over
         most -= handed;
     }
+}
+
+void PageNetwork::poll(Runtime&) {
+    if (page.online)
+        page.online->pump();
+    else
+        page.fetch.pump();
+}
+
+// The server to speak to: the build's setting, or the page's own origin once its
+// /healthz has answered as ours (one quiet request; any other answer leaves it offline).
+void find_server(Page& p) {
+    if (*settings::kWebServer) {
+        p.go_online(settings::kWebServer);
+        return;
+    }
+    char* origin = sw_page_origin();
+    const std::string base = origin ? origin : "";
+    free(origin);
+    if (!base.starts_with("http://") && !base.starts_with("https://")) return;
+    HttpCall probe;
+    probe.url = base + "/healthz";
+    p.fetch.send(std::move(probe), [&p, base](HttpAnswer a) {
+        std::string why;
+        const std::optional<nlohmann::json> j = a.status == 200 ? parse_json(a.body, why) : std::nullopt;
+        if (j && j->is_object() && j->contains("status") && (*j)["status"] == "ok") p.go_online(base);
+    });
 }
 
 void loop() {
@@ -229,6 +292,9 @@ EMSCRIPTEN_KEEPALIVE const char* sw_dump() {
     j["services"] = page->record.take();
     j["overlays"] = page->overlays.describe();
     j["copied_notice"] = page->share.notice_showing();
+    if (page->online)
+        j["online"] = {{"player", page->online->player_id()}, {"reachable", page->online->reachable()},
+                       {"queued", page->online->queued()}};
     page->dump = j.dump(2);
     return page->dump.c_str();
 }
@@ -246,9 +312,10 @@ int run_web(Game game, WebOptions options) {
     page->runtime = std::make_unique<Runtime>(
         Platform{page->audio, &page->storage, page->device, page->services, page->analytics, page->log,
                  &page->interstitials, &page->share, &page->videos, nullptr, nullptr, &page->overlays,
-                 {&page->videos, &page->interstitials}},
+                 {&page->network, &page->videos, &page->interstitials}},
         std::move(game), options.seed);
     Page& p = *page;
+    find_server(p);
     p.step = std::make_unique<FrameStep>(*p.runtime, settings::kFrameRate);
     p.step->over = [&p](Canvas& c, const View& v) { p.share.draw_notice(c, v); };
     emscripten_set_main_loop(loop, 0, false);

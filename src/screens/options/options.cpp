@@ -10,6 +10,7 @@
 #include "kit/screen_names.hpp"
 #include "kit/theme.hpp"
 #include "platform/runtime.hpp"
+#include "platform/services.hpp"
 #include "services/services_buttons.hpp"
 
 namespace {
@@ -47,6 +48,7 @@ void build_options(Screen& screen, std::string heading, bool from_game) {
         screen.create<HowToPlayOption>(kCentreX, y += kOptionStep);
         screen.create<StatsOption>(kCentreX, y += kOptionStep);
     }
+    screen.create<OnlineOptionSlot>(kCentreX, y += kOptionStep);
     screen.create<RestartKey>(0, 0);
 }
 
@@ -72,6 +74,15 @@ void LeaderboardOption::on_click() {
 void AchievementsOption::on_click() {
     open_services_view(runtime(), ServicesView::achievements, SignInFirst::never);
 }
+
+void OnlineOptionSlot::on_frame() {
+    if (!runtime().game_services().account()) return;
+    screen().create<OnlineOption>(x, y);
+    remove();
+}
+
+void OnlineOption::on_click() { open_services_view(runtime(), ServicesView::online, SignInFirst::never); }
+
 
 void HomeOption::on_click() {
     state(*this).go_home = 1;  // the kept game's cog writes it down and opens the title

@@ -41,6 +41,22 @@ public:
     void on_click() override;
 };
 
+// Where a server is set: Play online and the name on the boards.
+class OnlineOption : public OptionButton {
+public:
+    std::string_view kind() const override { return "OnlineOption"; }
+    void on_create() override { take_picture("spr_online_option", 0, options::kOptionW, options::kOptionH); }
+    void on_click() override;
+};
+
+// Where the ONLINE entry stands: it comes as soon as the services are online (the page
+// finds its server a moment after it starts), and never without a server.
+class OnlineOptionSlot : public Object {
+public:
+    std::string_view kind() const override { return "OnlineOptionSlot"; }
+    void on_frame() override;
+};
+
 class AchievementsOption : public OptionButton {
 public:
     std::string_view kind() const override { return "AchievementsOption"; }

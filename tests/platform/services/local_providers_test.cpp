@@ -46,18 +46,18 @@ protected:
 TEST_F(LocalProviders, GameServicesKeepAchievementsAcrossRuns) {
     const auto db = dir / kGameServicesFile;
     {
-        LocalGameServices services(db, {}, nullptr, log);
+        LocalGameServices services(db, {}, false, log);
         services.post_achievement("ach_a", 100);
     }
     std::string first_earned;
     {
-        LocalGameServices services(db, {}, nullptr, log);
+        LocalGameServices services(db, {}, false, log);
         ASSERT_EQ(services.earned().size(), 1u);
         first_earned = services.earned()[0].first_earned;
         services.post_achievement("ach_a", 100);  // earned again: the first time stays
         services.post_achievement("ach_b", 100);
     }
-    LocalGameServices services(db, {}, nullptr, log);
+    LocalGameServices services(db, {}, false, log);
     const auto earned = services.earned();
     ASSERT_EQ(earned.size(), 2u);
     EXPECT_EQ(earned[0].id, "ach_a");
@@ -88,7 +88,7 @@ TEST_F(LocalProviders, TheLeaderboardKeepsOneBestPerBoard) {
         return out;
     };
     {
-        LocalGameServices services(db, {}, nullptr, log);
+        LocalGameServices services(db, {}, false, log);
         EXPECT_EQ(list(services.bests()), std::vector<std::string>{"timer 9368 2026-12-19"})
             << "the best of every post, on the day first reached; zeros are no result";
         services.post_score("timer", 9000);
@@ -96,18 +96,31 @@ TEST_F(LocalProviders, TheLeaderboardKeepsOneBestPerBoard) {
         services.post_score("classic", 4096);
         services.post_score("classic", 512);
     }
-    Overlays overlays;
-    LocalGameServices services(db, {}, &overlays, log, {{"classic", "Classic"}, {"timer", "Timer"}});
+    LocalGameServices services(db, {}, true, log, {{"classic", "Classic"}, {"timer", "Timer"}});
     const auto bests = services.bests();
     ASSERT_EQ(bests.size(), 2u);
     EXPECT_EQ(bests[0].leaderboard + " " + std::to_string(bests[0].score), "classic 4096") << "named boards in order";
     EXPECT_EQ(bests[0].date.size(), 10u) << "a date, 2026-12-23";
     EXPECT_EQ(list({bests[1]}), std::vector<std::string>{"timer 9368 2026-12-19"}) << "a lower score leaves the best";
-    services.show_leaderboards();
-    const nlohmann::json rows = overlays.describe()[0]["rows"];
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0]["text"], "Classic  4096");
-    EXPECT_EQ(rows[1], nlohmann::json::parse(R"({"text":"Timer  9368","mark":"set 2026-12-19"})"));
+}
+
+// What the game's view reads offline: the own best of a board under its server name.
+TEST_F(LocalProviders, TheViewsReadTheOwnBestsAndTheDaysEarned) {
+    LocalGameServices services(dir / kGameServicesFile, {}, true, log);
+    services.post_score(settings::kLeaderboard, 9368);
+    services.post_achievement("ach_b", 100);
+    services.post_achievement("ach_c", 50);
+    const BoardRows timer = services.board_rows("timer");
+    EXPECT_FALSE(timer.online);
+    ASSERT_EQ(timer.top.size(), 1u);
+    EXPECT_EQ(timer.top[0].result, 9368);
+    EXPECT_TRUE(timer.top[0].mine);
+    EXPECT_TRUE(services.board_rows("classic").top.empty());
+    EXPECT_TRUE(services.board_rows("daily-classic").top.empty());
+    const auto earned = services.earned_achievements();
+    ASSERT_EQ(earned.size(), 1u) << "only what was earned whole";
+    EXPECT_EQ(earned[0].id, "ach_b");
+    EXPECT_EQ(earned[0].day.size(), 10u);
 }
 
 std::string bytes_of(const std::filesystem::path& file) {
@@ -190,7 +203,7 @@ TEST_F(LocalProviders, EachStateOfTheDatabaseLeavesEveryEarlierCopyIntact) {
         const auto earlier = home / (std::string(kGameServicesFile) + ".unreadable");
         std::ofstream(earlier) << "an earlier copy";
         {
-            LocalGameServices first(db, {}, nullptr, log);
+            LocalGameServices first(db, {}, false, log);
             first.post_achievement("ach_a", 100);
             first.post_score("timer", 4096);
         }
@@ -199,7 +212,7 @@ TEST_F(LocalProviders, EachStateOfTheDatabaseLeavesEveryEarlierCopyIntact) {
         {
             std::shared_ptr<void> held = c.make(db);
             const std::string made = std::filesystem::is_regular_file(db) ? bytes_of(db) : "";
-            LocalGameServices services(db, {}, nullptr, log);
+            LocalGameServices services(db, {}, false, log);
             services.post_achievement("ach_b", 100);
             EXPECT_EQ(services.earned().size(), c.plays ? (c.set_aside ? 1u : 2u) : 0u);
             const std::vector<std::string> lines = log.take();
@@ -220,7 +233,7 @@ TEST_F(LocalProviders, EachStateOfTheDatabaseLeavesEveryEarlierCopyIntact) {
         EXPECT_EQ(bytes_of(earlier), "an earlier copy");
         if (c.on_small_disk) disk.free();
         if (!c.set_aside && std::filesystem::is_regular_file(db)) {
-            LocalGameServices after(db, {}, nullptr, log);
+            LocalGameServices after(db, {}, false, log);
             EXPECT_EQ(after.earned().size(), c.plays ? 2u : 1u) << "what was earned before is all there";
             EXPECT_EQ(after.bests().size(), 1u);
         }
@@ -247,7 +260,7 @@ TEST_F(LocalProviders, AnOlderClassicRowTakesTheClassicBestOnce) {
                                                  return best;
                                              }};
     auto rows = [&] {
-        LocalGameServices services(db, {}, nullptr, log, {}, rescore);
+        LocalGameServices services(db, {}, false, log, {}, rescore);
         std::vector<std::string> out;
         for (const auto& b : services.bests()) out.push_back(b.leaderboard + " " + std::to_string(b.score) + " " + b.date);
         return out;
@@ -308,9 +321,8 @@ protected:
     using V = std::vector<std::string>;
 };
 
-TEST_F(WithRuntime, SignInCompletesAfterAShortDelayAndTheViewsListWhatWasEarned) {
-    LocalGameServices services(dir / kGameServicesFile, {{"ach_a", "First"}, {"ach_b", "Second"}}, &overlays, log);
-    services.post_achievement("ach_b", 100);
+TEST_F(WithRuntime, SignInCompletesAfterAShortDelay) {
+    LocalGameServices services(dir / kGameServicesFile, {}, true, log);
     services.sign_in();
     int frames = 0;
     while (!services.available() && frames < 1000) {
@@ -318,27 +330,6 @@ TEST_F(WithRuntime, SignInCompletesAfterAShortDelayAndTheViewsListWhatWasEarned)
         ++frames;
     }
     EXPECT_EQ(frames, static_cast<int>(LocalGameServices::kSignInSeconds * settings::kFrameRate) + 1);
-
-    services.show_achievements();
-    nlohmann::json views = overlays.describe();
-    ASSERT_EQ(views.size(), 1u);
-    EXPECT_EQ(views[0]["kind"], "AchievementsView");
-    EXPECT_EQ(views[0]["rows"][0], nlohmann::json::parse(R"({"text":"First","mark":"locked"})"));
-    EXPECT_EQ(views[0]["rows"][1]["text"], "Second");
-    EXPECT_TRUE(views[0]["rows"][1]["mark"].get<std::string>().starts_with("earned "));
-    overlays.input(KeyPressed{"Escape"});
-    overlays.frame();
-    EXPECT_FALSE(overlays.any()) << "Esc closes a view";
-    services.show_leaderboards();
-    overlays.input(TouchEnded{{10, 10}});
-    overlays.frame();
-    EXPECT_FALSE(overlays.any()) << "so does a tap";
-    for (const char* key : {"Return", "Space", "Start"}) {
-        services.show_leaderboards();
-        overlays.input(KeyPressed{key});
-        overlays.frame();
-        EXPECT_FALSE(overlays.any()) << key << " presses its one way out";
-    }
 }
 
 TEST_F(LocalProviders, AnalyticsLinesCarryTheTimeDropWhatCameBeforeTheStartAndRotateAtTheCap) {

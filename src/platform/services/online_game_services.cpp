@@ -1,0 +1,342 @@
+#include "platform/services/online_game_services.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/json_text.hpp"
+#include "platform/services/local_game_services.hpp"
+
+namespace {
+
+constexpr const char* kBoards[] = {"daily-classic", "classic", "timer"};
+constexpr int kTopRows = 100;
+constexpr int kAroundSpan = 2;
+
+double steady_seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The JSON of an answer, or nothing: a body that is not JSON, too deep or too large.
+std::optional<nlohmann::json> json_of(const HttpAnswer& a) {
+    std::string why;
+    return parse_json(a.body, why);
+}
+
+// A whole number that fits, whatever the JSON holds there.
+std::optional<long long> whole(const nlohmann::json& j, const char* key) {
+    const auto it = j.find(key);
+    if (it == j.end() || !(it->is_number_integer() || it->is_number_unsigned())) return std::nullopt;
+    if (it->is_number_unsigned() && it->get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX))
+        return std::nullopt;
+    return it->get<long long>();
+}
+
+std::string text(const nlohmann::json& j, const char* key, std::size_t most = 64) {
+    const auto it = j.find(key);
+    if (it == j.end() || !it->is_string()) return {};
+    std::string s = it->get<std::string>();
+    return s.size() > most ? s.substr(0, most) : s;
+}
+
+// The rows of a board answer, {"rows": [{"rank", "name", "result", "day"}]}; rows of the
+// wrong shape are left out.
+std::vector<BoardRow> rows_of(const nlohmann::json& j, std::size_t most, const std::string& me) {
+    std::vector<BoardRow> rows;
+    const auto list = j.is_object() ? j.find("rows") : j.end();
+    if (!j.is_object() || list == j.end() || !list->is_array()) return rows;
+    for (const nlohmann::json& r : *list) {
+        if (rows.size() >= most) break;
+        if (!r.is_object()) continue;
+        const auto rank = whole(r, "rank"), result = whole(r, "result");
+        if (!rank || !result || *rank < 1) continue;
+        // The player's own row: the server's id of its player is ours.
+        const auto player = r.find("player");
+        const bool mine = !me.empty() && player != r.end() &&
+                          (player->is_string() ? player->get<std::string>() == me : player->dump() == me);
+        rows.push_back({*rank, text(r, "name", 64), *result, text(r, "day", 10), mine});
+    }
+    return rows;
+}
+
+// The error of a refusal, {"error", "message"}, for the log.
+std::string refusal(const HttpAnswer& a) {
+    const std::optional<nlohmann::json> j = json_of(a);
+    std::string why = j && j->is_object() ? text(*j, "message", 200) : "";
+    return "status " + std::to_string(a.status) + (why.empty() ? "" : " (" + why + ")");
+}
+
+// A refusal as the player reads it: the server's message, or a plain line without one.
+std::string refusal_words(const HttpAnswer& a) {
+    const std::optional<nlohmann::json> j = json_of(a);
+    const std::string message = j && j->is_object() ? text(*j, "message", 200) : "";
+    return message.empty() ? "The server did not take that name." : message;
+}
+
+bool worth_retrying(const HttpAnswer& a) { return a.status == 0 || a.status == 408 || a.status == 429 || a.status >= 500; }
+
+}  // namespace
+
+OnlineGameServices::OnlineGameServices(std::string server, HttpRequests& http, Storage& storage, GameServices& local,
+                                       Log& log, std::function<double()> now)
+    : server_(std::move(server)), http_(http), storage_(storage), local_(local), log_(log),
+      now_(now ? std::move(now) : steady_seconds), random_(std::random_device{}()) {
+    while (!server_.empty() && server_.back() == '/') server_.pop_back();
+    load_account();
+    load_outbox();
+    // Each start tries at once, with its back-off begun afresh.
+    next_try_ = now_();
+    if (!token_.empty() && playing_) offer_name();
+    pump();
+}
+
+void OnlineGameServices::load_account() {
+    const std::optional<std::string> bytes = storage_.read_text(kAccountFile);
+    if (!bytes) return;
+    std::string why;
+    const std::optional<nlohmann::json> j = parse_json(*bytes, why);
+    if (!j || !j->is_object()) {
+        storage_.back_up(kAccountFile);
+        log_.write(std::string("online: ") + kAccountFile + " cannot be read; kept as " + kAccountFile +
+                   ".bak, signing up again");
+        return;
+    }
+    player_ = text(*j, "player", 200);
+    token_ = text(*j, "token", 200);
+    signup_key_ = text(*j, "signup_key", 64);
+    name_ = text(*j, "name", 64);
+    playing_ = !(j->contains("play_online") && (*j)["play_online"] == false);
+    if (token_.empty()) player_.clear();
+}
+
+void OnlineGameServices::load_outbox() {
+    const std::optional<std::string> bytes = storage_.read_text(kOutboxFile);
+    if (!bytes) return;
+    std::string why;
+    const std::optional<nlohmann::json> j = parse_json(*bytes, why);
+    const bool ours = j && j->is_object() && j->contains("posts") && (*j)["posts"].is_array();
+    if (ours)
+        for (const nlohmann::json& p : (*j)["posts"]) {
+            const std::string key = p.is_object() ? text(p, "key") : "", method = p.is_object() ? text(p, "method") : "",
+                              path = p.is_object() ? text(p, "path", 300) : "";
+            if (key.empty() || (method != "POST" && method != "PUT") || !path.starts_with("/v1/") || !p.contains("body"))
+                continue;
+            outbox_.push_back({key, method, path, p["body"]});
+        }
+    if (!ours || outbox_.size() != (*j)["posts"].size()) {
+        storage_.back_up(kOutboxFile);
+        log_.write(std::string("online: ") + kOutboxFile + " was damaged; kept as " + kOutboxFile + ".bak, " +
+                   std::to_string(outbox_.size()) + " posts read from it");
+        save_outbox();
+    }
+}
+
+void OnlineGameServices::save_account() {
+    const nlohmann::json j = {{"player", player_}, {"token", token_}, {"signup_key", signup_key_}, {"name", name_},
+                              {"play_online", playing_}};
+    if (!storage_.write_text(kAccountFile, j.dump())) log_.write("online: the account could not be saved");
+}
+
+void OnlineGameServices::save_outbox() {
+    nlohmann::json posts = nlohmann::json::array();
+    for (const Post& p : outbox_) posts.push_back({{"key", p.key}, {"method", p.method}, {"path", p.path}, {"body", p.body}});
+    if (!storage_.write_text(kOutboxFile, nlohmann::json{{"version", 1}, {"posts", posts}}.dump()))
+        log_.write("online: the outbox could not be saved");
+}
+
+std::string OnlineGameServices::new_key() {
+    char hex[33];
+    std::snprintf(hex, sizeof hex, "%016llx%016llx", static_cast<unsigned long long>(random_()),
+                  static_cast<unsigned long long>(random_()));
+    return hex;
+}
+
+HttpCall OnlineGameServices::call(std::string method, const std::string& path, const nlohmann::json* body,
+                                  const std::string& key) const {
+    HttpCall c;
+    c.method = std::move(method);
+    c.url = server_ + path;
+    c.headers.push_back("Accept: application/json");
+    if (!token_.empty()) c.headers.push_back("Authorization: Bearer " + token_);
+    if (!key.empty()) c.headers.push_back("Idempotency-Key: " + key);
+    if (body) c.body = body->dump();
+    return c;
+}
+
+void OnlineGameServices::queue(std::string method, std::string path, nlohmann::json body) {
+    // Written whole before it is sent: a crash from here on loses nothing.
+    outbox_.push_back({new_key(), std::move(method), std::move(path), std::move(body)});
+    if (outbox_.size() > kMostQueued) outbox_.erase(outbox_.begin());
+    save_outbox();
+    pump();
+}
+
+void OnlineGameServices::post_score(std::string_view leaderboard, long long score) {
+    local_.post_score(leaderboard, score);
+    const std::string_view board = board_of(leaderboard);
+    if (board.empty() || score <= 0 || !playing_) return;
+    queue("POST", "/v1/boards/" + std::string(board) + "/scores", {{"result", score}});
+}
+
+void OnlineGameServices::post_achievement(std::string_view id, double percent) {
+    // Posted again and again once earned (each coin star, each visit to the shop): the
+    // server hears of it once.
+    const auto earned = local_.earned_achievements();
+    const bool known = std::any_of(earned.begin(), earned.end(), [&](const EarnedAchievement& e) { return e.id == id; });
+    local_.post_achievement(id, percent);
+    if (known || !playing_) return;
+    queue("POST", "/v1/players/me/achievements", {{"id", id}, {"percent", percent}});
+}
+
+std::function<void(HttpAnswer)> OnlineGameServices::guard(std::function<void(HttpAnswer)> done) const {
+    // An answer that comes after this provider is gone is dropped.
+    return [alive = std::weak_ptr<int>(alive_), done = std::move(done)](HttpAnswer a) {
+        if (!alive.expired()) done(std::move(a));
+    };
+}
+
+void OnlineGameServices::offer_name() {
+    // The name a new player is offered, which they may keep or change in the options.
+    if (!name_.empty()) return;
+    name_ = "Player " + std::to_string(std::uniform_int_distribution<int>(1000, 9999)(random_));
+    save_account();
+    queue("PUT", kNamePath, {{"name", name_}});
+}
+
+void OnlineGameServices::set_plays_online(bool on) {
+    if (on == playing_) return;
+    playing_ = on;
+    save_account();
+    if (on) {
+        failures_ = 0;
+        next_try_ = now();
+        pump();
+    }
+}
+
+void OnlineGameServices::set_name(std::string name) {
+    name_ = std::move(name);
+    name_refusal_.clear();
+    save_account();
+    // The player's own choice waits for Play online, unlike what play posts meanwhile.
+    queue("PUT", kNamePath, {{"name", name_}});
+}
+
+void OnlineGameServices::pump() {
+    http_.pump();
+    if (!playing_ || sending_ || now() < next_try_) return;
+    if (token_.empty())
+        create_player();
+    else if (!outbox_.empty())
+        send_next();
+}
+
+void OnlineGameServices::back_off(const HttpAnswer& a) {
+    if (a.status == 0 || a.status >= 500) reachable_ = false;
+    const double doubled = std::min(kMostBackoffSeconds, kFirstBackoffSeconds * std::pow(2.0, std::min(failures_, 16)));
+    ++failures_;
+    // Jitter spreads the retries of many players after an outage.
+    double wait = doubled * std::uniform_real_distribution<double>(0.5, 1.0)(random_);
+    if (a.retry_after >= 0) wait = std::max(wait, a.retry_after);
+    next_try_ = now() + wait;
+}
+
+void OnlineGameServices::create_player() {
+    if (signup_key_.empty()) {
+        // Kept before it is sent, so that a sign-up cut short by a crash is not made twice.
+        signup_key_ = new_key();
+        save_account();
+    }
+    sending_ = true;
+    const nlohmann::json empty = nlohmann::json::object();
+    http_.send(call("POST", "/v1/players", &empty, signup_key_), guard([this](HttpAnswer a) {
+        sending_ = false;
+        const std::optional<nlohmann::json> j = a.status / 100 == 2 ? json_of(a) : std::nullopt;
+        const std::string token = j && j->is_object() ? text(*j, "token", 200) : "";
+        if (token.empty()) {
+            if (a.status / 100 == 2) log_.write("online: the server's answer to a sign-up is not one we read");
+            back_off(a);
+            return;
+        }
+        token_ = token;
+        const auto id = j->find("id");
+        player_ = id == j->end() ? "" : id->is_string() ? id->get<std::string>().substr(0, 200) : id->dump();
+        signup_key_.clear();
+        reachable_ = true;
+        failures_ = 0;
+        log_.write("online: signed up as player " + player_);
+        save_account();
+        offer_name();
+        pump();
+    }));
+}
+
+void OnlineGameServices::send_next() {
+    const Post post = outbox_.front();
+    sending_ = true;
+    http_.send(call(post.method, post.path, &post.body, post.key), guard([this, key = post.key, path = post.path](HttpAnswer a) {
+        sending_ = false;
+        if (a.status == 401) {
+            // The server no longer knows the token (a store begun again): sign up anew,
+            // and the post goes with the new account.
+            log_.write("online: the server refused the account; signing up again");
+            token_.clear();
+            player_.clear();
+            save_account();
+            pump();
+            return;
+        }
+        if (worth_retrying(a)) {
+            back_off(a);
+            return;
+        }
+        reachable_ = true;
+        failures_ = 0;
+        if (a.status / 100 != 2) {
+            log_.write("online: the server refused a post to " + path + ": " + refusal(a));
+            if (path == kNamePath) name_refusal_ = refusal_words(a);
+        }
+        // Only the post that was sent leaves; the outbox may have moved on meanwhile.
+        std::erase_if(outbox_, [&](const Post& p) { return p.key == key; });
+        save_outbox();
+        pump();
+    }));
+}
+
+void OnlineGameServices::refresh_boards() {
+    if (!playing_) return;
+    for (const char* board : kBoards) {
+        const std::string base = std::string("/v1/boards/") + board;
+        http_.send(call("GET", base + "/top?limit=" + std::to_string(kTopRows), nullptr), guard([this, board](HttpAnswer a) {
+            const std::optional<nlohmann::json> j = a.status == 200 ? json_of(a) : std::nullopt;
+            if (!j) {
+                if (worth_retrying(a)) reachable_ = false;
+                return;
+            }
+            reachable_ = true;
+            BoardRows& rows = boards_[board];
+            rows.online = true;
+            rows.top = rows_of(*j, kTopRows, player_);
+        }));
+        if (token_.empty()) continue;
+        http_.send(call("GET", base + "/around/me?span=" + std::to_string(kAroundSpan), nullptr), guard([this, board](HttpAnswer a) {
+            const std::optional<nlohmann::json> j = a.status == 200 ? json_of(a) : std::nullopt;
+            if (!j) return;
+            BoardRows& rows = boards_[board];
+            rows.around = rows_of(*j, 2 * kAroundSpan + 1, player_);
+        }));
+    }
+}
+
+BoardRows OnlineGameServices::board_rows(std::string_view board) const {
+    const auto it = boards_.find(board);
+    if (it == boards_.end() || !reachable_ || !playing_) return local_.board_rows(board);
+    BoardRows rows = it->second;
+    // The player's own rows in the top are marked too.
+    for (BoardRow& r : rows.top)
+        for (const BoardRow& mine : rows.around)
+            if (mine.mine && mine.rank == r.rank && mine.name == r.name) r.mine = true;
+    return rows;
+}

@@ -1,0 +1,117 @@
+// The game services online: the game's server (STACKWELL_SERVER on the desktop and in the
+// runner) behind the same interface as the local provider, which it keeps beside it for
+// the player's own bests and achievements. It never holds up a frame: every request goes
+// out through HttpRequests and is answered in a later poll. What the game posts (scores,
+// achievements) waits in an outbox file in the data folder, written whole before it is
+// sent, and leaves it only when the server has answered; each post carries an
+// Idempotency-Key of its own, so a post sent again after a crash or a lost answer never
+// counts twice. Failures back off, doubling with jitter and never sooner than a
+// Retry-After asks.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/log.hpp"
+#include "platform/services.hpp"
+#include "platform/storage.hpp"
+
+inline constexpr const char* kAccountFile = "online.json";
+inline constexpr const char* kOutboxFile = "outbox.json";
+
+class OnlineGameServices : public GameServices, public OnlineAccount, public Polled {
+public:
+    static constexpr double kFirstBackoffSeconds = 1;
+    static constexpr double kMostBackoffSeconds = 60;
+    static constexpr std::size_t kMostQueued = 500;  // past it, the oldest posts give way
+    static constexpr const char* kNamePath = "/v1/players/me/name";
+
+    // `server`: the base address, with no trailing slash. `storage`: the data folder, for
+    // the account and the outbox. `local`: the local provider every post also reaches.
+    // `now`: seconds of a steady clock (tests pass their own).
+    OnlineGameServices(std::string server, HttpRequests& http, Storage& storage, GameServices& local, Log& log,
+                       std::function<double()> now = {});
+
+    void sign_in() override {}
+    bool signed_in() const override { return !token_.empty(); }
+    // Posts are always taken: the outbox keeps what cannot be sent yet.
+    bool available() const override { return true; }
+    void post_achievement(std::string_view id, double percent) override;
+    void post_score(std::string_view leaderboard, long long score) override;
+    // Both ask the server for fresh rows; the game's own views show them as they come.
+    void show_leaderboards() override { refresh_boards(); }
+    void show_achievements() override {}
+    bool keeps_views() const override { return local_.keeps_views(); }
+    BoardRows board_rows(std::string_view board) const override;
+    std::vector<EarnedAchievement> earned_achievements() const override { return local_.earned_achievements(); }
+    void on_earned(std::function<void(std::string_view)> hook) override { local_.on_earned(std::move(hook)); }
+    void poll(Runtime&) override { pump(); }
+    OnlineAccount* account() override { return this; }
+
+    bool plays_online() const override { return playing_; }
+    void set_plays_online(bool on) override;
+    std::string name() const override { return name_; }
+    void set_name(std::string name) override;
+    std::string name_refusal() const override { return name_refusal_; }
+
+    // Moves the requests on, and sends what is due.
+    void pump();
+    // Asks for the top 100 of every board and the rows around the player.
+    void refresh_boards();
+    // Whether a request is in flight or a post waits to be sent.
+    bool busy() const { return playing_ && (http_.in_flight() > 0 || !outbox_.empty() || token_.empty()); }
+    // Whether the last request reached the server.
+    bool reachable() const { return reachable_; }
+    std::size_t queued() const { return outbox_.size(); }
+    const std::string& player_id() const { return player_; }
+
+private:
+    struct Post {
+        std::string key;  // the Idempotency-Key
+        std::string method, path;
+        nlohmann::json body;
+    };
+    void load_account();
+    void load_outbox();
+    void save_account();
+    void save_outbox();
+    void queue(std::string method, std::string path, nlohmann::json body);
+    void send_next();
+    void create_player();
+    void offer_name();
+    HttpCall call(std::string method, const std::string& path, const nlohmann::json* body,
+                  const std::string& key = {}) const;
+    // After a failed request: when to try again.
+    void back_off(const HttpAnswer& answer);
+    // A new key of 128 random bits, in hex.
+    std::string new_key();
+    double now() const { return now_(); }
+    std::function<void(HttpAnswer)> guard(std::function<void(HttpAnswer)> done) const;
+
+    std::string server_;
+    HttpRequests& http_;
+    Storage& storage_;
+    GameServices& local_;
+    Log& log_;
+    std::function<double()> now_;
+    std::mt19937_64 random_;  // jitter and keys only: never the game's own randomness
+
+    std::string player_, token_, signup_key_;
+    std::string name_;          // as the server last took it, or as asked
+    std::string name_refusal_;  // the server's last refusal of a name, in its words
+    bool playing_ = true;
+    std::vector<Post> outbox_;
+    bool sending_ = false;  // the outbox's front post or the sign-up is in flight
+    bool reachable_ = false;
+    int failures_ = 0;
+    double next_try_ = 0;
+    std::map<std::string, BoardRows, std::less<>> boards_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
