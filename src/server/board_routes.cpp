@@ -11,7 +11,7 @@ constexpr int kMaxSpan = 50, kDefaultSpan = 5;
 // Results stay exact wherever they are kept, Redis's doubles included.
 constexpr std::int64_t kMaxResult = (std::int64_t{1} << 53) - 1;
 
-nlohmann::json rows_json(const std::vector<BoardRow>& rows) {
+nlohmann::json rows_json(const std::vector<StoredRow>& rows) {
     nlohmann::json out = nlohmann::json::array();
     for (const auto& r : rows)
         out.push_back({{"rank", r.rank},
@@ -61,7 +61,7 @@ Response top(Call& call) {
 Response me(Call& call) {
     const auto board = board_of(call);
     if (!board) return unknown_board();
-    std::vector<BoardRow> rows;
+    std::vector<StoredRow> rows;
     if (auto row = call.context.store.me(*board, call.player)) rows.push_back(*row);
     return json_reply(200, rows_json(rows));
 }

@@ -95,8 +95,8 @@ std::string from_bytea(const std::string& text) {
     return out;
 }
 
-BoardRow read_row(const pqxx::row& r, std::int64_t rank) {
-    BoardRow row;
+StoredRow read_row(const pqxx::row& r, std::int64_t rank) {
+    StoredRow row;
     row.rank = rank;
     row.player = r[0].as<std::int64_t>();
     if (!r[1].is_null()) row.name = r[1].as<std::string>();
@@ -253,15 +253,15 @@ std::string PostgresStore::keep_secret(const std::string& candidate) {
     });
 }
 
-std::vector<BoardRow> PostgresStore::rows_of(const std::string& board,
+std::vector<StoredRow> PostgresStore::rows_of(const std::string& board,
                                              const std::vector<std::pair<std::int64_t, std::int64_t>>& ranked,
                                              std::int64_t first) {
-    std::vector<BoardRow> rows;
+    std::vector<StoredRow> rows;
     if (ranked.empty()) return rows;
     std::string ids = "{";
     for (const auto& [player, result] : ranked) ids += (ids.size() > 1 ? "," : "") + std::to_string(player);
     ids += "}";
-    std::unordered_map<std::int64_t, BoardRow> found;
+    std::unordered_map<std::int64_t, StoredRow> found;
     with_connection([&](pqxx::connection& c) {
         for (const auto& r : pqxx::nontransaction(c).exec_prepared("rows_of", board, ids))
             found.emplace(r[0].as<std::int64_t>(), read_row(r, 0));
@@ -269,7 +269,7 @@ std::vector<BoardRow> PostgresStore::rows_of(const std::string& board,
     });
     std::int64_t rank = first;
     for (const auto& [player, result] : ranked) {
-        BoardRow row = found.count(player) ? found[player] : BoardRow{};
+        StoredRow row = found.count(player) ? found[player] : StoredRow{};
         row.player = player;
         row.result = result;  // as ranked, so that the rows agree with their ranks
         row.rank = rank++;
@@ -278,29 +278,29 @@ std::vector<BoardRow> PostgresStore::rows_of(const std::string& board,
     return rows;
 }
 
-std::vector<BoardRow> PostgresStore::top(const std::string& board, int limit) {
+std::vector<StoredRow> PostgresStore::top(const std::string& board, int limit) {
     if (ranks_) return rows_of(board, ranks_->top(board, limit), 1);
     return with_connection([&](pqxx::connection& c) {
-        std::vector<BoardRow> rows;
+        std::vector<StoredRow> rows;
         for (const auto& r : pqxx::nontransaction(c).exec_prepared("top", board, limit))
             rows.push_back(read_row(r, static_cast<std::int64_t>(rows.size()) + 1));
         return rows;
     });
 }
 
-std::optional<BoardRow> PostgresStore::me(const std::string& board, std::int64_t player) {
+std::optional<StoredRow> PostgresStore::me(const std::string& board, std::int64_t player) {
     auto rows = around(board, player, 0);
     if (rows.empty()) return std::nullopt;
     return rows.front();
 }
 
-std::vector<BoardRow> PostgresStore::around(const std::string& board, std::int64_t player, int span) {
+std::vector<StoredRow> PostgresStore::around(const std::string& board, std::int64_t player, int span) {
     if (ranks_) {
         const auto window = ranks_->around(board, player, span);
-        return window ? rows_of(board, window->rows, window->first) : std::vector<BoardRow>{};
+        return window ? rows_of(board, window->rows, window->first) : std::vector<StoredRow>{};
     }
     return with_connection([&](pqxx::connection& c) {
-        std::vector<BoardRow> rows;
+        std::vector<StoredRow> rows;
         pqxx::transaction<pqxx::repeatable_read, pqxx::read_only> t(c);
         const pqxx::result at = t.exec_prepared("standing", board, player);
         if (at.empty()) return rows;
@@ -322,9 +322,9 @@ void PostgresStore::post_achievement(std::int64_t player, const std::string& id,
     });
 }
 
-std::vector<EarnedAchievement> PostgresStore::achievements(std::int64_t player) {
+std::vector<StoredAchievement> PostgresStore::achievements(std::int64_t player) {
     return with_connection([&](pqxx::connection& c) {
-        std::vector<EarnedAchievement> out;
+        std::vector<StoredAchievement> out;
         for (const auto& r : pqxx::nontransaction(c).exec_prepared("achievements", player))
             out.push_back({r[0].as<std::string>(), r[1].as<double>(), r[2].as<std::string>()});
         return out;

@@ -98,8 +98,8 @@ private:
     sqlite3_stmt* s_;
 };
 
-BoardRow read_row(const Statement& st, std::int64_t rank) {
-    BoardRow row;
+StoredRow read_row(const Statement& st, std::int64_t rank) {
+    StoredRow row;
     row.rank = rank;
     row.player = st.integer(0);
     if (!st.null(1)) row.name = st.text(1);
@@ -345,32 +345,32 @@ std::string SqliteStore::keep_secret(const std::string& candidate) {
     return secret;
 }
 
-std::vector<BoardRow> SqliteStore::top(const std::string& board, int limit) {
+std::vector<StoredRow> SqliteStore::top(const std::string& board, int limit) {
     Lease c(*pool_);
     Statement st = c->prepare(
         STACKWELL_ROW_FROM " WHERE b.board = ?1 ORDER BY b.result DESC, b.tie DESC LIMIT ?2");
     st.bind(1, board).bind(2, std::int64_t{limit});
-    std::vector<BoardRow> rows;
+    std::vector<StoredRow> rows;
     while (st.step()) rows.push_back(read_row(st, static_cast<std::int64_t>(rows.size()) + 1));
     return rows;
 }
 
-std::optional<BoardRow> SqliteStore::me(const std::string& board, std::int64_t player) {
+std::optional<StoredRow> SqliteStore::me(const std::string& board, std::int64_t player) {
     auto rows = around(board, player, 0);
     if (rows.empty()) return std::nullopt;
     return rows.front();
 }
 
-std::vector<BoardRow> SqliteStore::around(const std::string& board, std::int64_t player, int span) {
+std::vector<StoredRow> SqliteStore::around(const std::string& board, std::int64_t player, int span) {
     // The index first, with no connection held: its first read of a board takes one.
     const auto window = ranks_->around(board, player, span);
-    std::vector<BoardRow> rows;
+    std::vector<StoredRow> rows;
     if (!window) return rows;
     // The names and days of the window's players, in one statement.
     std::string ids = "[";
     for (const auto& [id, result] : window->rows) ids += (ids.size() > 1 ? "," : "") + std::to_string(id);
     ids += "]";
-    std::unordered_map<std::int64_t, BoardRow> found;
+    std::unordered_map<std::int64_t, StoredRow> found;
     {
         Lease c(*pool_);
         Statement st = c->prepare(
@@ -402,12 +402,12 @@ void SqliteStore::post_achievement(std::int64_t player, const std::string& id, d
         .run();
 }
 
-std::vector<EarnedAchievement> SqliteStore::achievements(std::int64_t player) {
+std::vector<StoredAchievement> SqliteStore::achievements(std::int64_t player) {
     Lease c(*pool_);
     Statement st = c->prepare(
         "SELECT id, percent, first_earned FROM achievements WHERE player = ?1 ORDER BY first_earned, id");
     st.bind(1, player);
-    std::vector<EarnedAchievement> out;
+    std::vector<StoredAchievement> out;
     while (st.step()) out.push_back({st.text(0), st.real(1), st.text(2)});
     return out;
 }

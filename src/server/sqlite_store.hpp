@@ -25,11 +25,11 @@ public:
     void set_name(std::int64_t player, const std::string& name) override;
     bool post_result(const std::string& board, std::int64_t player, std::int64_t result,
                      const std::string& day) override;
-    std::vector<BoardRow> top(const std::string& board, int limit) override;
-    std::optional<BoardRow> me(const std::string& board, std::int64_t player) override;
-    std::vector<BoardRow> around(const std::string& board, std::int64_t player, int span) override;
+    std::vector<StoredRow> top(const std::string& board, int limit) override;
+    std::optional<StoredRow> me(const std::string& board, std::int64_t player) override;
+    std::vector<StoredRow> around(const std::string& board, std::int64_t player, int span) override;
     void post_achievement(std::int64_t player, const std::string& id, double percent, const std::string& now) override;
-    std::vector<EarnedAchievement> achievements(std::int64_t player) override;
+    std::vector<StoredAchievement> achievements(std::int64_t player) override;
     std::optional<KeptAnswer> claim_key(const std::string& key, std::int64_t now, std::int64_t expired_before,
                                         std::int64_t abandoned_before) override;
     void keep_answer(const std::string& key, const KeptAnswer& answer) override;

@@ -17,7 +17,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct BoardRow {
+struct StoredRow {
     std::int64_t rank = 0;  // 1 for the best
     std::int64_t player = 0;
     std::optional<std::string> name;  // none until the player sets one
@@ -46,7 +46,7 @@ struct PlayerKey {
     std::string token_hash;
 };
 
-struct EarnedAchievement {
+struct StoredAchievement {
     std::string id;
     double percent = 0;
     std::string first_earned;  // "2027-01-02T09:46:12Z"
@@ -75,17 +75,17 @@ public:
     virtual bool post_result(const std::string& board, std::int64_t player, std::int64_t result,
                              const std::string& day) = 0;
     // The first `limit` rows of the board.
-    virtual std::vector<BoardRow> top(const std::string& board, int limit) = 0;
+    virtual std::vector<StoredRow> top(const std::string& board, int limit) = 0;
     // The player's own row, or none.
-    virtual std::optional<BoardRow> me(const std::string& board, std::int64_t player) = 0;
+    virtual std::optional<StoredRow> me(const std::string& board, std::int64_t player) = 0;
     // Up to `span` rows above the player's, the player's, and up to `span` below; empty
     // when the player has no row.
-    virtual std::vector<BoardRow> around(const std::string& board, std::int64_t player, int span) = 0;
+    virtual std::vector<StoredRow> around(const std::string& board, std::int64_t player, int span) = 0;
 
     // The first post of an achievement sets its time; later ones only raise the percent.
     virtual void post_achievement(std::int64_t player, const std::string& id, double percent,
                                   const std::string& now) = 0;
-    virtual std::vector<EarnedAchievement> achievements(std::int64_t player) = 0;
+    virtual std::vector<StoredAchievement> achievements(std::int64_t player) = 0;
 
     // Takes the key for a request about to be answered: none when it is now this caller's,
     // else the answer kept for it (status 0: another request with the key is under way).
