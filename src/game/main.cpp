@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
         d.rescore = classic_rescore(d.data_dir);
         d.push = std::move(push);
         d.trace_latency = o.trace_latency;
-        d.pictures_ahead = pictures_ahead;
+        d.pictures_ahead = rehearsed_pictures;
         d.server = o.server;
         return run_desktop(std::move(game), d);
     };

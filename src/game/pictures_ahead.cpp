@@ -34,7 +34,7 @@ constexpr long kAllFramesArea = 20'000;
 
 }  // namespace
 
-std::vector<std::pair<std::string, int>> pictures_ahead(const Runtime& live) {
+std::vector<std::pair<std::string, int>> rehearsed_pictures(const Runtime& live) {
     const auto next = std::find_if(kNext.begin(), kNext.end(), [&](const Next& n) { return n.from == live.screen().kind(); });
     if (next == kNext.end()) return {};
     HeadlessRunner rehearsal(make_game(), [](Log&) { return std::make_unique<NoSaves>(); }, 1);

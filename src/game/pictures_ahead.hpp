@@ -12,4 +12,4 @@ class Runtime;
 
 // Sprite names and frames, those of the screen the player sees first; none from a screen
 // with no usual next one.
-std::vector<std::pair<std::string, int>> pictures_ahead(const Runtime& live);
+std::vector<std::pair<std::string, int>> rehearsed_pictures(const Runtime& live);

@@ -30,6 +30,7 @@ public:
     // last one. `restore` puts a generator back there, as a saved game needs.
     struct Position {
         std::uint64_t seed = 0, reseeds = 0, draws = 0;
+        bool operator==(const Position&) const = default;
     };
     Position position() const { return {base_, reseeds_, draws_}; }
     void restore(const Position& p);

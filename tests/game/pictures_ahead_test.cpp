@@ -25,19 +25,19 @@ TEST_F(PicturesAhead, TheGameFromTheTitleAndTheGameOverFromTheGame) {
     rt().start("TitleScreen");
     frames(5);
     const auto files_before = std::distance(std::filesystem::directory_iterator(data_dir), {});
-    const auto game = pictures_ahead(rt());
+    const auto game = rehearsed_pictures(rt());
     EXPECT_TRUE(has(game, "spr_boards", 3)) << "the equipped board look";
     for (int level = 0; level <= 10; ++level) EXPECT_TRUE(has(game, "spr_chip_set2", level)) << level;
     EXPECT_FALSE(has(game, "spr_chip_set0", 0)) << "a chip set not equipped";
 
     rt().start("GameScreen");
     frames(5);
-    const auto over = pictures_ahead(rt());
+    const auto over = rehearsed_pictures(rt());
     EXPECT_TRUE(std::any_of(over.begin(), over.end(), [](const auto& p) { return p.first == "spr_score_box"; }));
 
     rt().start("ShopScreen");
     frames(5);
-    EXPECT_TRUE(pictures_ahead(rt()).empty());
+    EXPECT_TRUE(rehearsed_pictures(rt()).empty());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data_dir), {}), files_before) << "the rehearsal saved";
 }
 
