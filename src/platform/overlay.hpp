@@ -27,7 +27,7 @@ public:
     // Whether the screen below waits whole while this is open (an ad, a view of the
     // services). A card that only asks something of the player lets it run on: only the
     // rules that count the player's own time wait then (Runtime::player_away).
-    virtual bool holds_screen() const { return true; }
+    virtual bool holds_screen() const { return !passive(); }
     // A notice: drawn over the screen, but it takes no input and the screen goes on
     // under it.
     virtual bool passive() const { return false; }
