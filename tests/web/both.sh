@@ -61,6 +61,14 @@ if [ -f "$script" ] && grep -qE '^[[:space:]]*shot' "$script" 2>/dev/null; then
   echo "skipped (screenshots): ${args[*]}" >> "$SAME_REPORT.skipped"
 elif printf '%s\n' "${args[@]}" | grep -qxE -- '--help|-h'; then
   echo "skipped (help): ${args[*]}" >> "$SAME_REPORT.skipped"
+elif ! printf '%s\n' "${args[@]}" | grep -qxE -- '--headless|--replay'; then
+  # A window: the node build has none.
+  echo "skipped (a window): ${args[*]}" >> "$SAME_REPORT.skipped"
+elif grep -q 'the data folder .* cannot be used' "$work/err1"; then
+  # The folder checks ask the system's own file system, which node's emulation of it
+  # answers otherwise (a folder under a file, a name too long); only the native game
+  # keeps saves in a folder, the page keeps them in the browser.
+  echo "skipped (a data folder the system refuses): ${args[*]}" >> "$SAME_REPORT.skipped"
 else
   node --no-experimental-fetch "$SAME_NODE" "${twin_args[@]}" < "$work/in" > "$work/out2" 2> "$work/err2"
   status2=$?
