@@ -14,6 +14,7 @@
 #include "kit/game_state.hpp"
 #include "kit/restart_key.hpp"
 #include "kit/theme.hpp"
+#include "platform/geometry.hpp"
 #include "platform/runtime.hpp"
 
 using how_to_play::kLoopFrames;
@@ -177,6 +178,6 @@ void build_how_to_play_screen(Screen& screen) {
     screen.create<DisplayScaler>(0, 0);
     apply_theme(screen);
     screen.create<BackButton>(0, 0);
-    screen.create<HowToPlayPage>(320, 0);
+    screen.create<HowToPlayPage>(kCentreX, 0);
     screen.create<RestartKey>(0, 0);
 }

@@ -8,6 +8,7 @@
 #include "kit/game_state.hpp"
 #include "kit/restart_key.hpp"
 #include "kit/theme.hpp"
+#include "platform/geometry.hpp"
 #include "platform/runtime.hpp"
 
 namespace {
@@ -86,6 +87,6 @@ void build_stats_screen(Screen& screen) {
     screen.create<DisplayScaler>(0, 0);
     apply_theme(screen);
     screen.create<BackButton>(0, 0);
-    screen.create<StatsCard>(320, 0);
+    screen.create<StatsCard>(kCentreX, 0);
     screen.create<RestartKey>(0, 0);
 }
