@@ -66,7 +66,8 @@ test('a seven-merge chain measures on the page as on the desktop', async (t) => 
   const desktopLufs = -14.86;
   const page = await offlinePage(1.5, '?seed=7&start=TitleScreen');
   await tap(page, 320, 40);  // a touch where nothing is, which starts the page's sound
-  await page.waitForFunction(() => window.stackwell.mix, null, { timeout: 10000 });
+  // The worklet may start a frame before the game hands it the clips.
+  await page.waitForFunction(() => window.stackwell.mix && window.stackwell.mix.roles.includes('merge7'), null, { timeout: 10000 });
   const chain = [[0, 'drop'], [2, 'merge'], [4, 'merge2'], [6, 'merge3'], [8, 'merge4'], [10, 'merge5'],
     [12, 'merge6'], [14, 'merge7'], [15, 'tap']];
   await page.evaluate((cues) => {
