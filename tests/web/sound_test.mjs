@@ -33,7 +33,16 @@ async function offlinePage(seconds, query) {
 
 async function render(page) {
   await page.waitForFunction(() => window.stackwell.mix, null, { timeout: 10000 });
-  const samples = await page.evaluate(async () => Array.from((await window.offlineMix.startRendering()).getChannelData(0)));
+  const samples = await page.evaluate(async () => {
+    // The worklet takes its messages on the audio thread, in its own time: render once it
+    // has answered one sent after all the plays, or a loaded machine renders silence.
+    const port = window.stackwell.mix.node.port;
+    await new Promise((resolve) => {
+      port.onmessage = (e) => { if (e.data.pong !== undefined) resolve(); };
+      port.postMessage({ ping: 1 });
+    });
+    return Array.from((await window.offlineMix.startRendering()).getChannelData(0));
+  });
   const peak = samples.reduce((p, s) => Math.max(p, Math.abs(s)), 0);
   return { samples, peakDbfs: 20 * Math.log10(peak) };
 }

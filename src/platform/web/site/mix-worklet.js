@@ -3,6 +3,8 @@
 // hands over the clips once, in the node's options, then posts plays and volume changes:
 // {play: clip, voicing, at?}, {volume}. `at`, a frame of the context's clock, holds a play
 // until then (the browser tests cue a chain with it); without it a play starts at once.
+// {ping} is answered with {pong} once every message before it has been taken: the tests
+// wait for it before they render offline, as the audio thread takes messages when it can.
 class StackwellMix extends AudioWorkletProcessor {
   constructor(options) {
     super();
@@ -25,6 +27,7 @@ class StackwellMix extends AudioWorkletProcessor {
     this.waiting = [];
     this.port.onmessage = (e) => {
       const m = e.data;
+      if (m.ping !== undefined) this.port.postMessage({ pong: m.ping });
       if (m.volume !== undefined) this.mix.mix_volume(m.volume);
       if (m.play === undefined) return;
       if (m.at === undefined) this.mix.mix_play(m.play, m.voicing);
