@@ -80,8 +80,11 @@ public:
     explicit Mixer(int sample_rate);
     int sample_rate() const { return rate_; }
 
-    // Keeps a mono clip at the mixer's rate; returns its number.
-    int add_clip(std::vector<float> samples);
+    // Keeps a mono clip of 16-bit samples at the mixer's rate; returns its number. Clips
+    // are kept as 16-bit samples, as they are made: half the memory of floats.
+    int add_clip(std::vector<std::int16_t> samples);
+    // The same clip as floats in -1 .. 1 (as the page hands them over).
+    int add_clip(const std::vector<float>& samples);
     // Starts clip `clip`, and says whether it did: not for a clip there is none such of,
     // nor at volume 0, nor with every free channel busy.
     bool play(int clip, Voicing voicing);
@@ -100,7 +103,7 @@ private:
         float fade = 0;  // taken from the gain every sample while it fades
     };
     int rate_;
-    std::vector<std::vector<float>> clips_;
+    std::vector<std::vector<std::int16_t>> clips_;
     std::array<Channel, kChannels> channels_{};
     ChainVoices voices_;
     Limiter limiter_;
