@@ -26,9 +26,11 @@ constexpr double kScaleTolerance = 0.01;
 // More workers than this only raise the memory peak: the slowest frames bound the time.
 constexpr int kMaxWorkers = 2;
 // Full-screen pictures and boards: librsvg's filters need several screen-sized buffers
-// for each, so only a few are painted at once to keep the memory peak down.
+// for each, so only one is painted at once to keep the memory peak down. In the
+// background only pictures painted ahead for the next screen are this large, and nothing
+// waits for them: two side by side raised the window's peak by 7 MiB for a moment.
 constexpr long kLargeArea = 250'000;
-constexpr int kMaxLargeAtOnce = 2;
+constexpr int kMaxLargeAtOnce = 1;
 // Every frame is painted when it is first drawn: a game shows one chip set, one board
 // and one background at a time, and most screens are never opened in a session, so
 // painting the whole catalogue ahead would hold most of the art's memory for nothing.
