@@ -130,11 +130,11 @@ public:
             throw StoreUnavailable("sqlite: cannot open " + file.string() + ": " + why);
         }
         sqlite3_busy_timeout(db_, 5000);
-        // WAL: readers never wait for the writer. NORMAL: a commit is written to the file
-        // before the answer goes out, safe from a crash of the server; only a crash of
-        // the machine may take the last commits back (syncing each one to the disk
-        // would cost a few milliseconds a post).
-        exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+        // WAL: readers never wait for the writer. FULL: each commit is synced to the disk
+        // before the answer goes out, so a post the client was told is kept survives a
+        // power cut too (NORMAL would let a crash of the machine take the last ones back).
+        // Posts still run at several times their goal of 1,000 a second.
+        exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
     }
     ~Connection() {
         for (auto& [sql, s] : cache_) sqlite3_finalize(s);
