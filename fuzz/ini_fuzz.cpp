@@ -24,9 +24,10 @@ public:
         files[name] = doc.to_bytes();
         return true;
     }
-    bool back_up(const std::string& name) override {
-        if (files.contains(name)) files[name + ".bak"] = files[name];
-        return true;
+    std::optional<std::string> back_up(const std::string& name) override {
+        if (!files.contains(name)) return std::string();
+        files[name + ".bak"] = files[name];
+        return name + ".bak";
     }
     std::optional<std::string> read_text(const std::string& name) override {
         const auto it = files.find(name);

@@ -23,7 +23,7 @@ class NoSaves : public Storage {
 public:
     IniDoc read(const std::string&) override { return {}; }
     bool write(const std::string&, const IniDoc&) override { return true; }
-    bool back_up(const std::string&) override { return true; }
+    std::optional<std::string> back_up(const std::string&) override { return std::string(); }
     std::optional<std::string> read_text(const std::string&) override { return std::nullopt; }
     bool write_text(const std::string&, std::string_view) override { return true; }
 };

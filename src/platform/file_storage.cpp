@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
+#include <climits>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -143,41 +143,25 @@ FileStorage::FileStorage(std::filesystem::path folder, Log& log) : folder_(std::
     }
     // A write that a crash cut short leaves its temporary file; the save it was making
     // never happened, so the file is of no use to anyone.
-    std::set<std::string> backed_up;
+    std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
         std::error_code ignored;
         const std::string file = entry.path().filename().string();
         if (is_temporary_name(file) && !entry.is_directory(ignored)) std::filesystem::remove(entry.path(), ignored);
-        if (const std::size_t mark = file.find(".bak"); mark != std::string::npos && mark > 0)
-            backed_up.insert(file.substr(0, mark));
+        else names.push_back(file);
     }
     // Of each file's copies, the newest few are kept.
-    for (const std::string& file : backed_up) {
-        const std::vector<int> kept = backups_of(file);
-        for (std::size_t k = 0; k + kKeptBackups < kept.size(); ++k) {
-            std::error_code ignored;
-            std::filesystem::remove(folder_ / backup_name(file, kept[k]), ignored);
-        }
+    for (const std::string& copy : surplus_backups(names)) {
+        std::error_code ignored;
+        std::filesystem::remove(folder_ / copy, ignored);
     }
 }
 
 std::vector<int> FileStorage::backups_of(const std::string& name) const {
     std::vector<int> found;
     std::error_code error;
-    const std::string prefix = name + ".bak";
-    for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
-        const std::string file = entry.path().filename().string();
-        if (!file.starts_with(prefix)) continue;
-        const std::string_view rest = std::string_view(file).substr(prefix.size());
-        int n = 0;
-        if (rest.empty()) {
-            found.push_back(0);
-        } else if (rest[0] == '.' && rest.size() > 1 && rest.size() <= 9 && rest[1] != '0' &&
-                   std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            std::from_chars(rest.data() + 1, rest.data() + rest.size(), n);
-            found.push_back(n);
-        }
-    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, error))
+        if (const std::optional<int> n = backup_number(name, entry.path().filename().string())) found.push_back(*n);
     std::sort(found.begin(), found.end());
     return found;
 }
@@ -224,13 +208,14 @@ bool FileStorage::write_text(const std::string& name, std::string_view bytes) {
     return save(name, [&](int fd) { return write_all(fd, bytes); });
 }
 
-bool FileStorage::back_up(const std::string& name) {
+std::optional<std::string> FileStorage::back_up(const std::string& name) {
     const int opened = open_for_reading(name);
-    if (opened == -1) return true;  // nothing to keep
-    if (opened < 0) return false;
+    if (opened == -1) return std::string();  // nothing to keep
+    if (opened < 0) return std::nullopt;
     Fd source(opened);
     const std::vector<int> kept = backups_of(name);
-    return save(backup_name(name, kept.empty() ? 0 : kept.back() + 1), [&](int fd) {
+    const std::string copy = backup_name(name, kept.empty() ? 0 : kept.back() + 1);
+    const bool saved = save(copy, [&](int fd) {
         char chunk[65536];
         for (;;) {
             const ssize_t n = ::read(source.get(), chunk, sizeof chunk);
@@ -240,6 +225,8 @@ bool FileStorage::back_up(const std::string& name) {
             if (!write_all(fd, std::string_view(chunk, static_cast<std::size_t>(n)))) return false;
         }
     });
+    if (!saved) return std::nullopt;
+    return copy;
 }
 
 bool FileStorage::save(const std::string& name, const std::function<bool(int fd)>& fill) {
@@ -291,6 +278,14 @@ bool FileStorage::fail(const std::string& name, const std::string& why) {
 }
 
 FolderLock::FolderLock(const std::filesystem::path& folder) {
+    // A name longer than the system takes is told in words of our own: the C libraries
+    // under the desktop and the page's runner word the system's refusal differently.
+    const bool too_long = folder.native().size() >= PATH_MAX ||
+                          std::any_of(folder.begin(), folder.end(), [](const auto& part) { return part.native().size() > NAME_MAX; });
+    if (too_long) {
+        error_ = "it cannot be made: its name is too long for the system";
+        return;
+    }
     std::error_code error;
     if (std::filesystem::exists(folder, error) && !std::filesystem::is_directory(folder, error)) {
         error_ = "it is not a folder";

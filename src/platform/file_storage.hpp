@@ -58,7 +58,7 @@ public:
     std::optional<std::string> read_text(const std::string& name) override;
     bool write_text(const std::string& name, std::string_view bytes) override;
     // Saves the bytes of `name`, whole, as its next copy in the same way.
-    bool back_up(const std::string& name) override;
+    std::optional<std::string> back_up(const std::string& name) override;
 
     const std::filesystem::path& folder() const { return folder_; }
     // Makes every following write stop at `fault` (Fault::none for normal writes again).

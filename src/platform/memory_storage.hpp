@@ -14,9 +14,14 @@ public:
         return it == files_.end() ? IniDoc() : IniDoc::parse(it->second);
     }
     bool write(const std::string& name, const IniDoc& doc) override { return write_text(name, doc.to_bytes()); }
-    bool back_up(const std::string& name) override {
-        if (const auto it = files_.find(name); it != files_.end()) files_[name + ".bak"] = it->second;
-        return true;
+    std::optional<std::string> back_up(const std::string& name) override {
+        const auto it = files_.find(name);
+        if (it == files_.end()) return std::string();
+        int n = 0;
+        while (files_.contains(backup_name(name, n))) ++n;
+        const std::string copy = backup_name(name, n);
+        files_[copy] = it->second;
+        return copy;
     }
     std::optional<std::string> read_text(const std::string& name) override {
         const auto it = files_.find(name);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/device.hpp"
 #include "platform/ini_doc.hpp"
@@ -23,15 +24,22 @@ public:
     virtual bool write(const std::string& name, const IniDoc& doc) = 0;
     // Keeps a copy of the file `name` as it is, byte for byte, before a rewrite replaces
     // what the game could not read in it: as `name` + ".bak", then ".bak.1", ".bak.2", ...,
-    // each after the newest there, so that no copy ever replaces another. True when the
-    // copy is made or there is no file to keep.
-    virtual bool back_up(const std::string& name) = 0;
+    // each after the newest there, so that no copy ever replaces another. Returns the name
+    // of the copy made, empty when there is no file to keep, nothing when the copy could
+    // not be made.
+    virtual std::optional<std::string> back_up(const std::string& name) = 0;
     // How many copies of a file a start keeps: the newest. A run removes none it made.
     static constexpr int kKeptBackups = 5;
     // The name of copy number `n` of `name`: "cu.ini.bak" for 0, "cu.ini.bak.1" for 1, ...
     static std::string backup_name(const std::string& name, int n) {
         return name + ".bak" + (n == 0 ? std::string() : "." + std::to_string(n));
     }
+    // The number of the copy `file` is of `name` (0 for "cu.ini.bak"), or nothing when it
+    // is no copy of it by these names ("cu.ini.bak.01" and "cu.ini.bak.x" are none).
+    static std::optional<int> backup_number(std::string_view name, std::string_view file);
+    // Of the names of a data folder, the copies a start removes: all but the newest
+    // kKeptBackups of each file.
+    static std::vector<std::string> surplus_backups(const std::vector<std::string>& names);
 
     // No file of ours in another format comes near this size; a larger one is not read.
     static constexpr std::size_t kMaxTextBytes = kMaxJsonBytes;

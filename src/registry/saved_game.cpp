@@ -197,11 +197,10 @@ SavedGamesFile read_games(Runtime& rt) {
 // that copy cannot be made, the file stays as it is.
 void replace(Runtime& rt, const SavedGamesFile& was, const SavedGames& games) {
     if (!was.dropped.empty()) {
-        const std::string backup = std::string(kSavedGameFile) + ".bak";
-        const bool kept = rt.storage().back_up(kSavedGameFile);
+        const std::optional<std::string> kept = rt.storage().back_up(kSavedGameFile);
         for (const std::string& why : was.dropped)
             rt.log().write(std::string(kSavedGameFile) + ": " + why +
-                           (kept ? "; the file is kept as " + backup : "; the file is left as it is"));
+                           (kept ? "; the file is kept as " + *kept : "; the file is left as it is"));
         if (!kept) return;
     }
     rt.storage().write_text(kSavedGameFile, saved_games_to_json(games));

@@ -244,9 +244,9 @@ TEST_F(FileStorageTest, ABackUpKeepsTheWholeFileByteForByte) {
     std::string bytes = std::string("[u]\nb0=MQ==\n\0binary", 20) + std::string(3 << 20, 'z');
     std::ofstream(folder_ / "cu.ini", std::ios::binary) << bytes;
     FileStorage storage(folder_, log_);
-    ASSERT_TRUE(storage.back_up("cu.ini"));
+    ASSERT_EQ(storage.back_up("cu.ini"), "cu.ini.bak");
     EXPECT_EQ(contents(folder_ / "cu.ini.bak"), bytes);
-    EXPECT_TRUE(storage.back_up("tallyscore.ini")) << "a missing file has nothing to keep";
+    EXPECT_EQ(storage.back_up("tallyscore.ini"), "") << "a missing file has nothing to keep";
     EXPECT_FALSE(fs::exists(folder_ / "tallyscore.ini.bak"));
     EXPECT_EQ(entries(folder_), 2u);
 }
@@ -270,7 +270,7 @@ TEST_F(FileStorageTest, BackUpsNeverReplaceBackUpsAndAStartKeepsTheNewestFive) {
             << "the oldest went; names that are no copy of ours stay";
         for (int n = 12; n < 20; ++n) {
             std::ofstream(folder_ / "cu.ini") << "[u]\nn=" << n << "\n";
-            ASSERT_TRUE(storage.back_up("cu.ini"));
+            ASSERT_EQ(storage.back_up("cu.ini"), "cu.ini.bak." + std::to_string(n)) << "the name of the copy made";
             EXPECT_EQ(contents(folder_ / ("cu.ini.bak." + std::to_string(n))), "[u]\nn=" + std::to_string(n) + "\n");
         }
         EXPECT_TRUE(fs::exists(folder_ / "cu.ini.bak.2")) << "a run removes no copy";

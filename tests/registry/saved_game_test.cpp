@@ -291,12 +291,18 @@ TEST_F(SavedGameTest, APartOfTheFileTheGameCannotTrustIsDroppedAloneAndTheFileKe
         {"a key of someone else in a game", edited([](auto& j) { j["timer"]["cheat"] = 1; }), classic_only, 1},
         {"both games bad", edited([](auto& j) { j["classic"] = 1, j["timer"] = {}; }), neither, 2},
     };
+    bool earlier = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(data_dir / "game.json.bak");
+        for (const char* old : {"game.json.bak", "game.json.bak.1", "game.json.bak.2"}) std::filesystem::remove(data_dir / old);
         std::ofstream(data_dir / kSavedGameFile, std::ios::binary | std::ios::trunc) << c.text;
+        // Every other case finds a copy of an earlier run: this one is kept after it.
+        if ((earlier = !earlier)) std::ofstream(data_dir / "game.json.bak.1") << "an earlier copy";
+        const std::string copy = earlier ? "game.json.bak.2" : "game.json.bak";
         play_from_title(0, 6);
-        EXPECT_EQ(log_lines_with("game.json: ").size(), c.log_lines);
+        const std::vector<std::string> lines = log_lines_with("game.json: ");
+        EXPECT_EQ(lines.size(), c.log_lines);
+        for (const std::string& line : lines) EXPECT_TRUE(line.ends_with("kept as " + copy)) << line;
         const bool kept = c.keeps == both || c.keeps == classic_only;
         if (kept) {
             EXPECT_EQ(board_levels(), classic_board);
@@ -305,7 +311,7 @@ TEST_F(SavedGameTest, APartOfTheFileTheGameCannotTrustIsDroppedAloneAndTheFileKe
             screen().each<Chip>([&](Chip& chip) { sum += 1LL << (chip.level + 1); });
             EXPECT_EQ(sum, 2048) << "a new deal";
         }
-        std::ifstream backup(data_dir / "game.json.bak", std::ios::binary);
+        std::ifstream backup(data_dir / copy, std::ios::binary);
         if (c.log_lines == 0) {
             EXPECT_FALSE(backup) << "nothing was lost, so nothing is kept";
         } else {

@@ -41,7 +41,7 @@ public:
         return files_.read(name);
     }
     bool write(const std::string& name, const IniDoc& doc) override { return files_.write(name, doc); }
-    bool back_up(const std::string& name) override { return files_.back_up(name); }
+    std::optional<std::string> back_up(const std::string& name) override { return files_.back_up(name); }
     std::optional<std::string> read_text(const std::string& name) override { return files_.read_text(name); }
     bool write_text(const std::string& name, std::string_view bytes) override { return files_.write_text(name, bytes); }
 

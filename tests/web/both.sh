@@ -64,13 +64,13 @@ elif printf '%s\n' "${args[@]}" | grep -qxE -- '--help|-h'; then
 elif ! printf '%s\n' "${args[@]}" | grep -qxE -- '--headless|--replay'; then
   # A window: the node build has none.
   echo "skipped (a window): ${args[*]}" >> "$SAME_REPORT.skipped"
-elif grep -q 'the data folder .* cannot be used' "$work/err1"; then
-  # The folder checks ask the system's own file system, which node's emulation of it
-  # answers otherwise (a folder under a file, a name too long); only the native game
-  # keeps saves in a folder, the page keeps them in the browser.
-  echo "skipped (a data folder the system refuses): ${args[*]}" >> "$SAME_REPORT.skipped"
 else
-  node --no-experimental-fetch "$SAME_NODE" "${twin_args[@]}" < "$work/in" > "$work/out2" 2> "$work/err2"
+  # A data folder the native runner refused goes to the node build as it is, not as a
+  # copy: what the system answers depends on the path itself (a name too long, a path
+  # under a file), and a refused folder is written by neither.
+  node_args=("${twin_args[@]}")
+  grep -q '^stackwell: the data folder .* cannot be used' "$work/err1" && node_args=("${args[@]}")
+  node --no-experimental-fetch "$SAME_NODE" "${node_args[@]}" < "$work/in" > "$work/out2" 2> "$work/err2"
   status2=$?
   [ -n "$data" ] && sed -i "s|$twin|$data|g" "$work/err2"
   problems=()

@@ -158,3 +158,24 @@ test('a tab killed while in front loses no settled move', async () => {
   assert.deepEqual(columns(), after);
   await context.close();
 });
+
+// A start keeps each file's five newest copies, as the desktop does; names that are no
+// copy of ours stay.
+test('a start keeps the newest five copies of each file', async () => {
+  const page = await phone();
+  const seeded = ['cu.ini.bak', ...[1, 2, 3, 4, 5, 6].map((n) => `cu.ini.bak.${n}`), 'cu.ini.bak.01', 'cu.ini.bak.x',
+    'game.json.bak'];
+  await page.addInitScript(({ good, seeded }) => {
+    if (sessionStorage.getItem('seeded')) return;
+    sessionStorage.setItem('seeded', '1');
+    for (const [k, v] of Object.entries(good)) localStorage.setItem('stackwell/' + k, v);
+    for (const k of seeded) localStorage.setItem('stackwell/' + k, k);
+  }, { good, seeded });
+  await open(page, '?seed=3');
+  await until(page, 'the title', (d) => d.screen === 'TitleScreen');
+  const left = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.includes('.bak')).sort());
+  assert.deepEqual(left, ['cu.ini.bak.01', 'cu.ini.bak.2', 'cu.ini.bak.3', 'cu.ini.bak.4', 'cu.ini.bak.5', 'cu.ini.bak.6',
+    'cu.ini.bak.x', 'game.json.bak'].map((k) => 'stackwell/' + k));
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});

@@ -36,7 +36,7 @@ JsonFileNotifications::Contents JsonFileNotifications::read() {
     const std::optional<nlohmann::json> j = parse_json(*text, why);
     if (!j || !j->is_object() || !j->contains("scheduled") || !(*j)["scheduled"].is_array()) {
         tell("notifications: " + name_ + " is not read (" + (j ? "not a list of notifications" : why) +
-             "); starting afresh, and the file is kept as " + name_ + ".bak");
+             "); starting afresh");
         c.whole = false;
         return c;
     }
@@ -53,8 +53,7 @@ JsonFileNotifications::Contents JsonFileNotifications::read() {
         c.scheduled.push_back(std::move(*s));
     }
     if (dropped > 0) {
-        tell("notifications: " + std::to_string(dropped) + " entries of " + name_ +
-             " are not notifications; dropped, and the file is kept as " + name_ + ".bak");
+        tell("notifications: " + std::to_string(dropped) + " entries of " + name_ + " are not notifications; dropped");
         c.whole = false;
     }
     bool ran_out = c.next_id > kLastId;
@@ -79,7 +78,11 @@ void JsonFileNotifications::write(const Contents& c) {
     for (const ScheduledNotification& n : c.scheduled)
         list.push_back({{"id", n.id}, {"title", n.title}, {"text", n.text}, {"data", n.data}, {"fire_at", n.fire_at}});
     const nlohmann::json j = {{"next_id", c.next_id}, {"scheduled", list}};
-    if (!c.whole && !files_.back_up(name_)) return;  // the file stays as it is; the storage said why
+    if (!c.whole) {
+        const std::optional<std::string> kept = files_.back_up(name_);
+        if (!kept) return;  // the file stays as it is; the storage said why
+        if (!kept->empty()) tell("notifications: " + name_ + " is kept as " + *kept + " before it is rewritten");
+    }
     files_.write_text(name_, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
 }
 

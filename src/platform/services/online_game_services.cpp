@@ -98,9 +98,9 @@ void OnlineGameServices::load_account() {
     std::string why;
     const std::optional<nlohmann::json> j = parse_json(*bytes, why);
     if (!j || !j->is_object()) {
-        storage_.back_up(kAccountFile);
-        log_.write(std::string("online: ") + kAccountFile + " cannot be read; kept as " + kAccountFile +
-                   ".bak, signing up again");
+        const std::optional<std::string> kept = storage_.back_up(kAccountFile);
+        log_.write(std::string("online: ") + kAccountFile + " cannot be read; " +
+                   (kept ? "kept as " + *kept : std::string("it cannot be kept aside")) + ", signing up again");
         return;
     }
     player_ = text(*j, "player", 200);
@@ -126,8 +126,9 @@ void OnlineGameServices::load_outbox() {
             outbox_.push_back({key, method, path, p["body"]});
         }
     if (!ours || outbox_.size() != (*j)["posts"].size()) {
-        storage_.back_up(kOutboxFile);
-        log_.write(std::string("online: ") + kOutboxFile + " was damaged; kept as " + kOutboxFile + ".bak, " +
+        const std::optional<std::string> kept = storage_.back_up(kOutboxFile);
+        log_.write(std::string("online: ") + kOutboxFile + " was damaged; " +
+                   (kept ? "kept as " + *kept : std::string("it cannot be kept aside")) + ", " +
                    std::to_string(outbox_.size()) + " posts read from it");
         save_outbox();
     }

@@ -35,6 +35,9 @@ int sw_storage_set(const char* key, const char* value);
 // UTF-8 text, or holds a NUL, would not survive a trip through C strings): 1 when copied
 // or there is nothing to copy, 0 when the browser refused it.
 int sw_storage_copy(const char* from, const char* to);
+// The keys that start with `prefix`, without it, one a line (malloc'd; null for none).
+char* sw_storage_keys(const char* prefix);
+void sw_storage_remove(const char* key);
 // Network: a fetch whose answer comes back through sw_fetch_done(id, status, body,
 // retry_after); status 0 for none (no connection, 15 s passed, more than 1 MiB).
 // `headers` are "Name: value" lines. The page's origin is malloc'd (the caller frees it).

@@ -493,6 +493,23 @@ var StackwellPage = {
     }
   },
 
+  sw_storage_keys: function (prefix) {
+    var start = UTF8ToString(prefix), found = [];
+    try {
+      for (var i = 0; i < window.localStorage.length; i++) {
+        var key = window.localStorage.key(i);
+        if (key !== null && key.startsWith(start) && key.indexOf('\n') < 0) found.push(key.slice(start.length));
+      }
+    } catch (err) {}
+    if (found.length === 0) return 0;
+    var text = found.join('\n'), bytes = lengthBytesUTF8(text), p = _malloc(bytes + 1);
+    stringToUTF8(text, p, bytes + 1);
+    return p;
+  },
+  sw_storage_remove: function (key) {
+    try { window.localStorage.removeItem(UTF8ToString(key)); } catch (err) {}
+  },
+
   sw_online: function () { return navigator.onLine ? 1 : 0; },
   sw_open_url: function (url) { window.open(UTF8ToString(url), '_blank', 'noopener'); },
   sw_message: function (text) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "platform/web/js_bridge.hpp"
 
@@ -192,7 +194,25 @@ std::optional<std::string> stored(const std::string& name) {
     return text;
 }
 
+// The names of the page's files, copies included.
+std::vector<std::string> stored_names() {
+    std::vector<std::string> names;
+    char* keys = sw_storage_keys(key_of("").c_str());
+    if (!keys) return names;
+    for (std::string_view rest = keys; !rest.empty();) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        names.emplace_back(rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    std::free(keys);
+    return names;
+}
+
 }  // namespace
+
+WebStorage::WebStorage(Log& log) : log_(log) {
+    for (const std::string& copy : surplus_backups(stored_names())) sw_storage_remove(key_of(copy).c_str());
+}
 
 IniDoc WebStorage::read(const std::string& name) {
     const std::optional<std::string> text = stored(name);
@@ -201,16 +221,17 @@ IniDoc WebStorage::read(const std::string& name) {
 
 bool WebStorage::write(const std::string& name, const IniDoc& doc) { return put(name, doc.to_bytes()); }
 
-bool WebStorage::back_up(const std::string& name) {
-    // After the newest copy there (a page keeps few: the first hundred names are looked
-    // at), copied by the browser, so that the copy holds the value exactly as it was.
+std::optional<std::string> WebStorage::back_up(const std::string& name) {
+    // After the newest copy there, copied by the browser, so that the copy holds the
+    // value exactly as it was.
     int next = 0;
-    for (int n = 0; n < 100; ++n)
-        if (stored(backup_name(name, n))) next = n + 1;
-    if (sw_storage_copy(key_of(name).c_str(), key_of(backup_name(name, next)).c_str())) return true;
+    for (const std::string& file : stored_names())
+        if (const std::optional<int> n = backup_number(name, file)) next = std::max(next, *n + 1);
+    const std::string copy = backup_name(name, next);
+    if (sw_storage_copy(key_of(name).c_str(), key_of(copy).c_str())) return copy;
     log_.write("storage: cannot keep a copy of " + name + ": the browser refused it (storage full or turned off)");
     write_failed();
-    return false;
+    return std::nullopt;
 }
 
 std::optional<std::string> WebStorage::read_text(const std::string& name) {

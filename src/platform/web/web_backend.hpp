@@ -123,10 +123,11 @@ private:
 // whole or refuses it, so a write is atomic as the storage contract asks.
 class WebStorage : public Storage {
 public:
-    explicit WebStorage(Log& log) : log_(log) {}
+    // Of each file's copies kept aside, the page keeps the newest few, as the desktop does.
+    explicit WebStorage(Log& log);
     IniDoc read(const std::string& name) override;
     bool write(const std::string& name, const IniDoc& doc) override;
-    bool back_up(const std::string& name) override;
+    std::optional<std::string> back_up(const std::string& name) override;
     std::optional<std::string> read_text(const std::string& name) override;
     bool write_text(const std::string& name, std::string_view bytes) override;
 

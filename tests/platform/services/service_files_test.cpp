@@ -81,7 +81,8 @@ TEST_F(ServiceFiles, StrayFilesInTheirPlaceAreLeftAsTheyAreAndLinksAreFollowed) 
 }
 
 // A notifications file the game cannot read whole is kept as it was in
-// notifications.json.bak, with one log line, before the new reminder replaces it.
+// notifications.json.bak (or after an earlier copy, .bak.1), with a log line for what could
+// not be read and one that names the copy, before the new reminder replaces it.
 TEST_F(ServiceFiles, ANotificationsFileThatCannotBeReadWholeIsKeptAside) {
     const std::string ours =
         R"({"next_id": 3, "scheduled": [{"id": 2, "title": "T", "text": "x", "data": "weekly", "fire_at": 9}]})";
@@ -98,16 +99,25 @@ TEST_F(ServiceFiles, ANotificationsFileThatCannotBeReadWholeIsKeptAside) {
         {"past the size cap", R"({"scheduled": [], "pad": ")" + std::string(2 << 20, 'x') + "\"}", 0},
         {"an entry that is not a notification", ours.substr(0, ours.size() - 2) + R"(, 7, {"id": "x"}]})", 1},
     };
+    bool earlier = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(dir);
         fs::create_directories(dir);
         std::ofstream(dir / kNotificationsFile, std::ios::binary) << c.text;
+        const std::string first = std::string(kNotificationsFile) + ".bak";
+        if ((earlier = !earlier)) std::ofstream(dir / first) << "an earlier copy";
+        const std::string copy = earlier ? first + ".1" : first;
         use_both();
-        EXPECT_EQ(contents(dir / (std::string(kNotificationsFile) + ".bak")), c.text);
+        EXPECT_EQ(contents(dir / copy), c.text);
+        if (earlier) {
+            EXPECT_EQ(contents(dir / first), "an earlier copy");
+        }
         const auto now = JsonFileNotifications(dir / kNotificationsFile, log).scheduled();
         EXPECT_EQ(now.size(), c.kept + 1) << "the new reminder, and what could be read";
-        EXPECT_EQ(log.take().size(), 1u);
+        const std::vector<std::string> lines = log.take();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NE(lines[1].find("kept as " + copy + " "), std::string::npos) << lines[1];
     }
 }
 
