@@ -67,6 +67,13 @@ int Mixer::add_clip(std::vector<float> samples) {
     return static_cast<int>(clips_.size()) - 1;
 }
 
+void Mixer::set_clip(int clip, std::vector<float> samples) {
+    if (clip < 0 || clip >= static_cast<int>(clips_.size())) return;
+    for (Channel& c : channels_)
+        if (c.clip == clip) c.clip = -1;
+    clips_[static_cast<std::size_t>(clip)] = std::move(samples);
+}
+
 bool Mixer::play(int clip, Voicing voicing) {
     if (clip < 0 || clip >= static_cast<int>(clips_.size()) || volume_ <= 0) return false;
     const ChainVoices::Start start = voices_.start(voicing);

@@ -82,6 +82,9 @@ public:
 
     // Keeps a mono clip at the mixer's rate; returns its number.
     int add_clip(std::vector<float> samples);
+    // Gives clip `clip` its samples, for a clip whose number was kept before it was made
+    // (an empty clip plays as silence until then). A channel playing it stops.
+    void set_clip(int clip, std::vector<float> samples);
     // Starts clip `clip`, and says whether it did: not for a clip there is none such of,
     // nor at volume 0, nor with every free channel busy.
     bool play(int clip, Voicing voicing);

@@ -22,7 +22,7 @@ void sw_art_scale(double scale);
 // Sound: clips arrive once the page's audio has started (on the first touch), at its
 // rate; the game's mixer then runs in an AudioWorklet, and plays (by clip number, with
 // the role's Voicing) and the master volume go to it.
-void sw_audio_clip(int clip, const char* role, const std::int16_t* samples, int count);
+void sw_audio_roles(const char* roles);  // the clips' roles in their order, one a line
 void sw_audio_play(int clip, int voicing);
 void sw_audio_volume(double volume);
 // Storage: a value is malloc'd (the caller frees it), or null when missing.

@@ -130,8 +130,7 @@ var StackwellPage = {
     shareState: 0,  // sw_share_state's answer for the latest share
     shareTurn: 0,   // counts shares, so a late answer to an older one is ignored
     audio: null,    // the AudioContext, made on the first touch
-    clips: [],      // the clips as Float32Arrays, handed to the mix when it starts
-    roles: [],      // the role of each clip
+    roles: [],      // the role of each clip, by its number
     mix: null,      // the AudioWorkletNode that runs the game's mixer, once it has loaded
     early: [],      // plays and volume changes before it has
     tell: function (message) {
@@ -298,8 +297,9 @@ var StackwellPage = {
       var Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
       try { SW.audio = new Context(); } catch (err) { return; }
-      Module['_sw_audio_started'](SW.audio.sampleRate);
-      // The mix runs on the audio thread: the game's own mixer and limiter, in their wasm.
+      Module['_sw_audio_started']();
+      // The mix runs on the audio thread: the game's own clips, mixer and limiter, in their
+      // wasm, which makes the clips there too.
       // A browser without AudioWorklet (or a page not served securely) stays silent.
       var audio = SW.audio;
       if (!audio.audioWorklet) return;
@@ -308,7 +308,7 @@ var StackwellPage = {
         .then(function (loaded) {
           var node = new AudioWorkletNode(audio, 'stackwell-mix', {
             numberOfInputs: 0, outputChannelCount: [1],
-            processorOptions: { wasm: loaded[1], clips: SW.clips } });
+            processorOptions: { wasm: loaded[1] } });
           node.connect(audio.destination);
           SW.mix = node;
           SW.early.forEach(function (m) { node.port.postMessage(m); });
@@ -449,11 +449,8 @@ var StackwellPage = {
   },
   sw_art_scale: function (scale) { SW.scale = scale; },
 
-  sw_audio_clip: function (clip, role, samples, count) {
-    var data = new Float32Array(count);
-    for (var i = 0; i < count; i++) data[i] = HEAP16[(samples >> 1) + i] / 32768;
-    SW.clips[clip] = data;
-    SW.roles[clip] = UTF8ToString(role);
+  sw_audio_roles: function (roles) {
+    SW.roles = UTF8ToString(roles).split('\n');
   },
   sw_audio_play: function (clip, voicing) {
     SW.tell({ play: clip, voicing: voicing });

@@ -278,8 +278,8 @@ EMSCRIPTEN_KEEPALIVE void sw_redraw_whole() {
     page->canvas.flush();
 }
 
-EMSCRIPTEN_KEEPALIVE void sw_audio_started(int sample_rate) {
-    if (page) page->audio.started(sample_rate);
+EMSCRIPTEN_KEEPALIVE void sw_audio_started() {
+    if (page) page->audio.started();
 }
 
 // The runner's dump of the running game; sounds, log lines and service calls since
