@@ -4,7 +4,6 @@ var StackwellPage = {
   $SW: {
     canvas: null,
     ctx: null,
-    ratio: 1,
     art: [],        // per frame: {svg, w, h, image, raster, white, scale, queued, stale}
     scale: 0,
     urgent: [],     // frames a picture on display waits for, oldest first
@@ -207,11 +206,16 @@ var StackwellPage = {
       });
     },
     sized: false,   // the canvas's backing store matches its CSS size (until a resize)
+    // The canvas keeps at most two pixels a CSS pixel; a denser screen shows it upscaled.
+    // Every changed frame hands the whole canvas to the compositor, so on a Pixel 7 (2.625)
+    // its full density would cost 72 % more of that (1082 x 2402 pixels against 824 x 1830)
+    // for a sharpness that the game's flat pictures hardly show at arm's length.
+    maxRatio: 2,
     fit: function () {
       SW.setup();
       if (SW.sized) return;
       SW.sized = true;
-      var c = SW.canvas, ratio = window.devicePixelRatio || 1;
+      var c = SW.canvas, ratio = Math.min(window.devicePixelRatio || 1, SW.maxRatio);
       var w = Math.max(1, Math.round(c.clientWidth * ratio)), h = Math.max(1, Math.round(c.clientHeight * ratio));
       if (c.width !== w || c.height !== h) {
         c.width = w;
