@@ -12,6 +12,7 @@ extern "C" {
 // (the picture on display then wants drawing whole). The game controllers are polled in
 // the same call (sw_pad). Fills `out` in the order of PageReading's fields.
 void sw_read_page(double* out);
+void sw_rest(double ms);  // the loop on a timer every `ms` while the picture stands still; 0 ends it
 // Draws a frame's drawings, recorded as numbers (see WebCanvas::Op) with their texts
 // NUL-separated in `texts`, in one call. Returns 1 when every picture had its raster.
 int sw_draw(const double* commands, int count, const char* texts);

@@ -103,7 +103,10 @@ var StackwellPage = {
       f.raster = r.transferToImageBitmap ? r.transferToImageBitmap() : r;
       f.white = null;
       f.scale = SW.scale;
-      if (f.stale) SW.landed = true;
+      if (f.stale) {
+        SW.landed = true;
+        SW.wake();
+      }
       f.stale = false;
     },
     whiteOf: function (f) {
@@ -165,6 +168,7 @@ var StackwellPage = {
         return [(e.clientX - r.left) * c.width / r.width, (e.clientY - r.top) * c.height / r.height];
       }
       function send(kind, e) {
+        SW.wake();
         var p = at(e);
         Module['_sw_pointer'](kind, p[0], p[1]);
       }
@@ -187,11 +191,18 @@ var StackwellPage = {
       c.addEventListener('pointerup', up);
       c.addEventListener('pointercancel', up);
       c.addEventListener('contextmenu', function (e) { e.preventDefault(); });
-      window.addEventListener('resize', function () { SW.sized = false; });
-      window.addEventListener('gamepadconnected', function () { SW.padsSeen = true; });
+      window.addEventListener('resize', function () {
+        SW.sized = false;
+        SW.wake();
+      });
+      window.addEventListener('gamepadconnected', function () {
+        SW.padsSeen = true;
+        SW.wake();
+      });
       // A phone may reload or discard a page it hides: the game is kept first, as on quit.
       window.addEventListener('pagehide', function () { Module['_sw_hidden'](); });
       document.addEventListener('visibilitychange', function () {
+        SW.wake();
         if (document.visibilityState === 'hidden') Module['_sw_hidden'](); else Module['_sw_shown']();
       });
       window.addEventListener('keydown', function (e) {
@@ -200,10 +211,23 @@ var StackwellPage = {
         var name = SW.keyNames[e.key] || (e.key.length === 1 && e.key !== ' ' ? e.key.toUpperCase() : '');
         if (name === 'Tab' && e.shiftKey) name = 'Shift+Tab';
         if (!name) return;
+        SW.wake();
         // The page neither scrolls nor moves its own focus on the game's keys.
         if (SW.keyNames[e.key]) e.preventDefault();
         SW.call('_sw_key', name);
       });
+    },
+    // A picture that stands still lets the page rest from animation frames (sw_rest);
+    // a touch, a key, a resize, a picture arriving or the page hidden or shown wakes it
+    // for the next animation frame.
+    resting: false,
+    wake: function () {
+      if (!SW.resting) return;
+      SW.resting = false;
+      _emscripten_set_main_loop_timing(1, 1);
+      // The timer the loop waits on is let go, and the loop runs at the next animation frame.
+      Browser.mainLoop.pause();
+      Browser.mainLoop.resume();
     },
     sized: false,   // the canvas's backing store matches its CSS size (until a resize)
     // The canvas keeps at most two pixels a CSS pixel; a denser screen shows it upscaled.
@@ -322,6 +346,20 @@ var StackwellPage = {
         })
         .catch(function (err) { console.warn('stackwell: no sound, the mix did not load: ' + err); });
     },
+  },
+
+  // The game's picture stands still: the loop runs every `ms` on a timer instead of at
+  // every animation frame (not once a game controller is seen: its buttons are looked at
+  // each frame). 0: at every animation frame again, asked from inside the loop.
+  sw_rest: function (ms) {
+    if (ms > 0) {
+      if (SW.resting || SW.padsSeen) return;
+      SW.resting = true;
+      _emscripten_set_main_loop_timing(0, ms);
+    } else if (SW.resting) {
+      SW.resting = false;
+      _emscripten_set_main_loop_timing(1, 1);
+    }
   },
 
   sw_read_page: function (out) {
@@ -592,4 +630,5 @@ var StackwellPage = {
 for (var name in StackwellPage) {
   if (name.indexOf('sw_') === 0) StackwellPage[name + '__deps'] = ['$SW'];
 }
+StackwellPage.$SW__deps = ['$Browser', 'emscripten_set_main_loop_timing'];
 mergeInto(LibraryManager.library, StackwellPage);
