@@ -20,6 +20,7 @@
 #include "platform/json_text.hpp"
 #include "platform/services/house_ads.hpp"
 #include "platform/services/online_game_services.hpp"
+#include "platform/services/storage_game_services.hpp"
 #include "platform/web/fetch_http.hpp"
 #include "platform/web/js_bridge.hpp"
 #include "platform/web/web_backend.hpp"
@@ -49,20 +50,6 @@ private:
     static constexpr Rgb kInk{27, 31, 59};
 };
 
-// The page keeps no game-services store of its own: offline, its views show the bests
-// of the record and say they are offline; online, the server keeps the rest.
-class PageBests : public GameServices {
-public:
-    void sign_in() override {}
-    bool signed_in() const override { return false; }
-    bool available() const override { return true; }
-    void post_achievement(std::string_view, double) override {}
-    void post_score(std::string_view, long long) override {}
-    void show_leaderboards() override {}
-    void show_achievements() override {}
-    bool keeps_views() const override { return true; }
-};
-
 struct Page;
 // Moves the page's requests on once a frame, through the online provider once there is one.
 struct PageNetwork : Polled {
@@ -84,9 +71,10 @@ struct Page {
     // browser's share sheet (or the clipboard), and recorded game services and analytics.
     ScriptedGameServices services{record, &bests, true};
     RecordingAnalytics analytics{record};
-    // The game services online, where the build names a server or the server that gave
-    // the page answers its /healthz as ours; else the page stays offline for the run.
-    PageBests bests;
+    // The achievements earned on this page, kept in its storage. The game services
+    // online, where the build names a server or the server that gave the page answers
+    // its /healthz as ours; else the page stays offline for the run.
+    StorageGameServices bests{storage};
     FetchHttp fetch;
     std::unique_ptr<OnlineGameServices> online;
     PageNetwork network{*this};
