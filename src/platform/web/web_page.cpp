@@ -108,6 +108,7 @@ struct Page {
     std::deque<PictureRef> ahead;
     std::string ahead_for;
     int ahead_age = 0;
+    int still = 0;  // animation frames since the picture last changed
 };
 
 Page* page = nullptr;
@@ -119,6 +120,13 @@ constexpr int kArtPerFrame = 1, kArtPerStillFrame = 3;
 // How often the pictures ahead are asked for again on the same screen (a look equipped
 // in the shop changes them), in animation frames.
 constexpr int kAheadEvery = 120;
+// Once the picture has stood still this long (in animation frames) with nothing left to
+// hand ahead, the page rests from animation frames: the game's frames run a few at a
+// time on a timer, within what the frame clock catches up at once, until the picture
+// changes or the player touches.
+constexpr int kStillBeforeRest = 30;
+constexpr int kFramesARest = 3;
+static_assert(kFramesARest < FrameClock::kMostFrames);
 
 void show_card(Page& p, bool sideways) {
     if (sideways && !p.card) {
@@ -220,6 +228,12 @@ void loop() {
         sw_first_frame();
     }
     if (p.drawn) hand_ahead(p, drew ? kArtPerFrame : kArtPerStillFrame);
+    if (drew) {
+        if (p.still >= kStillBeforeRest) sw_rest(0);
+        p.still = 0;
+    } else if (++p.still >= kStillBeforeRest && p.drawn && p.ahead.empty()) {
+        sw_rest(kFramesARest * 1000.0 / settings::kFrameRate);
+    }
 }
 
 }  // namespace
@@ -266,8 +280,8 @@ EMSCRIPTEN_KEEPALIVE void sw_redraw_whole() {
     page->canvas.flush();
 }
 
-EMSCRIPTEN_KEEPALIVE void sw_audio_started(int sample_rate) {
-    if (page) page->audio.started(sample_rate);
+EMSCRIPTEN_KEEPALIVE void sw_audio_started() {
+    if (page) page->audio.started();
 }
 
 // The runner's dump of the running game; sounds, log lines and service calls since
