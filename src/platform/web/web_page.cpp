@@ -61,6 +61,15 @@ public:
     void show_leaderboards() override {}
     void show_achievements() override {}
     bool keeps_views() const override { return true; }
+    // A replay asked for (the address's ?replay=) while the page still asks its origin
+    // whether it is our server waits for the answer, and is then fetched online.
+    bool finding_server = false;
+    std::vector<std::string> replays_asked;
+    void fetch_replay(std::string_view id) override { replays_asked.emplace_back(id); }
+    FetchedReplay fetched_replay(std::string_view id) const override {
+        if (finding_server) return {FetchedReplay::State::fetching, "", ""};
+        return GameServices::fetched_replay(id);
+    }
 };
 
 struct Page;
@@ -93,6 +102,8 @@ struct Page {
     void go_online(const std::string& server) {
         online = std::make_unique<OnlineGameServices>(server, fetch, storage, bests, log);
         services.set_store(online.get());
+        for (const std::string& id : bests.replays_asked) online->fetch_replay(id);
+        bests.finding_server = false;
     }
     Overlays overlays;
     HouseVideoAds videos{device, overlays};
@@ -185,7 +196,9 @@ void find_server(Page& p) {
     if (!base.starts_with("http://") && !base.starts_with("https://")) return;
     HttpCall probe;
     probe.url = base + "/healthz";
+    p.bests.finding_server = true;
     p.fetch.send(std::move(probe), [&p, base](HttpAnswer a) {
+        p.bests.finding_server = false;
         std::string why;
         const std::optional<nlohmann::json> j = a.status == 200 ? parse_json(a.body, why) : std::nullopt;
         if (j && j->is_object() && j->contains("status") && (*j)["status"] == "ok") p.go_online(base);
