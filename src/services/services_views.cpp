@@ -29,7 +29,7 @@ constexpr double kCardLeft = 32, kCardRight = 608, kHeaderH = 104, kRowH = 48, k
 constexpr int kTopShown = 10;    // rows of the top before scrolling
 constexpr double kDragStep = 8;  // a touch that moves less is a tap
 // A row of a board from its right end: its Watch button, the day, the result.
-constexpr double kWatchW = 96, kDayRight = 124, kResultRight = 226;
+constexpr double kWatchW = 76, kDayRight = 100, kResultRight = 206;
 
 std::string grouped(long long n) {
     std::string digits = std::to_string(n < 0 ? -n : n), out;
@@ -214,7 +214,7 @@ protected:
                 if (!r.replay.empty()) {
                     const Box b = watch_box(i);
                     c.rect(b, kIndigo);
-                    c.text("Watch", (b.left + b.right) / 2, mid, 20, kWhite);
+                    c.text("Watch", (b.left + b.right) / 2, mid, 19, kWhite);
                     if (keys_in_use() && r.replay == watch_focus_) outline(c, b, 4, kGold);
                 }
             }

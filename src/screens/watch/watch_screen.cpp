@@ -164,8 +164,6 @@ void WatchPlayer::on_draw(Canvas& c) {
         c.rect(pic, shown.background);
         Inset inset(c, shown.view, pic);
         replay(shown, inset);
-    } else {
-        c.rect(pic, kIndigo);
     }
     // What the watched game draws beyond its own view (a chip falling in from above) is
     // covered by the screen around the picture.
@@ -183,8 +181,8 @@ void WatchPlayer::on_draw(Canvas& c) {
     // The progress bar, with the time played and the game's length.
     const double bar_top = pic.bottom + 24;
     const Box track{kBarInset, bar_top, kDesignW - kBarInset, bar_top + kBarH};
-    c.rect(track, kTrack);
     if (game_) {
+        c.rect(track, kTrack);
         const double done = replay_.end_frame > 0
                                 ? std::clamp(static_cast<double>(game_->game_frame()) / static_cast<double>(replay_.end_frame), 0.0, 1.0)
                                 : 0;
