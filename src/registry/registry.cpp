@@ -134,7 +134,10 @@ Game make_game(std::shared_ptr<GameRecorder> recorder) {
     g.screens.emplace(screens::kTutorialDone, build_tutorial_done_screen);
     g.screens.emplace(screens::kHowToPlay, build_how_to_play_screen);
     g.screens.emplace(screens::kStats, build_stats_screen);
-    g.screens.emplace(screens::kWatch, [](Screen& s) { build_watch_screen(s, watch_replay); });
+    g.screens.emplace(screens::kWatch, [](Screen& s) {
+        Audio& audio = s.runtime().audio();
+        build_watch_screen(s, [&audio](const Replay& r) { return watch_replay(r, audio); });
+    });
     // Every screen but the game's is played by keys through a focus ring over its buttons;
     // the shop keeps Left and Right for its carousel.
     for (std::string_view kind : {screens::kTitle, screens::kOptions, screens::kTitleOptions, screens::kGameOver,

@@ -227,11 +227,24 @@ ReplayCheck check_replay(const Replay& replay, const ReplayCaps& caps) {
 
 namespace {
 
+// The watched game's sounds, on the player's own audio while they are to be heard.
+struct Heard : Audio {
+    explicit Heard(Audio& player) : out(player) {}
+    Audio& out;
+    bool on = false;
+    void play(std::string_view role) override {
+        if (on) out.play(role);
+    }
+    void set_master_volume(double) override {}  // the player's sound setting holds
+    double master_volume() const override { return out.master_volume(); }
+};
+
 class WatchedRun : public WatchedGame {
 public:
-    explicit WatchedRun(const Replay& replay)
+    WatchedRun(const Replay& replay, Audio& audio)
         : replay_(replay),
-          platform_{quiet_, &storage_, quiet_, quiet_, quiet_, log_},
+          heard_(audio),
+          platform_{heard_, &storage_, quiet_, quiet_, quiet_, log_},
           rt_(platform_, make_game(recorder_), replay.seed),
           // Watched for as long as the player likes: no CPU cap, only the frames'.
           play_(rt_, replay_, ReplayCaps{.cpu_seconds = std::numeric_limits<double>::infinity()},
@@ -244,6 +257,7 @@ public:
     Replay::End end() const override { return play_.check().end; }
     std::int64_t game_frame() const override { return recorder_->game_frames(); }
     const DisplayList& picture() const override { return shown_; }
+    void set_heard(bool heard) override { heard_.on = heard; }
 
 private:
     void run_frame() {
@@ -256,6 +270,7 @@ private:
 
     Replay replay_;
     Quiet quiet_;
+    Heard heard_;
     Log log_;
     MemoryStorage storage_;
     Platform platform_;
@@ -267,4 +282,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<WatchedGame> watch_replay(const Replay& replay) { return std::make_unique<WatchedRun>(replay); }
+std::unique_ptr<WatchedGame> watch_replay(const Replay& replay, Audio& audio) {
+    return std::make_unique<WatchedRun>(replay, audio);
+}

@@ -95,7 +95,7 @@ ReplayCheck play_replay(Runtime& rt, const Replay& replay, const ReplayCaps& cap
                         const std::function<std::optional<Replay>()>& finished,
                         const std::function<std::int64_t()>& game_frames);
 
-// A replay played a frame at a time for the Watch screen, on a run of the game of its own
-// that draws and hears nothing of the player's: the same play as the check, so that it
-// ends on the same board.
-std::unique_ptr<WatchedGame> watch_replay(const Replay& replay);
+// A replay played a frame at a time for the Watch screen, on a run of the game
+// of its own (its saves in memory, nothing shown or sent), whose sounds are played on
+// `audio`: the same play as the check, so that it ends on the same board.
+std::unique_ptr<WatchedGame> watch_replay(const Replay& replay, Audio& audio);

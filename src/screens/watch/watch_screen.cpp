@@ -19,7 +19,7 @@ constexpr Rgb paint(art::Rgb c) { return {c.r, c.g, c.b}; }
 constexpr Rgb kBackdrop = paint(art::draw::kControl), kIndigo = paint(art::draw::kIndigo),
               kGold = paint(art::draw::kGold), kGoldInk = paint(art::draw::kGoldInk), kInk = paint(art::draw::kInk),
               kGreen = paint(art::draw::kGreen);
-constexpr Rgb kWhite{255, 255, 255}, kTrack{84, 74, 176}, kCard{250, 248, 255}, kDim{110, 104, 140};
+constexpr Rgb kWhite{255, 255, 255}, kTrack{84, 74, 176}, kCard{250, 248, 255};
 
 // The screen from top to bottom: the heading, the watched game's picture, the progress
 // bar with its times, and the row of controls.
@@ -129,6 +129,7 @@ void WatchPlayer::on_frame() {
         return;
     }
     if (phase_ != Phase::playing || paused_) return;
+    game_->set_heard(speed_ == 1);
     for (int k = 0; k < speed_ && !game_->ended(); ++k) game_->step();
     if (!game_->ended()) return;
     if (game_->refusal().empty()) {

@@ -32,6 +32,8 @@ public:
     virtual std::int64_t game_frame() const = 0;
     // What the watched game showed in its last frame on the board.
     virtual const DisplayList& picture() const = 0;
+    // Whether its sounds are heard (at 1x; at 4x they would be a din).
+    virtual void set_heard(bool heard) = 0;
 };
 // Makes the run that plays `replay` (the top makes it: it knows the whole game).
 using WatchedGameMaker = std::function<std::unique_ptr<WatchedGame>(const Replay& replay)>;
