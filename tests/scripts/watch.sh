@@ -81,6 +81,21 @@ for key in ("score", "result", "moves", "twozerofoureight", "board"):
 assert back["screen"] == "TitleScreen" and back["kept"] == [], (back["screen"], back["kept"])
 PY
 
+# A tap on the row's Watch button opens it too.
+at=$(python3 -c '
+import sys
+import dumps
+view = dumps.read(sys.argv[1])[0]
+l, t, r, b = [o for o in view["overlays"] if o["kind"] == "LeaderboardsView"][0]["rows"][0]["watch"]
+print((l + r) // 2, (t + b) // 2)' "$work/watch.json")
+printf 'online wait\ntap 320 1030\nframes 3\nonline wait\nframes 20\nkey Right\nframes 20\ntap %s\nframes 3\ndump\n' "$at" \
+  > "$work/tap.txt"
+STACKWELL_SERVER="$address" "$game" --headless --local-services --script "$work/tap.txt" --data-dir "$work/watcher" \
+  --start TitleScreen | python3 -c '
+import json, sys
+d = json.load(sys.stdin)
+assert d["screen"] == "WatchScreen" and d["overlays"] == [], (d["screen"], d["overlays"])' || fail "a tap on Watch did not open it"
+
 # A replay the server does not have; then the server gone.
 message() {
   printf 'frames 2\nonline wait\nframes 2\ndump\n' > "$work/fail.txt"
