@@ -40,6 +40,30 @@ std::string grouped(long long n) {
     return n < 0 ? "-" + out : out;
 }
 
+// `text` in lines of at most about `most` characters, broken between words: a card is
+// only so wide, and a server's refusal may be long.
+std::vector<std::string> wrapped(const std::string& text, std::size_t most) {
+    std::vector<std::string> lines(1);
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t to = text.find(' ', from);
+        if (to == std::string::npos) to = text.size();
+        const std::string word = text.substr(from, to - from);
+        if (!lines.back().empty() && lines.back().size() + 1 + word.size() > most) lines.emplace_back();
+        lines.back() += (lines.back().empty() ? "" : " ") + word;
+        from = to + 1;
+    }
+    return lines;
+}
+
+// Wrapped lines centred on the card from `y` down, `step` apart.
+void centred_lines(Canvas& c, const std::string& text, double y, double size, Rgb colour, double step = 30) {
+    for (const std::string& line : wrapped(text, static_cast<std::size_t>(1100 / size))) {
+        c.text(line, 320, y, size, colour);
+        y += step;
+    }
+}
+
 bool inside(const Box& b, Vec2 p) { return p.x >= b.left && p.x < b.right && p.y >= b.top && p.y < b.bottom; }
 
 // A white card with an indigo header, rows that scroll, and a green Close button at its
@@ -308,7 +332,8 @@ public:
     static constexpr std::size_t kMostCharacters = 16;  // the server's cap
 
     NameView(OnlineAccount& account, bool first_offer)
-        : CardView("YOUR NAME"), account_(account), field_(kMostCharacters, account.name()), first_(first_offer) {
+        : CardView("YOUR NAME"), account_(account), field_(kMostCharacters, account.name()), first_(first_offer),
+          offered_(account.name()) {
         close_label_ = "Cancel";
     }
     std::string_view kind() const override { return "NameView"; }
@@ -357,13 +382,13 @@ protected:
         field_.draw(c, field_box());
         c.text(std::string("Names: ") + kNameRules, 320, field_box().bottom + 36, 22, kDim);
         if (waiting_) c.text("Sending...", 320, field_box().bottom + 90, 26, kDim);
-        else if (!refusal().empty()) c.text(refusal(), 320, field_box().bottom + 90, 24, kCoral);
-        card_button(c, ok_box(), first_ && field_.text() == account_.name() ? "Keep" : "OK", kIndigo, keys_in_use());
+        else if (!refusal().empty()) centred_lines(c, refusal(), field_box().bottom + 84, 24, kCoral);
+        card_button(c, ok_box(), first_ && field_.text() == offered_ ? "Keep" : "OK", kIndigo, keys_in_use());
     }
 
 private:
     Box field_box() const { return {kCardLeft + 40, list_top() + 110, kCardRight - 40, list_top() + 190}; }
-    Box ok_box() const { return {200, field_box().bottom + 140, 440, field_box().bottom + 210}; }
+    Box ok_box() const { return {200, field_box().bottom + 170, 440, field_box().bottom + 240}; }
     std::string refusal() const { return local_refusal_.empty() ? account_.name_refusal() : local_refusal_; }
     void confirm() {
         if (waiting_) return;
@@ -389,6 +414,7 @@ private:
     OnlineAccount& account_;
     TextField field_;
     bool first_;
+    std::string offered_;
     bool waiting_ = false;
     std::string local_refusal_;
 };
@@ -503,7 +529,7 @@ protected:
                 line(summary_, 90, 24, kDim);
                 break;
         }
-        if (!shown_message().empty()) line(shown_message(), step_ == Step::moved ? 140 : 260, 22, kCoral);
+        if (!shown_message().empty()) centred_lines(c, shown_message(), y0 + (step_ == Step::moved ? 140 : 240), 22, kCoral, 28);
         for (int b = 0; b < button_count(); ++b)
             card_button(c, button_box(b), button_label(b), b == 0 && step_ == Step::confirming ? kCoral : kIndigo,
                         keys_in_use() && focus_ == b);
@@ -658,7 +684,7 @@ protected:
         c.rect(name_box(), kIndigo);
         c.text("Change", (name_box().left + name_box().right) / 2, (name_box().top + name_box().bottom) / 2, 26, kWhite);
         c.text(std::string("Names: ") + kNameRules, 320, y0 + 260, 22, kDim);
-        if (!account_.name_refusal().empty()) c.text(account_.name_refusal(), 320, y0 + 300, 24, kCoral);
+        if (!account_.name_refusal().empty()) centred_lines(c, account_.name_refusal(), y0 + 296, 22, kCoral, 28);
         card_button(c, move_box(), "Move my progress", kIndigo, false);
         if (keys_in_use()) {
             const Box boxes[] = {toggle_box(), name_box(), move_box()};

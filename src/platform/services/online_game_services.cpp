@@ -68,11 +68,15 @@ std::string refusal(const HttpAnswer& a) {
     return "status " + std::to_string(a.status) + (why.empty() ? "" : " (" + why + ")");
 }
 
-// A refusal as the player reads it: the server's message, or a plain line without one.
+// A refusal as the player reads it: the server's message as a sentence ("a name has 1 to
+// 16 characters" becomes "A name has 1 to 16 characters."), or a plain line without one.
 std::string refusal_words(const HttpAnswer& a) {
     const std::optional<nlohmann::json> j = json_of(a);
-    const std::string message = j && j->is_object() ? text(*j, "message", 200) : "";
-    return message.empty() ? "The server did not take that name." : message;
+    std::string message = j && j->is_object() ? text(*j, "message", 200) : "";
+    if (message.empty()) return "The server did not take that name.";
+    if (message[0] >= 'a' && message[0] <= 'z') message[0] = static_cast<char>(message[0] - 'a' + 'A');
+    if (message.back() != '.') message += '.';
+    return message;
 }
 
 bool worth_retrying(const HttpAnswer& a) { return a.status == 0 || a.status == 408 || a.status == 429 || a.status >= 500; }
