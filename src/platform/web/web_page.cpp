@@ -119,6 +119,7 @@ struct Page {
     Vec2 display;
     SafeInsets insets;
     bool kept = false;
+    bool typing = false;  // a text field has the focus: the page's text input has it too
     UprightCard* card = nullptr;  // while it is open
     // The pictures the player may need next, handed to the browser a few at a time while
     // the picture stands still; asked for again when the screen changes.
@@ -240,6 +241,7 @@ void loop() {
         replay(shown.presented(), changed_region(shown, p.sprites), p.sprites, p.canvas);
     });
     p.canvas.flush();
+    if (p.overlays.takes_text() != p.typing) sw_text_input(p.typing = !p.typing);
     // The loading indicator stays until a frame shows every picture it draws; then the
     // pictures of what comes next follow while the picture stands still.
     if (!p.drawn && p.canvas.complete()) {
@@ -271,6 +273,10 @@ EMSCRIPTEN_KEEPALIVE void sw_pointer(int kind, double x, double y) {
 EMSCRIPTEN_KEEPALIVE void sw_key(const char* name) {
     if (!page || !page->started) return;
     if (is_game_key(name)) page->step->inputs.push_back(KeyPressed{name});
+}
+
+EMSCRIPTEN_KEEPALIVE void sw_text(const char* text) {
+    if (page && page->started) page->step->inputs.push_back(TextTyped{text});
 }
 
 EMSCRIPTEN_KEEPALIVE void sw_pad(const char* button) {
