@@ -688,6 +688,7 @@ private:
             message_ = "Your other device had no backup yet: your progress here stays.";
         } else if (replace_progress(runtime_.storage(), *backup)) {
             moved_ = true;
+            SaveFiles(runtime_.storage()).load(state(runtime_));  // the record follows its files at once
             const auto number = [&](const char* key) { return grouped(backup->value(key, 0LL)); };
             summary_ = number("stars") + " coins, classic best " + number("bestscore") + ", timer best " +
                        number("bestscore2");

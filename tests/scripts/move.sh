@@ -4,20 +4,9 @@
 # device shows a code; the new one types it, confirms, and starts over on the old one's
 # coins, looks, power-ups, bests and tutorial, with its own sound kept. The code is spent
 # once; the old device keeps its copy and goes on as a new player.
-set -euo pipefail
-game="$1"
-server_binary="$(dirname "$game")/stackwell-server"
-work=$(mktemp -d)
-server=
-trap 'if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-[ -x "$server_binary" ] || { echo "no server binary beside the game: skipped"; exit 0; }
-
-"$server_binary" --listen 127.0.0.1:0 --store "sqlite:$work/server.db" --rate-limit 0 > "$work/server.out" 2> "$work/server.err" &
-server=$!
-for _ in $(seq 200); do grep -q 'listening on' "$work/server.out" && break; sleep 0.05; done
-address=$(sed -n 's/.*listening on \(http:\/\/[0-9.]*:[0-9]*\).*/\1/p' "$work/server.out")
-[ -n "$address" ] || fail "the server did not start: $(cat "$work/server.err")"
+. "$(dirname "$0")/lib/common.sh" "$@"
+. "$(dirname "$0")/lib/server.sh"
+start_server
 
 # DEVICE SCRIPT-LINES...: a run from the title's options, online, its dump in DEVICE.json.
 # The ONLINE entry is the options' last; Down twice from Play online is Move my progress.
@@ -45,19 +34,9 @@ run new 'key Down' 'key Down' 'key Return' 'frames 1' 'key Down' 'key Return' 'f
   'key Return' 'frames 1' 'dump' 'key Return' 'frames 1' 'online wait' 'frames 2' 'dump' 'key Return' 'frames 2' \
   'frames 200' 'dump'
 python3 - "$work" <<'PY'
-import json, os, sys
+import dumps, os, sys
 work = sys.argv[1]
-text = open(os.path.join(work, "new.json")).read()
-dumps, at = [], 0
-decoder = json.JSONDecoder()
-while at < len(text):
-    while at < len(text) and text[at].isspace():
-        at += 1
-    if at >= len(text):
-        break
-    d, at = decoder.raw_decode(text, at)
-    dumps.append(d)
-confirming, moved, after = dumps
+confirming, moved, after = dumps.read(os.path.join(work, "new.json"))
 view = lambda d: [o for o in d["overlays"] if o["kind"] == "MoveView"][0]
 assert view(confirming)["step"] == "confirming", view(confirming)
 assert view(moved)["step"] == "moved", view(moved)

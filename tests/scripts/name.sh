@@ -3,21 +3,9 @@
 # first time the boards open online the generated name is offered over them; a name the
 # server refuses keeps the field open with the refusal in plain words under the rules; a
 # name it takes is the one its boards show; the offer is made once.
-set -euo pipefail
-game="$1"
-server_binary="$(dirname "$game")/stackwell-server"
-work=$(mktemp -d)
-server=
-trap 'if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-[ -x "$server_binary" ] || { echo "no server binary beside the game: skipped"; exit 0; }
-
-"$server_binary" --listen 127.0.0.1:0 --store "sqlite:$work/server.db" --unverified classic --rate-limit 0 \
-  > "$work/server.out" 2> "$work/server.err" &
-server=$!
-for _ in $(seq 200); do grep -q 'listening on' "$work/server.out" && break; sleep 0.05; done
-address=$(sed -n 's/.*listening on \(http:\/\/[0-9.]*:[0-9]*\).*/\1/p' "$work/server.out")
-[ -n "$address" ] || fail "the server did not start: $(cat "$work/server.err")"
+. "$(dirname "$0")/lib/common.sh" "$@"
+. "$(dirname "$0")/lib/server.sh"
+start_server --unverified classic
 
 backspaces() { for _ in $(seq "$1"); do echo 'key Backspace'; done; }
 {
@@ -34,15 +22,8 @@ token=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["token"]
 curl -s -X POST -H "Authorization: Bearer $token" -d '{"result": 5}' "$address/v1/boards/classic/scores" > /dev/null
 top=$(curl -s "$address/v1/boards/classic/top")
 python3 - "$work/dumps.json" "$top" <<'PY'
-import json, sys
-text, dumps, at = open(sys.argv[1]).read(), [], 0
-decoder = json.JSONDecoder()
-while text[at:].strip():
-    while text[at].isspace():
-        at += 1
-    d, at = decoder.raw_decode(text, at)
-    dumps.append(d)
-offered, refused, taken, again = dumps
+import dumps, json, sys
+offered, refused, taken, again = dumps.read(sys.argv[1])
 kinds = lambda d: [o["kind"] for o in d["overlays"]]
 name_view = lambda d: [o for o in d["overlays"] if o["kind"] == "NameView"][0]
 assert kinds(offered) == ["LeaderboardsView", "NameView"], kinds(offered)
