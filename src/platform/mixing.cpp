@@ -67,12 +67,11 @@ int Mixer::add_clip(std::vector<std::int16_t> samples) {
     return static_cast<int>(clips_.size()) - 1;
 }
 
-int Mixer::add_clip(const std::vector<float>& samples) {
-    std::vector<std::int16_t> clip(samples.size());
-    std::transform(samples.begin(), samples.end(), clip.begin(), [](float s) {
-        return static_cast<std::int16_t>(std::lround(std::clamp(s * 32768.0f, -32768.0f, 32767.0f)));
-    });
-    return add_clip(std::move(clip));
+void Mixer::set_clip(int clip, std::vector<std::int16_t> samples) {
+    if (clip < 0 || clip >= static_cast<int>(clips_.size())) return;
+    for (Channel& c : channels_)
+        if (c.clip == clip) c.clip = -1;
+    clips_[static_cast<std::size_t>(clip)] = std::move(samples);
 }
 
 bool Mixer::play(int clip, Voicing voicing) {

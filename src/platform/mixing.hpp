@@ -83,8 +83,9 @@ public:
     // Keeps a mono clip of 16-bit samples at the mixer's rate; returns its number. Clips
     // are kept as 16-bit samples, as they are made: half the memory of floats.
     int add_clip(std::vector<std::int16_t> samples);
-    // The same clip as floats in -1 .. 1 (as the page hands them over).
-    int add_clip(const std::vector<float>& samples);
+    // Gives clip `clip` its samples, for a clip whose number was kept before it was made
+    // (an empty clip plays as silence until then). A channel playing it stops.
+    void set_clip(int clip, std::vector<std::int16_t> samples);
     // Starts clip `clip`, and says whether it did: not for a clip there is none such of,
     // nor at volume 0, nor with every free channel busy.
     bool play(int clip, Voicing voicing);
