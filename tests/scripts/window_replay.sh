@@ -43,7 +43,11 @@ open_window() {  # DATA SEED MODE
   sleep 3.5  # the scroll-in and the deal (about 150 frames)
 }
 column() { xdotool mousemove --window "$window" "${columns_px[$(($1 - 1))]}" "${columns_px[6]}" click 1; }
-move() { column "$1"; sleep 0.25; column "$2"; sleep 0.75; }
+# A drop tapped while the lifted chip still rises is made once it is up, so the drop
+# follows the lift at once; the next lift waits for the drop to settle, since of the taps
+# made while it settles only the latest counts. The game's own frames are its time in the
+# window, and every wait here is real time it spends, under the game's 30 s.
+move() { column "$1"; sleep 0.1; column "$2"; sleep 0.75; }
 key() { xdotool key --window "$window" "$1"; sleep 0.1; }
 pause() { key Escape; sleep 1; key Escape; sleep 0.3; }
 over() {  # waits for the game's replay in the data folder, then closes the window
