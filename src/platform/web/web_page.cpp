@@ -20,6 +20,7 @@
 #include "platform/json_text.hpp"
 #include "platform/services/house_ads.hpp"
 #include "platform/services/online_game_services.hpp"
+#include "platform/services/storage_game_services.hpp"
 #include "platform/web/fetch_http.hpp"
 #include "platform/web/js_bridge.hpp"
 #include "platform/web/web_backend.hpp"
@@ -49,29 +50,6 @@ private:
     static constexpr Rgb kInk{27, 31, 59};
 };
 
-// The page keeps no game-services store of its own: offline, its views show the bests
-// of the record and say they are offline; online, the server keeps the rest.
-class PageBests : public GameServices {
-public:
-    void sign_in() override {}
-    bool signed_in() const override { return false; }
-    bool available() const override { return true; }
-    void post_achievement(std::string_view, double) override {}
-    void post_score(std::string_view, long long) override {}
-    void show_leaderboards() override {}
-    void show_achievements() override {}
-    bool keeps_views() const override { return true; }
-    // A replay asked for (the address's ?replay=) while the page still asks its origin
-    // whether it is our server waits for the answer, and is then fetched online.
-    bool finding_server = false;
-    std::vector<std::string> replays_asked;
-    void fetch_replay(std::string_view id) override { replays_asked.emplace_back(id); }
-    FetchedReplay fetched_replay(std::string_view id) const override {
-        if (finding_server) return {FetchedReplay::State::fetching, "", ""};
-        return GameServices::fetched_replay(id);
-    }
-};
-
 struct Page;
 // Moves the page's requests on once a frame, through the online provider once there is one.
 struct PageNetwork : Polled {
@@ -93,17 +71,16 @@ struct Page {
     // browser's share sheet (or the clipboard), and recorded game services and analytics.
     ScriptedGameServices services{record, &bests, true};
     RecordingAnalytics analytics{record};
-    // The game services online, where the build names a server or the server that gave
-    // the page answers its /healthz as ours; else the page stays offline for the run.
-    PageBests bests;
+    // The achievements earned on this page, kept in its storage. The game services
+    // online, where the build names a server or the server that gave the page answers
+    // its /healthz as ours; else the page stays offline for the run.
+    StorageGameServices bests{storage};
     FetchHttp fetch;
     std::unique_ptr<OnlineGameServices> online;
     PageNetwork network{*this};
     void go_online(const std::string& server) {
         online = std::make_unique<OnlineGameServices>(server, fetch, storage, bests, log);
         services.set_store(online.get());
-        for (const std::string& id : bests.replays_asked) online->fetch_replay(id);
-        bests.finding_server = false;
     }
     Overlays overlays;
     HouseVideoAds videos{device, overlays};
@@ -196,9 +173,10 @@ void find_server(Page& p) {
     if (!base.starts_with("http://") && !base.starts_with("https://")) return;
     HttpCall probe;
     probe.url = base + "/healthz";
-    p.bests.finding_server = true;
+    // A replay the address asks for waits for the answer.
+    p.services.expect_store(true);
     p.fetch.send(std::move(probe), [&p, base](HttpAnswer a) {
-        p.bests.finding_server = false;
+        p.services.expect_store(false);
         std::string why;
         const std::optional<nlohmann::json> j = a.status == 200 ? parse_json(a.body, why) : std::nullopt;
         if (j && j->is_object() && j->contains("status") && (*j)["status"] == "ok") p.go_online(base);
