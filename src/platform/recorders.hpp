@@ -82,35 +82,21 @@ public:
     }
     OnlineAccount* account() override { return store_ ? store_->account() : nullptr; }
     void fetch_replay(std::string_view id) override {
-        if (store_coming_) replays_asked_.emplace_back(id);
-        else if (store_) store_->fetch_replay(id);
+        if (store_) store_->fetch_replay(id);
     }
     FetchedReplay fetched_replay(std::string_view id) const override {
-        if (store_coming_) return {FetchedReplay::State::fetching, "", ""};
         return store_ ? store_->fetched_replay(id) : GameServices::fetched_replay(id);
     }
     void on_earned(std::function<void(std::string_view)> hook) override {
         if (store_) store_->on_earned(std::move(hook));
     }
-    // A store set later (the page's online provider, once its origin answered as our
-    // server) is asked for the replays asked for meanwhile.
-    void set_store(GameServices* store) {
-        store_ = store;
-        store_coming_ = false;
-        if (store_)
-            for (const std::string& id : replays_asked_) store_->fetch_replay(id);
-        replays_asked_.clear();
-    }
-    // While a store may still come, a replay asked for waits for it.
-    void expect_store(bool coming) { store_coming_ = coming; }
+    void set_store(GameServices* store) { store_ = store; }
 
 private:
     ServiceRecord& record_;
     GameServices* store_;
     bool views_;
     bool signed_in_ = false;
-    bool store_coming_ = false;
-    std::vector<std::string> replays_asked_;
 };
 
 // Records what the game sends; `inner`, when given, gets it as well (the file of events).

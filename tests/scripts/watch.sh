@@ -46,6 +46,9 @@ tap 320 1030
 frames 3
 online wait
 frames 20
+# The first visit online offers the generated name over the boards: keep it.
+key Return
+frames 20
 key Right
 frames 20
 key Down
