@@ -6,6 +6,7 @@
 
 #include "registry/registry.hpp"
 #include "registry/game_recorder.hpp"
+#include "core/board.hpp"
 #include "kit/corner_buttons.hpp"
 #include "kit/game_state.hpp"
 #include "kit/screen_names.hpp"
@@ -262,8 +263,10 @@ public:
 private:
     void run_frame() {
         // The frames the game is away (its options opened by the replay's Escape, for one
-        // frame) are not shown; nor is its cog, which nobody watching can press.
-        const bool on_board = rt_.screen().kind() == screens::kGame;
+        // frame) are not shown, nor a won classic game's fade to nothing: the picture
+        // stays on the board it was won on. Nor is its cog, which nobody watching can press.
+        const Board* board = rt_.screen().first<Board>();
+        const bool on_board = rt_.screen().kind() == screens::kGame && !(board && board->alpha < 1);
         rt_.screen().each<OptionsButton>([](OptionsButton& b) { b.visible = false; });
         rt_.frame(on_board ? static_cast<Canvas&>(shown_) : static_cast<Canvas&>(away_));
     }

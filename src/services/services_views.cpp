@@ -273,8 +273,11 @@ private:
         return {kCardRight - kWatchW - 12, y + 7, kCardRight - 12, y + kRowH - 7};
     }
     // Moves the keys' focus to the next row that offers Watch in `dir`, scrolling on
-    // when none is left in view; false when there is none (the list just scrolls).
+    // when none is left in view; false when no row offers it (the list just scrolls).
     bool walk_watch(int dir) {
+        const std::vector<Line> all = lines_all();
+        if (std::none_of(all.begin(), all.end(), [](const Line& l) { return l.row && !l.row->replay.empty(); }))
+            return false;
         for (int tries = 0; tries < 2; ++tries) {
             const std::vector<Line> shown = lines();
             const int n = static_cast<int>(shown.size());
@@ -288,7 +291,7 @@ private:
                 }
             if (tries == 0) scroll_by(dir);
         }
-        return !watch_focus_.empty();
+        return true;
     }
     // Opens the Watch screen on a row's game, fetched there from the server; its way back
     // leads to the screen under this view, kept as it stands.

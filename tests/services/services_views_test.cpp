@@ -3,6 +3,8 @@
 // the own best and one line; and the notice of an achievement, which takes no press.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "build_settings.hpp"
 #include "core/board.hpp"
 #include "core/board_builder.hpp"
@@ -24,12 +26,14 @@ public:
     void show_leaderboards() override {}
     void show_achievements() override {}
     bool keeps_views() const override { return true; }
+    std::vector<int> kept;  // the ranks whose game the server kept, to watch
     BoardRows board_rows(std::string_view board) const override {
         BoardRows rows;
         rows.online = true;
         if (board != "timer") return rows;
         for (int r = 1; r <= 100; ++r)
-            rows.top.push_back({r, "Player " + std::to_string(r), 100000 - r * 10, "2027-01-02", r == 57});
+            rows.top.push_back({r, "Player " + std::to_string(r), 100000 - r * 10, "2027-01-02", r == 57,
+                                std::find(kept.begin(), kept.end(), r) != kept.end() ? std::to_string(r) : ""});
         for (int r = 55; r <= 59; ++r) rows.around.push_back(rows.top[r - 1]);
         return rows;
     }
@@ -95,6 +99,62 @@ TEST_F(ServicesViews, TheLeaderboardsShowTheTopAndTheOwnRowsAndScrollToTheHundre
     frames(1);
     EXPECT_TRUE(view("LeaderboardsView").is_null());
     EXPECT_EQ(screen().kind(), "OptionsScreen");
+    runner->game_services().set_store(runner->game_services_store());
+}
+
+// A row whose game the server kept offers Watch: Up and Down walk those rows (the list
+// scrolling on to the next), Return opens the Watch screen on it over the options, kept
+// as they were, and back from it leads to the options and on to the game.
+TEST_F(ServicesViews, ARowWithAKeptGameOffersWatchAndTheWayBackLeadsWhereItCameFrom) {
+    start_on("GameScreen", true);
+    HundredBoard board;
+    board.kept = {2, 12};
+    runner->game_services().set_store(&board);
+    frames(120);
+    key("Escape");  // the game's options, the game kept beneath
+    frames(2);
+    ASSERT_EQ(screen().kind(), "OptionsScreen");
+    open_services_view(rt(), ServicesView::leaderboards, SignInFirst::never);
+    frames(1);
+    key("Right");
+    nlohmann::json v = view("LeaderboardsView");
+    EXPECT_TRUE(v["rows"][1].contains("watch"));
+    EXPECT_FALSE(v["rows"][0].contains("watch"));
+    key("Down");
+    EXPECT_EQ(view("LeaderboardsView")["watch_focus"], "2");
+    key("Down");  // rank 12 is below the first ten: the list moves on to it
+    v = view("LeaderboardsView");
+    EXPECT_EQ(v["watch_focus"], "12");
+    EXPECT_EQ(v["scroll"], 1);
+    key("Up");
+    EXPECT_EQ(view("LeaderboardsView")["watch_focus"], "2");
+    key("Down");
+    key("Return");
+    frames(2);
+    ASSERT_EQ(screen().kind(), "WatchScreen");
+    EXPECT_EQ(st().watch_id, "12");
+    EXPECT_EQ(rt().kept_kinds(), (std::vector<std::string>{"GameScreen", "OptionsScreen"}));
+    EXPECT_TRUE(view("LeaderboardsView").is_null());
+    key("Escape");
+    frames(1);
+    EXPECT_EQ(screen().kind(), "OptionsScreen");
+    key("Escape");
+    frames(1);
+    EXPECT_EQ(screen().kind(), "GameScreen") << "the game kept under the options comes back";
+    runner->game_services().set_store(runner->game_services_store());
+}
+
+// Without a kept game in the list, Up and Down scroll it a row at a time, as before.
+TEST_F(ServicesViews, WithoutAKeptGameUpAndDownScrollARowAtATime) {
+    start_on("OptionsScreen", true);
+    HundredBoard board;
+    runner->game_services().set_store(&board);
+    frames(2);
+    open_services_view(rt(), ServicesView::leaderboards, SignInFirst::never);
+    frames(1);
+    key("Right");
+    key("Down");
+    EXPECT_EQ(view("LeaderboardsView")["scroll"], 1);
     runner->game_services().set_store(runner->game_services_store());
 }
 

@@ -342,4 +342,43 @@ TEST_F(OnlineServices, KillNineBetweenASendAndItsAnswerLosesNothingAndDoublesNot
     EXPECT_EQ(good->keys.size(), 1u) << "one post for the server";
 }
 
+// A replay to watch: fetched by its number alone, and every answer that is not one said
+// in plain words.
+TEST_F(OnlineServices, AReplayIsFetchedByItsNumberAndAnyOtherAnswerSaysWhy) {
+    using State = FetchedReplay::State;
+    const std::vector<std::tuple<const char*, Reply, State, std::string>> cases = {
+        {"the replay", Reply::json(200, R"({"id": 5, "replay": "U1dSUAEB"})"), State::ready, ""},
+        {"none kept", Reply::json(404, R"({"error": "not_found"})"), State::failed, "the server has no such replay."},
+        {"bad JSON", Reply::json(200, R"({"id": 5, "replay": )"), State::failed, "the server did not send it."},
+        {"a wrong type", Reply::json(200, R"({"id": 5, "replay": 5})"), State::failed, "the server did not send it."},
+        {"down", Reply::json(503, "{}"), State::failed, "the server cannot be reached."},
+        {"closed mid-body", {"HTTP/1.1 200 X\r\nContent-Length: 100\r\nConnection: close\r\n\r\n{\"replay\": \"U"},
+         State::failed, "the server cannot be reached."},
+    };
+    for (const auto& [name, reply, state, why] : cases) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> asked;
+        std::mutex mutex;
+        FakeServer server([&, reply = reply](const Request& r) {
+            if (!r.target.starts_with("/v1/replays/")) return (*good)(r);
+            std::lock_guard<std::mutex> lock(mutex);
+            asked.push_back(r.target);
+            return reply;
+        });
+        auto s = online(server);
+        s->fetch_replay("5");
+        EXPECT_EQ(s->fetched_replay("5").state, State::fetching);
+        ASSERT_TRUE(settle(*s, [&] { return s->fetched_replay("5").state != State::fetching; }));
+        EXPECT_EQ(s->fetched_replay("5").state, state);
+        EXPECT_EQ(s->fetched_replay("5").why, why);
+        EXPECT_EQ(s->fetched_replay("5").replay, state == State::ready ? "U1dSUAEB" : "");
+        // What is no number never reaches the address.
+        s->fetch_replay("5/../../players");
+        EXPECT_EQ(s->fetched_replay("5/../../players").why, "there is no such replay.");
+        settle(*s, [&] { return http.in_flight() == 0; });
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(asked, std::vector<std::string>{"/v1/replays/5"});
+    }
+}
+
 }  // namespace

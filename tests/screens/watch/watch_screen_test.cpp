@@ -72,6 +72,13 @@ TEST_F(WatchTest, AWatchedGameEndsOnTheBoardItWasPlayedToInBothModes) {
         EXPECT_EQ(e["end"], end_json(r->end));
         EXPECT_EQ(e["frame"], r->end_frame);
         EXPECT_EQ(e["message"][0], "It ends here, as it was played:");
+        // The picture stays on that board (not on a won game's fade to nothing): a chip
+        // drawn for each chip left.
+        std::size_t chips = 0, drawn = 0;
+        for (const auto& column : r->end.board) chips += column.size();
+        for (const DrawCommand& c : runner->last_frame().commands())
+            drawn += c.type == DrawCommand::Type::Sprite && c.name.starts_with("spr_chip_set") && c.how.alpha > 0.9;
+        EXPECT_EQ(drawn, chips);
         // The end offers the way back, and the game stays on the Watch screen till then.
         ASSERT_NE(button("Back"), nullptr);
         EXPECT_TRUE(button("Back")->visible);
