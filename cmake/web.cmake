@@ -73,13 +73,14 @@ target_link_options(stackwell PRIVATE
 set_target_properties(stackwell PROPERTIES SUFFIX ".js" LINK_DEPENDS ${WEB_LIBRARY})
 
 # The mix as a wasm of its own for the page's AudioWorklet: the desktop's mixer and
-# limiter, with no JavaScript glue and no exceptions, which the worklet instantiates on
-# the audio thread.
-add_executable(stackwell_mix src/platform/web/mix/mix_module.cpp src/platform/mixing.cpp)
+# limiter and the game's clip synthesis, with no JavaScript glue and no exceptions,
+# which the worklet instantiates on the audio thread.
+add_executable(stackwell_mix src/platform/web/mix/mix_module.cpp src/platform/mixing.cpp src/game/mix_main.cpp
+               src/art/sounds.cpp src/art/loudness.cpp src/art/draw.cpp)
 target_include_directories(stackwell_mix PRIVATE src)
 target_compile_options(stackwell_mix PRIVATE -fno-exceptions)
 target_link_options(stackwell_mix PRIVATE -fno-exceptions -sSTANDALONE_WASM --no-entry
-  -sEXPORTED_FUNCTIONS=_mix_start,_mix_staging,_mix_add_clip,_mix_play,_mix_volume,_mix_render)
+  -sEXPORTED_FUNCTIONS=_mix_start,_mix_make_next,_mix_play,_mix_volume,_mix_render)
 set_target_properties(stackwell_mix PROPERTIES SUFFIX ".wasm")
 
 # The site: the page, its manifest, service worker, icon and subset typeface.

@@ -19,12 +19,19 @@ struct BoardRow {
     long long result = 0;
     std::string day;  // "2026-12-23", the day it was set
     bool mine = false;
+    std::string replay;  // the id of the game's replay on the server; empty: none kept
 };
 // What is known of one board at this moment.
 struct BoardRows {
     bool online = false;           // read from the server; else the player's own best alone
     std::vector<BoardRow> top;     // best first, at most 100
     std::vector<BoardRow> around;  // the player's row, marked, with the rows either side
+};
+// A replay kept on the server, as the game fetches it to watch.
+struct FetchedReplay {
+    enum class State { fetching, ready, failed } state = State::failed;
+    std::string replay;  // ready: the replay as a replay file holds it (its base64 text)
+    std::string why;     // failed: why, in plain words
 };
 struct EarnedAchievement {
     std::string id;
@@ -90,6 +97,12 @@ public:
     // The boards by their server names: "daily-classic", "classic", "timer".
     virtual BoardRows board_rows(std::string_view /*board*/) const { return {}; }
     virtual std::vector<EarnedAchievement> earned_achievements() const { return {}; }
+    // Starts fetching the replay of this id from the server, in the background (never
+    // holding a frame); fetched_replay says how it goes. A client without a server has none.
+    virtual void fetch_replay(std::string_view /*id*/) {}
+    virtual FetchedReplay fetched_replay(std::string_view /*id*/) const {
+        return {FetchedReplay::State::failed, "", "the game is not online."};
+    }
     // The account online; null without a server.
     virtual OnlineAccount* account() { return nullptr; }
     // Called when a post earns an achievement for the first time (the game shows a notice).

@@ -12,6 +12,7 @@
 #include "core/score_achievements.hpp"
 #include "kit/game_state.hpp"
 #include "kit/save_files.hpp"
+#include "kit/screen_names.hpp"
 #include "kit/text_field.hpp"
 #include "platform/json_text.hpp"
 #include "platform/runtime.hpp"
@@ -30,6 +31,8 @@ constexpr Rgb kWhite{255, 255, 255}, kCard{250, 248, 255}, kTabIdle{236, 232, 25
 constexpr double kCardLeft = 32, kCardRight = 608, kHeaderH = 104, kRowH = 48, kCloseH = 76;
 constexpr int kTopShown = 10;    // rows of the top before scrolling
 constexpr double kDragStep = 8;  // a touch that moves less is a tap
+// A row of a board from its right end: its Watch button, the day, the result.
+constexpr double kWatchW = 76, kDayRight = 100, kResultRight = 206;
 
 std::string grouped(long long n) {
     std::string digits = std::to_string(n < 0 ? -n : n), out;
@@ -152,11 +155,21 @@ public:
     static constexpr std::array<const char*, 3> kTabs = {"Daily", "Classic", "Timer"};
     static constexpr std::array<const char*, 3> kBoards = {"daily-classic", "classic", "timer"};
 
-    LeaderboardsView(GameServices& services, const GameState& state)
-        : CardView("LEADERBOARDS"), services_(services), state_(state) {
+    LeaderboardsView(Runtime& runtime, GameServices& services, const GameState& state)
+        : CardView("LEADERBOARDS"), runtime_(runtime), services_(services), state_(state) {
         read();
     }
     std::string_view kind() const override { return "LeaderboardsView"; }
+
+    void input(const InputEvent& e) override {
+        // Up and Down walk the rows that offer Watch (the list scrolls past the last one
+        // shown); Return or Space then watches the focused row's game.
+        if (const auto* k = std::get_if<KeyPressed>(&e)) {
+            if ((k->name == "Up" || k->name == "Down") && walk_watch(k->name == "Down" ? 1 : -1)) return;
+            if ((k->name == "Return" || k->name == "Space") && !watch_focus_.empty()) return watch(watch_focus_);
+        }
+        CardView::input(e);
+    }
 
     void frame() override {
         // The rows come from the server a moment after the view opens.
@@ -167,12 +180,19 @@ public:
         out["online"] = rows_.online;
         out["scroll"] = scroll_;
         nlohmann::json list = nlohmann::json::array();
-        for (const Line& l : lines()) {
+        const std::vector<Line> shown = lines();
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const Line& l = shown[i];
             if (!l.row) continue;
             list.push_back({{"rank", l.row->rank}, {"name", l.row->name}, {"result", l.row->result},
                             {"day", l.row->day}, {"mine", l.row->mine}});
+            if (!l.row->replay.empty()) {
+                const Box b = watch_box(i);
+                list.back()["watch"] = {b.left, b.top, b.right, b.bottom};
+            }
         }
         out["rows"] = list;
+        out["watch_focus"] = watch_focus_;
         if (!rows_.online) out["line"] = kOfflineLine;
         describe_close(out);
     }
@@ -186,6 +206,9 @@ protected:
     void tapped(Vec2 at) override {
         for (int t = 0; t < 3; ++t)
             if (inside(tab_box(t), at)) pick(t);
+        const std::vector<Line> shown = lines();
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            if (shown[i].row && !shown[i].row->replay.empty() && inside(watch_box(i), at)) return watch(shown[i].row->replay);
     }
     int row_count() const override { return static_cast<int>(lines_all().size()); }
     double list_top() const override { return top_ + kHeaderH + 112; }
@@ -203,7 +226,8 @@ protected:
         }
         const std::vector<Line> shown = lines();
         if (shown.empty()) c.text(rows_.online ? "No results yet" : "No best yet", 320, y + kRowH / 2, 30, kDim);
-        for (const Line& l : shown) {
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const Line& l = shown[i];
             const double mid = y + kRowH / 2;
             if (!l.row) {
                 c.text("...", 320, mid, 30, kDim);
@@ -213,12 +237,19 @@ protected:
                 c.text(r.rank > 0 ? std::to_string(r.rank) : "-", kCardLeft + 24, mid, 28, kIndigo, 1, Align::Left);
                 c.text(r.name.empty() ? (r.mine ? "You" : "Player") : r.name, kCardLeft + 100, mid, 28, kInk, 1,
                        Align::Left);
-                c.text(grouped(r.result), kCardRight - 150, mid, 28, kInk, 1, Align::Right);
-                c.text(r.day, kCardRight - 20, mid, 18, kDim, 1, Align::Right);
+                c.text(grouped(r.result), kCardRight - kResultRight, mid, 28, kInk, 1, Align::Right);
+                c.text(r.day, kCardRight - kDayRight, mid, 18, kDim, 1, Align::Right);
+                if (!r.replay.empty()) {
+                    const Box b = watch_box(i);
+                    c.rect(b, kIndigo);
+                    c.text("Watch", (b.left + b.right) / 2, mid, 19, kWhite);
+                    if (keys_in_use() && r.replay == watch_focus_) outline(c, b, 4, kGold);
+                }
             }
             y += kRowH;
         }
     }
+    bool close_focused() const override { return watch_focus_.empty(); }
 
 private:
     // A row of the list, or the gap between the top and the player's rows.
@@ -233,7 +264,41 @@ private:
         if (t == tab_) return;
         tab_ = t;
         scroll_ = 0;
+        watch_focus_.clear();
         read();
+    }
+    // The Watch button of the `at`-th line shown.
+    Box watch_box(std::size_t at) const {
+        const double y = list_top() + kRowH * static_cast<double>(at) + (rows_.online ? 0 : kRowH);
+        return {kCardRight - kWatchW - 12, y + 7, kCardRight - 12, y + kRowH - 7};
+    }
+    // Moves the keys' focus to the next row that offers Watch in `dir`, scrolling on
+    // when none is left in view; false when there is none (the list just scrolls).
+    bool walk_watch(int dir) {
+        for (int tries = 0; tries < 2; ++tries) {
+            const std::vector<Line> shown = lines();
+            const int n = static_cast<int>(shown.size());
+            int at = -1;
+            for (int i = 0; i < n; ++i)
+                if (shown[i].row && shown[i].row->replay == watch_focus_ && !watch_focus_.empty()) at = i;
+            for (int i = at < 0 ? (dir > 0 ? 0 : n - 1) : at + dir; i >= 0 && i < n; i += dir)
+                if (shown[i].row && !shown[i].row->replay.empty()) {
+                    watch_focus_ = shown[i].row->replay;
+                    return true;
+                }
+            if (tries == 0) scroll_by(dir);
+        }
+        return !watch_focus_.empty();
+    }
+    // Opens the Watch screen on a row's game, fetched there from the server; its way back
+    // leads to the screen under this view, kept as it stands.
+    void watch(const std::string& replay_id) {
+        GameState& s = state(runtime_);
+        s.watch_replay.clear();
+        s.watch_id = replay_id;
+        s.watch_back = runtime_.screen().kind();
+        runtime_.goto_screen(screens::kWatch, true);
+        close();
     }
     void read() {
         rows_ = services_.board_rows(kBoards[tab_]);
@@ -274,11 +339,13 @@ private:
         return {all.begin() + from, all.begin() + to};
     }
 
+    Runtime& runtime_;
     GameServices& services_;
     const GameState& state_;
     BoardRows rows_;
     int tab_ = 1;  // Classic first: the daily board is the newest
     int frames_ = 0;
+    std::string watch_focus_;  // the replay of the row the keys are on; empty: the Close button
 };
 
 // Each of the twelve achievements, with the day it was earned or how far the player is.
@@ -751,7 +818,7 @@ private:
 }  // namespace
 
 std::unique_ptr<Overlay> make_leaderboards_view(Runtime& runtime) {
-    return std::make_unique<LeaderboardsView>(runtime.game_services(), state(runtime));
+    return std::make_unique<LeaderboardsView>(runtime, runtime.game_services(), state(runtime));
 }
 
 std::unique_ptr<Overlay> make_achievements_view(Runtime& runtime) {

@@ -56,7 +56,10 @@ std::vector<BoardRow> rows_of(const nlohmann::json& j, std::size_t most, const s
         const auto player = r.find("player");
         const bool mine = !me.empty() && player != r.end() &&
                           (player->is_string() ? player->get<std::string>() == me : player->dump() == me);
-        rows.push_back({*rank, text(r, "name", 64), *result, text(r, "day", 10), mine});
+        // The id of the game's replay, kept by the server for the top and each best.
+        const auto replay = whole(r, "replay");
+        rows.push_back({*rank, text(r, "name", 64), *result, text(r, "day", 10), mine,
+                        replay && *replay > 0 ? std::to_string(*replay) : ""});
     }
     return rows;
 }
@@ -450,4 +453,41 @@ BoardRows OnlineGameServices::board_rows(std::string_view board) const {
         for (const BoardRow& mine : rows.around)
             if (mine.mine && mine.rank == r.rank && mine.name == r.name) r.mine = true;
     return rows;
+}
+
+void OnlineGameServices::fetch_replay(std::string_view id) {
+    FetchedReplay& f = replays_[std::string(id)];
+    if (f.state != FetchedReplay::State::failed) return;  // on its way, or here
+    // Only a replay's number goes into the address, whatever the page's address held.
+    const bool number = !id.empty() && id.size() <= 18 && std::all_of(id.begin(), id.end(), [](char c) {
+        return c >= '0' && c <= '9';
+    });
+    if (!number) {
+        f = {FetchedReplay::State::failed, "", "there is no such replay."};
+        return;
+    }
+    if (!playing_) {
+        f = {FetchedReplay::State::failed, "", "Play online is off (see the options)."};
+        return;
+    }
+    f = {FetchedReplay::State::fetching, "", ""};
+    http_.send(call("GET", "/v1/replays/" + std::string(id), nullptr), guard([this, key = std::string(id)](HttpAnswer a) {
+        FetchedReplay& got = replays_[key];
+        got = {FetchedReplay::State::failed, "", ""};
+        const std::optional<nlohmann::json> j = a.status == 200 ? json_of(a) : std::nullopt;
+        const std::string replay = j && j->is_object() ? text(*j, "replay", kMaxJsonBytes) : "";
+        if (!replay.empty())
+            got = {FetchedReplay::State::ready, replay, ""};
+        else if (a.status == 404)
+            got.why = "the server has no such replay.";
+        else if (worth_retrying(a))
+            got.why = "the server cannot be reached.";
+        else
+            got.why = "the server did not send it.";
+    }));
+}
+
+FetchedReplay OnlineGameServices::fetched_replay(std::string_view id) const {
+    const auto it = replays_.find(id);
+    return it == replays_.end() ? FetchedReplay{FetchedReplay::State::failed, "", "it was never asked for."} : it->second;
 }

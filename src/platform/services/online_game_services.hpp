@@ -53,6 +53,10 @@ public:
     BoardRows board_rows(std::string_view board) const override;
     std::vector<EarnedAchievement> earned_achievements() const override { return local_.earned_achievements(); }
     void on_earned(std::function<void(std::string_view)> hook) override { local_.on_earned(std::move(hook)); }
+    // GET /v1/replays/{id}, asked for when the player opens one to watch (only while
+    // Play online is on); its answer is kept for the run.
+    void fetch_replay(std::string_view id) override;
+    FetchedReplay fetched_replay(std::string_view id) const override;
     void poll(Runtime&) override { pump(); }
     OnlineAccount* account() override { return this; }
 
@@ -133,5 +137,6 @@ private:
     int failures_ = 0;
     double next_try_ = 0;
     std::map<std::string, BoardRows, std::less<>> boards_;
+    std::map<std::string, FetchedReplay, std::less<>> replays_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
