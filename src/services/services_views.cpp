@@ -417,6 +417,7 @@ public:
             waiting_ = false;
             if (account_.name_refusal().empty()) close();
         }
+        if (waiting_) ++waited_;
     }
     void input(const InputEvent& e) override {
         if (const auto* r = std::get_if<TouchEnded>(&e)) {
@@ -451,7 +452,9 @@ protected:
         if (first_) c.text("Keep it, or type a name of your own.", 320, y0 + 70, 26, kDim);
         field_.draw(c, field_box());
         c.text(std::string("Names: ") + kNameRules, 320, field_box().bottom + 36, 22, kDim);
-        if (waiting_) c.text("Sending...", 320, field_box().bottom + 90, 26, kDim);
+        // Offline, the name waits to be sent with the rest; the player need not.
+        if (waiting_) c.text(waited_ < kPatientFrames ? "Sending..." : "It goes to the boards once the server answers.",
+                             320, field_box().bottom + 90, 24, kDim);
         else if (!refusal().empty()) centred_lines(c, refusal(), field_box().bottom + 84, 24, kCoral);
         card_button(c, ok_box(), first_ && field_.text() == offered_ ? "Keep" : "OK", kIndigo, keys_in_use());
     }
@@ -474,6 +477,7 @@ private:
         }
         account_.set_name(name);
         waiting_ = true;
+        waited_ = 0;
     }
     void cancel() {
         // Offered the name, the player keeps it by going back as well.
@@ -486,6 +490,8 @@ private:
     bool first_;
     std::string offered_;
     bool waiting_ = false;
+    int waited_ = 0;
+    static constexpr int kPatientFrames = 2 * settings::kFrameRate;
     std::string local_refusal_;
 };
 

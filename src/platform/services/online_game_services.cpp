@@ -282,26 +282,27 @@ void OnlineGameServices::create_player() {
     }));
 }
 
+void OnlineGameServices::account_refused() {
+    // The server no longer knows the token (the account moved to another device, or a
+    // store begun again): sign up anew, and what waits goes with the new account. It goes
+    // on as a new player, offered a name of its own; the old account keeps its name.
+    log_.write("online: the server refused the account; signing up again");
+    token_.clear();
+    player_.clear();
+    name_.clear();
+    name_offered_ = false;
+    std::erase_if(outbox_, [](const Post& p) { return p.path == kNamePath; });
+    save_outbox();
+    save_account();
+    pump();
+}
+
 void OnlineGameServices::send_next() {
     const Post post = outbox_.front();
     sending_ = true;
     http_.send(call(post.method, post.path, &post.body, post.key), guard([this, key = post.key, path = post.path](HttpAnswer a) {
         sending_ = false;
-        if (a.status == 401) {
-            // The server no longer knows the token (a store begun again): sign up anew,
-            // and the post goes with the new account.
-            // It goes on as a new player, offered a name of its own: the old account (one
-            // that moved to another device) keeps its name.
-            log_.write("online: the server refused the account; signing up again");
-            token_.clear();
-            player_.clear();
-            name_.clear();
-            name_offered_ = false;
-            std::erase_if(outbox_, [](const Post& p) { return p.path == kNamePath; });
-            save_account();
-            pump();
-            return;
-        }
+        if (a.status == 401) return account_refused();
         if (worth_retrying(a)) {
             back_off(a);
             return;
@@ -433,7 +434,9 @@ void OnlineGameServices::refresh_boards() {
             rows.top = rows_of(*j, kTopRows, player_);
         }));
         if (token_.empty()) continue;
-        http_.send(call("GET", base + "/around/me?span=" + std::to_string(kAroundSpan), nullptr), guard([this, board](HttpAnswer a) {
+        http_.send(call("GET", base + "/around/me?span=" + std::to_string(kAroundSpan), nullptr), guard([this, board, sent = token_](HttpAnswer a) {
+            // Refused the token it was sent with, and no post under way says so first.
+            if (a.status == 401 && token_ == sent && !sending_) return account_refused();
             const std::optional<nlohmann::json> j = a.status == 200 ? json_of(a) : std::nullopt;
             if (!j) return;
             BoardRows& rows = boards_[board];

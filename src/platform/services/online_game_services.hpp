@@ -100,6 +100,8 @@ private:
     void send_next();
     void create_player();
     void offer_name();
+    // The server refused the token: this device signs up as a new player.
+    void account_refused();
     // Takes the account a spent code handed over.
     void take_account(const nlohmann::json& answer);
     // A request of a move that got no good answer: the player reads why.

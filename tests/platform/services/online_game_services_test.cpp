@@ -381,4 +381,50 @@ TEST_F(OnlineServices, AReplayIsFetchedByItsNumberAndAnyOtherAnswerSaysWhy) {
     }
 }
 
+// A code typed here moves the account to this device. Its answer holds the account's new
+// token: one lost on the way is asked for again as the same claim (the same key, so the
+// server answers it again rather than calling the code spent), and the device then posts
+// as the account it took.
+TEST_F(OnlineServices, AClaimWhoseAnswerWasLostIsSentAgainAsTheSameClaim) {
+    std::mutex mutex;
+    std::vector<std::string> claim_keys;
+    FakeServer server([&, good = good_handler()](const Request& r) {
+        if (r.target != "/v1/moves") return good(r);
+        std::lock_guard<std::mutex> lock(mutex);
+        claim_keys.push_back(r.header("idempotency-key"));
+        if (claim_keys.size() == 1) return Reply::json(503, R"({"error": "store_unavailable", "message": "later"})");
+        return Reply::json(200, R"({"id": 9, "token": "tok-9", "name": "Ana", "progress": {"version": 1}})");
+    });
+    auto s = online(server);
+    ASSERT_TRUE(settle(*s, [&] { return !s->busy(); }));
+    const auto failed = [&] { return s->move_step().phase == MoveStep::Phase::failed; };
+
+    s->claim_move("ABCDE FGHJK");
+    ASSERT_TRUE(settle(*s, failed));
+    EXPECT_EQ(s->move_step().message, "The server cannot be reached. Try again once you are online.");
+    EXPECT_EQ(s->take_moved_progress(), std::nullopt);
+    s->claim_move("ABCDE FGHJK");
+    ASSERT_TRUE(settle(*s, [&] { return s->move_step().phase == MoveStep::Phase::done; }));
+    ASSERT_EQ(claim_keys.size(), 2u);
+    EXPECT_FALSE(claim_keys[0].empty());
+    EXPECT_EQ(claim_keys[0], claim_keys[1]);
+
+    EXPECT_EQ(s->take_moved_progress(), std::optional<std::string>(R"({"version":1})"));
+    EXPECT_EQ(s->take_moved_progress(), std::nullopt) << "handed over once";
+    EXPECT_EQ(s->player_id(), "9");
+    EXPECT_EQ(s->name(), "Ana");
+    EXPECT_TRUE(s->name_offered()) << "the name came with the account";
+    s->post_score(settings::kLeaderboard, 3000);
+    ASSERT_TRUE(settle(*s, [&] { return !s->busy(); }));
+    const auto posts = server.requests_to("/v1/boards/");
+    ASSERT_FALSE(posts.empty());
+    EXPECT_EQ(posts.back().header("authorization"), "Bearer tok-9");
+
+    // Another code is another claim.
+    s->claim_move("KLMNP QRSTU");
+    ASSERT_TRUE(settle(*s, [&] { return s->move_step().phase != MoveStep::Phase::waiting; }));
+    ASSERT_EQ(claim_keys.size(), 3u);
+    EXPECT_NE(claim_keys[2], claim_keys[1]);
+}
+
 }  // namespace
