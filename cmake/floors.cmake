@@ -37,7 +37,7 @@ endfunction()
 
 # The screens' folders, and the floor of what sits on the board.
 set(SCREEN_FOLDERS screens/title screens/options screens/startup screens/game screens/gameover screens/shop
-    screens/howtoplay screens/stats)
+    screens/howtoplay screens/stats screens/watch)
 
 stackwell_floor(stackwell_platform FOLDERS platform LINKS stackwell_outside)
 target_include_directories(stackwell_platform PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/generated)

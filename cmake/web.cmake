@@ -66,7 +66,7 @@ target_link_libraries(stackwell PRIVATE stackwell_program stackwell_web)
 target_link_options(stackwell PRIVATE
   --js-library ${WEB_LIBRARY}
   -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sw_dump,_sw_pointer,_sw_key,_sw_pad,_sw_audio_started,_sw_hidden,_sw_shown,_sw_redraw_whole,_sw_fetch_done
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sw_dump,_sw_pointer,_sw_key,_sw_text,_sw_pad,_sw_audio_started,_sw_hidden,_sw_shown,_sw_redraw_whole,_sw_fetch_done
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   -sMODULARIZE=0
   -sFILESYSTEM=0)

@@ -35,8 +35,9 @@ play() {
 
 start_server 127.0.0.1:0
 play ann 4321 'online wait' 'dump'
-# The boards from the game over's podium, once the rows have come.
-play bob 777 'online wait' 'tap 170 934' 'frames 3' 'online wait' 'frames 30' 'key Right' 'frames 2' 'dump'
+# The boards from the game over's podium, once the rows have come; the first time, over
+# them, the name offered is kept.
+play bob 777 'online wait' 'tap 170 934' 'frames 3' 'key Return' 'online wait' 'frames 30' 'key Right' 'frames 2' 'dump'
 
 python3 - "$work" <<'PY'
 import json, os, sys

@@ -57,4 +57,7 @@ int sw_reduced_motion();
 // Says a text through the page's live region.
 void sw_announce(const char* text);
 void sw_first_frame();
+// While on, the page's hidden text input holds the focus (a phone shows its keyboard for
+// it), and what is typed comes back through sw_text.
+void sw_text_input(int on);
 }

@@ -144,7 +144,11 @@ var StackwellPage = {
     },
     // The browser's key names for the keys that the game names as SDL does.
     keyNames: { ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down', Enter: 'Return',
-                ' ': 'Space', Tab: 'Tab', Escape: 'Escape' },
+                ' ': 'Space', Tab: 'Tab', Escape: 'Escape', Backspace: 'Backspace' },
+    // A text field of the game has the focus: typed text goes to it, through a hidden
+    // input that holds the page's focus meanwhile (on a phone, what raises its keyboard).
+    typing: false,
+    field: null,
     call: function (fn, text) {
       var bytes = lengthBytesUTF8(text) + 1, p = _malloc(bytes);
       stringToUTF8(text, p, bytes);
@@ -187,7 +191,20 @@ var StackwellPage = {
         if (e.pointerId !== pointer) return;
         pointer = null;
         send(2, e);
+        // A phone raises its keyboard only for a focus given in a tap's own handler.
+        if (SW.typing) SW.field.focus({ preventScroll: true });
       }
+      var field = SW.field = document.createElement('input');
+      field.setAttribute('aria-label', 'Text for the game');
+      field.setAttribute('autocomplete', 'off');
+      field.setAttribute('autocapitalize', 'off');
+      field.setAttribute('spellcheck', 'false');
+      field.style.cssText = 'position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;font-size:16px;border:0;padding:0';
+      document.body.appendChild(field);
+      field.addEventListener('input', function (e) {
+        if (field.value) SW.call('_sw_text', field.value);
+        field.value = '';
+      });
       c.addEventListener('pointerup', up);
       c.addEventListener('pointercancel', up);
       c.addEventListener('contextmenu', function (e) { e.preventDefault(); });
@@ -208,6 +225,12 @@ var StackwellPage = {
       window.addEventListener('keydown', function (e) {
         SW.startAudio();
         if (e.repeat || e.ctrlKey || e.metaKey || e.altKey) return;
+        // Typed text from a keyboard with keys; a phone's keyboard, whose keys have no
+        // names, types into the hidden input instead.
+        if (SW.typing && e.key.length === 1) {
+          e.preventDefault();
+          SW.call('_sw_text', e.key);
+        }
         var name = SW.keyNames[e.key] || (e.key.length === 1 && e.key !== ' ' ? e.key.toUpperCase() : '');
         if (name === 'Tab' && e.shiftKey) name = 'Shift+Tab';
         if (!name) return;
@@ -619,6 +642,12 @@ var StackwellPage = {
     live.textContent = '';
     var t = UTF8ToString(text);
     setTimeout(function () { live.textContent = t; }, 50);
+  },
+  sw_text_input: function (on) {
+    SW.setup();
+    SW.typing = !!on;
+    if (on) SW.field.focus({ preventScroll: true });
+    else SW.field.blur();
   },
   sw_first_frame: function () {
     var loading = document.getElementById('loading');

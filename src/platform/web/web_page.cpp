@@ -50,6 +50,21 @@ private:
     static constexpr Rgb kInk{27, 31, 59};
 };
 
+// The page's own game services: the achievements it keeps in its storage. A replay asked
+// for (the address's ?replay=) while the page still asks its origin whether it is our
+// server waits for the answer, and is then fetched online.
+class PageBests : public StorageGameServices {
+public:
+    using StorageGameServices::StorageGameServices;
+    bool finding_server = false;
+    std::vector<std::string> replays_asked;
+    void fetch_replay(std::string_view id) override { replays_asked.emplace_back(id); }
+    FetchedReplay fetched_replay(std::string_view id) const override {
+        if (finding_server) return {FetchedReplay::State::fetching, "", ""};
+        return GameServices::fetched_replay(id);
+    }
+};
+
 struct Page;
 // Moves the page's requests on once a frame, through the online provider once there is one.
 struct PageNetwork : Polled {
@@ -74,13 +89,15 @@ struct Page {
     // The achievements earned on this page, kept in its storage. The game services
     // online, where the build names a server or the server that gave the page answers
     // its /healthz as ours; else the page stays offline for the run.
-    StorageGameServices bests{storage};
+    PageBests bests{storage};
     FetchHttp fetch;
     std::unique_ptr<OnlineGameServices> online;
     PageNetwork network{*this};
     void go_online(const std::string& server) {
         online = std::make_unique<OnlineGameServices>(server, fetch, storage, bests, log);
         services.set_store(online.get());
+        for (const std::string& id : bests.replays_asked) online->fetch_replay(id);
+        bests.finding_server = false;
     }
     Overlays overlays;
     HouseVideoAds videos{device, overlays};
@@ -102,6 +119,7 @@ struct Page {
     Vec2 display;
     SafeInsets insets;
     bool kept = false;
+    bool typing = false;  // a text field has the focus: the page's text input has it too
     UprightCard* card = nullptr;  // while it is open
     // The pictures the player may need next, handed to the browser a few at a time while
     // the picture stands still; asked for again when the screen changes.
@@ -181,7 +199,9 @@ void find_server(Page& p) {
     if (!base.starts_with("http://") && !base.starts_with("https://")) return;
     HttpCall probe;
     probe.url = base + "/healthz";
+    p.bests.finding_server = true;
     p.fetch.send(std::move(probe), [&p, base](HttpAnswer a) {
+        p.bests.finding_server = false;
         std::string why;
         const std::optional<nlohmann::json> j = a.status == 200 ? parse_json(a.body, why) : std::nullopt;
         if (j && j->is_object() && j->contains("status") && (*j)["status"] == "ok") p.go_online(base);
@@ -221,6 +241,7 @@ void loop() {
         replay(shown.presented(), changed_region(shown, p.sprites), p.sprites, p.canvas);
     });
     p.canvas.flush();
+    if (p.overlays.takes_text() != p.typing) sw_text_input(p.typing = !p.typing);
     // The loading indicator stays until a frame shows every picture it draws; then the
     // pictures of what comes next follow while the picture stands still.
     if (!p.drawn && p.canvas.complete()) {
@@ -252,6 +273,10 @@ EMSCRIPTEN_KEEPALIVE void sw_pointer(int kind, double x, double y) {
 EMSCRIPTEN_KEEPALIVE void sw_key(const char* name) {
     if (!page || !page->started) return;
     if (is_game_key(name)) page->step->inputs.push_back(KeyPressed{name});
+}
+
+EMSCRIPTEN_KEEPALIVE void sw_text(const char* text) {
+    if (page && page->started) page->step->inputs.push_back(TextTyped{text});
 }
 
 EMSCRIPTEN_KEEPALIVE void sw_pad(const char* button) {

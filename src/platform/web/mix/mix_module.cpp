@@ -25,11 +25,8 @@ std::vector<float> out;
 void make(std::size_t clip) {
     if (made[clip]) return;
     made[clip] = true;
-    const std::vector<std::int16_t> samples =
-        sounds.synthesise ? sounds.synthesise(sounds.roles[clip], mixer->sample_rate()) : std::vector<std::int16_t>{};
-    std::vector<float> floats(samples.size());
-    std::transform(samples.begin(), samples.end(), floats.begin(), [](std::int16_t s) { return s / 32768.0f; });
-    mixer->set_clip(static_cast<int>(clip), std::move(floats));
+    mixer->set_clip(static_cast<int>(clip), sounds.synthesise ? sounds.synthesise(sounds.roles[clip], mixer->sample_rate())
+                                                              : std::vector<std::int16_t>{});
 }
 
 }  // namespace
