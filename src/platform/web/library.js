@@ -202,6 +202,7 @@ var StackwellPage = {
       field.style.cssText = 'position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;font-size:16px;border:0;padding:0';
       document.body.appendChild(field);
       field.addEventListener('input', function (e) {
+        SW.wake();
         if (field.value) SW.call('_sw_text', field.value);
         field.value = '';
       });
@@ -225,6 +226,7 @@ var StackwellPage = {
       window.addEventListener('keydown', function (e) {
         SW.startAudio();
         if (e.repeat || e.ctrlKey || e.metaKey || e.altKey) return;
+        SW.wake();
         // Typed text from a keyboard with keys; a phone's keyboard, whose keys have no
         // names, types into the hidden input instead.
         if (SW.typing && e.key.length === 1) {
@@ -234,7 +236,6 @@ var StackwellPage = {
         var name = SW.keyNames[e.key] || (e.key.length === 1 && e.key !== ' ' ? e.key.toUpperCase() : '');
         if (name === 'Tab' && e.shiftKey) name = 'Shift+Tab';
         if (!name) return;
-        SW.wake();
         // The page neither scrolls nor moves its own focus on the game's keys.
         if (SW.keyNames[e.key]) e.preventDefault();
         SW.call('_sw_key', name);
