@@ -81,6 +81,7 @@ public:
         return store_ ? store_->earned_achievements() : std::vector<EarnedAchievement>{};
     }
     OnlineAccount* account() override { return store_ ? store_->account() : nullptr; }
+    VerifiedGames* verified() override { return store_ ? store_->verified() : nullptr; }
     void on_earned(std::function<void(std::string_view)> hook) override {
         if (store_) store_->on_earned(std::move(hook));
     }
