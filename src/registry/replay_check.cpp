@@ -147,8 +147,10 @@ ReplayCheck play_replay(Runtime& rt, const Replay& replay, const ReplayCaps& cap
             if (++away > kMostFramesAway) return refuse(refusals::kNoGameOver);
             continue;
         }
-        // What the next frame is handed.
-        for (; next < replay.events.size() && replay.events[next].frame == frame + 1; ++next) {
+        // What the next frame is handed; a quit after that frame waits for it to run.
+        for (; next < replay.events.size() && replay.events[next].frame == frame + 1 &&
+               (is_input(replay.events[next].kind) || replay.events[next].kind == ReplayEvent::Kind::stock);
+             ++next) {
             const ReplayEvent& e = replay.events[next];
             if (is_input(e.kind)) rt.input(input_of(e));
             if (e.kind == ReplayEvent::Kind::stock) give_stock(s, e.stock, caps.max_stock);

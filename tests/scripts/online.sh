@@ -3,7 +3,8 @@
 # temporary folder, an ephemeral port of 127.0.0.1, every board verified). A timer game
 # dealt from the server's ticket is posted at its game over and ranked with the result
 # the server computed; an edited game is refused and nothing of it is ranked; the two
-# players see the board in the leaderboards view. With the server down a ranked game's
+# players see the board in the leaderboards view. A ranked game saved on quit and
+# continued still posts. With the server down a ranked game's
 # post waits in the outbox across a restart of the game, and reaches the server once it
 # is back. The daily board: the title's Daily button, the first finished daily game
 # ranked, the next one practice and said so, and the daily share text.
@@ -77,6 +78,21 @@ assert view["tab"] == "Timer" and view["online"], view
 assert [(r["result"], r["mine"]) for r in view["rows"]] == [(total, False)], view["rows"]
 PY
 
+# A ranked game saved on quit keeps its ticket, and continued in the next run it still posts.
+sign_up cy
+{ echo 'frames 200'; move 1 2; echo 'quit'; } | run cy GameScreen --mode timer
+grep -q '"ticket"' "$work/cy/game.json" || fail "game.json keeps no ticket: $(cat "$work/cy/game.json")"
+{ echo 'tap 320 720'; echo 'frames 300'; move 3 4; echo 'frames 3000'; echo 'online wait'; echo 'dump'; } | run cy TitleScreen
+python3 - "$work" "$(curl -s "$address/v1/boards/timer/top?limit=10")" <<'PY'
+import json, os, sys
+import dumps
+cy = dumps.read(os.path.join(sys.argv[1], "cy.json"))[-1]
+assert cy["screen"] == "GameOverScreen" and cy["online"]["queued"] == 0, (cy["screen"], cy["online"])
+s = cy["state"]
+rows = [(r["player"], r["result"]) for r in json.loads(sys.argv[2])["rows"]]
+assert (int(cy["online"]["player"]), s["score"] + 2048 * s["twozerofoureight"]) in rows, (rows, cy["log"])
+PY
+
 # The server goes away: a ranked game's post waits in the outbox, across a restart.
 port=${address##*:}
 stop_server
@@ -94,7 +110,7 @@ import json, os, sys
 again = json.load(open(os.path.join(sys.argv[1], "ann.json")))
 assert again["online"]["queued"] == 0, again["online"]
 rows = json.loads(sys.argv[2])["rows"]
-assert len(rows) == 1 and rows[0]["player"] == int(again["online"]["player"]), rows
+assert [r["player"] for r in rows].count(int(again["online"]["player"])) == 1, rows
 PY
 
 # The daily board: the title's button shows today's date, unplayed.
