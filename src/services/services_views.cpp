@@ -123,7 +123,7 @@ public:
     static constexpr std::array<const char*, 3> kBoards = {"daily-classic", "classic", "timer"};
 
     LeaderboardsView(GameServices& services, const GameState& state)
-        : CardView("LEADERBOARDS"), services_(services), state_(state) {
+        : CardView("LEADERBOARDS"), services_(services), state_(state), tab_(state.daily != 0 ? 0 : 1) {
         read();
     }
     std::string_view kind() const override { return "LeaderboardsView"; }
@@ -247,7 +247,7 @@ private:
     GameServices& services_;
     const GameState& state_;
     BoardRows rows_;
-    int tab_ = 1;  // Classic first: the daily board is the newest
+    int tab_;  // Classic first, or Daily after a daily game
     int frames_ = 0;
 };
 

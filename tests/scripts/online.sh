@@ -136,6 +136,7 @@ python3 "$here/solve_classic.py" < "$work/dealt.json" > "$work/moves.txt"
   while read -r from to; do move "$from" "$to"; done < "$work/moves.txt"
   echo 'frames 400'; echo 'online wait'; echo 'dump'
   echo 'tap 170 1056'; echo 'frames 2'; echo 'dump'  # the share button
+  echo 'tap 170 934'; echo 'frames 3'; echo 'online wait'; echo 'frames 30'; echo 'dump'  # the boards
 } > "$work/daily.txt"
 run dee TitleScreen < "$work/daily.txt"
 cp "$work/dee.json" "$work/daily.json"
@@ -147,7 +148,7 @@ python3 - "$work" "$today" "$(curl -s "$address/v1/boards/daily-classic/top?limi
 import json, os, sys
 import dumps
 work, today, top = sys.argv[1], sys.argv[2], json.loads(sys.argv[3])["rows"]
-ranked, shared = dumps.read(os.path.join(work, "daily.json"))
+ranked, shared, boards = dumps.read(os.path.join(work, "daily.json"))
 assert ranked["screen"] == "GameOverScreen", ranked["screen"]
 s = ranked["state"]
 m = max(s["moves"], 1)
@@ -156,6 +157,8 @@ player = int(ranked["online"]["player"])
 assert [(r["player"], r["result"]) for r in top] == [(player, result)], (top, result)
 text = shared["services"]["share"][0]["text"]
 assert text.startswith(f"Stackwell daily {today}: {result} points per move, rank 1"), text
+view = next(o for o in boards["overlays"] if o["kind"] == "LeaderboardsView")
+assert view["tab"] == "Daily" and [(r["rank"], r["result"], r["mine"]) for r in view["rows"]] == [(1, result, True)], view
 notice, practice = dumps.read(os.path.join(work, "dee.json"))
 assert notice["state"]["daily"] == 2, notice["state"]["daily"]
 assert any(o["kind"] == "PracticeNotice" for o in notice["overlays"]), notice["overlays"]
