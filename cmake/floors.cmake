@@ -37,7 +37,7 @@ endfunction()
 
 # The screens' folders, and the floor of what sits on the board.
 set(SCREEN_FOLDERS screens/title screens/options screens/startup screens/game screens/gameover screens/shop
-    screens/howtoplay screens/stats)
+    screens/howtoplay screens/stats screens/watch)
 
 stackwell_floor(stackwell_platform FOLDERS platform LINKS stackwell_outside)
 target_include_directories(stackwell_platform PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/generated)
@@ -56,14 +56,14 @@ stackwell_floor(stackwell_registry FOLDERS registry LINKS stackwell_screens)
 stackwell_floor(stackwell_program FOLDERS game LINKS stackwell_registry stackwell_headless)
 # The mains are not part of it; each executable brings its own.
 get_target_property(program_sources stackwell_program SOURCES)
-list(FILTER program_sources EXCLUDE REGEX "src/game/(main|node_main|web_main)\\.cpp$")
+list(FILTER program_sources EXCLUDE REGEX "src/game/(main|node_main|web_main|mix_main)\\.cpp$")
 set_property(TARGET stackwell_program PROPERTY SOURCES ${program_sources})
 
 # A source in a folder that no floor names would be left out of every library: give its
 # folder a floor (the backends of the window and the page and the server have their own).
 get_property(floored GLOBAL PROPERTY STACKWELL_FLOORED)
 foreach(src ${GAME_SOURCES})
-  if(NOT src IN_LIST floored AND NOT src MATCHES "src/(platform/sdl|platform/web|server)/|src/game/(main|node_main|web_main)\\.cpp$")
+  if(NOT src IN_LIST floored AND NOT src MATCHES "src/(platform/sdl|platform/web|server)/|src/game/(main|node_main|web_main|mix_main)\\.cpp$")
     message(FATAL_ERROR "${src}: its folder has no floor in cmake/floors.cmake")
   endif()
 endforeach()

@@ -66,20 +66,21 @@ target_link_libraries(stackwell PRIVATE stackwell_program stackwell_web)
 target_link_options(stackwell PRIVATE
   --js-library ${WEB_LIBRARY}
   -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sw_dump,_sw_pointer,_sw_key,_sw_pad,_sw_audio_started,_sw_hidden,_sw_shown,_sw_redraw_whole,_sw_fetch_done
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sw_dump,_sw_pointer,_sw_key,_sw_text,_sw_pad,_sw_audio_started,_sw_hidden,_sw_shown,_sw_redraw_whole,_sw_fetch_done
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   -sMODULARIZE=0
   -sFILESYSTEM=0)
 set_target_properties(stackwell PROPERTIES SUFFIX ".js" LINK_DEPENDS ${WEB_LIBRARY})
 
 # The mix as a wasm of its own for the page's AudioWorklet: the desktop's mixer and
-# limiter, with no JavaScript glue and no exceptions, which the worklet instantiates on
-# the audio thread.
-add_executable(stackwell_mix src/platform/web/mix/mix_module.cpp src/platform/mixing.cpp)
+# limiter and the game's clip synthesis, with no JavaScript glue and no exceptions,
+# which the worklet instantiates on the audio thread.
+add_executable(stackwell_mix src/platform/web/mix/mix_module.cpp src/platform/mixing.cpp src/game/mix_main.cpp
+               src/art/sounds.cpp src/art/loudness.cpp src/art/draw.cpp)
 target_include_directories(stackwell_mix PRIVATE src)
 target_compile_options(stackwell_mix PRIVATE -fno-exceptions)
 target_link_options(stackwell_mix PRIVATE -fno-exceptions -sSTANDALONE_WASM --no-entry
-  -sEXPORTED_FUNCTIONS=_mix_start,_mix_staging,_mix_add_clip,_mix_play,_mix_volume,_mix_render)
+  -sEXPORTED_FUNCTIONS=_mix_start,_mix_make_next,_mix_play,_mix_volume,_mix_render)
 set_target_properties(stackwell_mix PROPERTIES SUFFIX ".wasm")
 
 # The site: the page, its manifest, service worker, icon and subset typeface.

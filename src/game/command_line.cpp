@@ -32,7 +32,8 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
         } else if (arg == "--trace-latency") {
             o.trace_latency = true;
         } else if (arg == "--script" || arg == "--data-dir" || arg == "--start" || arg == "--seed" ||
-                   arg == "--mode" || arg == "--push" || arg == "--record" || arg == "--replay") {
+                   arg == "--mode" || arg == "--push" || arg == "--record" || arg == "--replay" || arg == "--watch" ||
+                   arg == "--watch-id") {
             auto v = value();
             if (!v) return arg + " needs a value";
             if (arg == "--script") o.script = *v;
@@ -41,7 +42,10 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
             if (arg == "--push") o.push = *v;
             if (arg == "--record") o.record = *v;
             if (arg == "--replay") o.replay = *v;
-            if ((arg == "--record" || arg == "--replay") && v->empty()) return arg + " needs a file, not an empty name";
+            if (arg == "--watch") o.watch = *v;
+            if (arg == "--watch-id") o.watch_id = *v;
+            if ((arg == "--record" || arg == "--replay" || arg == "--watch") && v->empty())
+                return arg + " needs a file, not an empty name";
             if (arg == "--data-dir" && v->empty()) return "--data-dir needs a folder, not an empty name";
             if (arg == "--seed") {
                 std::uint64_t n = 0;
@@ -63,6 +67,10 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
     if (!o.replay.empty()) {
         if (argc != 3) return "--replay FILE needs no other option";
         return std::nullopt;
+    }
+    if (!o.watch.empty() || !o.watch_id.empty()) {
+        if (!o.watch.empty() && !o.watch_id.empty()) return "--watch and --watch-id each open a replay: give one";
+        if (!o.start.empty() || o.mode >= 0) return "--watch opens the Watch screen; it goes without --start and --mode";
     }
     if (!o.record.empty() && !o.headless) return "--record goes with --headless";
     if (o.headless && o.script.empty()) return "--headless needs --script FILE (or - for standard input)";
@@ -88,6 +96,11 @@ void open_through_title(Game& game, Options& o) {
 }
 
 StartChoice start_choice(const Options& o) {
+    if (!o.watch.empty() || !o.watch_id.empty())
+        return {std::string(screens::kWatch), [bytes = o.watch_bytes, id = o.watch_id](Runtime& rt) {
+                    state(rt).watch_replay = bytes;
+                    state(rt).watch_id = id;
+                }};
     StartChoice start{o.start, {}};
     if (o.mode >= 0) start.prepare = [mode = o.mode](Runtime& rt) { state(rt).timermode = mode; };
     return start;

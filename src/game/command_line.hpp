@@ -21,6 +21,9 @@ struct Options {
     bool trace_latency = false;
     std::string record;  // --record: where the replay of the run's last finished game goes
     std::string replay;  // --replay: the replay to play back
+    // --watch FILE or --watch-id ID (the page's ?replay=ID): the Watch screen opens on the
+    // replay in FILE (read into `watch_bytes` before the run) or the server's replay ID.
+    std::string watch, watch_id, watch_bytes;
     // STACKWELL_SERVER: the game services' server, "http://HOST:PORT" with no trailing
     // slash; empty plays with the local providers.
     std::string server;

@@ -33,6 +33,8 @@ constexpr const char* kUsage =
     "                 [--mode classic|timer] [--push FILE] [--local-services] [--record FILE]\n"
     "       (--local-services: the house ads and the services' views answer, as in a window;\n"
     "        --record writes the replay of the run's last finished game to FILE)\n"
+    "       stackwell [--headless --script FILE|-] --watch FILE | --watch-id ID [--data-dir DIR]\n"
+    "       (opens the Watch screen on the replay in FILE, or on the server's replay ID)\n"
     "       stackwell --replay FILE\n"
     "       (plays the replay in FILE again and prints a dump of its end)\n"
     "       stackwell --help | --version\n";
@@ -91,6 +93,15 @@ struct Launch {
 };
 
 static std::optional<Launch> prepare_launch(Options& o, std::string& error) {
+    if (!o.watch.empty()) {
+        std::string why;
+        const std::optional<std::string> bytes = read_regular_file(o.watch, kMaxReplayFileBytes + 1, why);
+        if (!bytes) {
+            error = "cannot read replay " + o.watch + " (" + why + ")";
+            return std::nullopt;
+        }
+        o.watch_bytes = *bytes;
+    }
     Launch launch{make_game(), {}, std::nullopt};
     open_through_title(launch.game, o);
     launch.start = start_choice(o);

@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
     w.seed = o.seed.value_or(clock_seed());
     w.start = start_choice(o);
     w.sprites = art::catalogue();
-    w.sounds = art::sound_catalogue();
+    // The clips are synthesised by the page's sound module on the audio thread
+    // (game/mix_main.cpp), so the page's own wasm carries no synthesis.
+    w.sounds = {art::sound_roles(), nullptr, art::voicing};
     return run_web(std::move(game), std::move(w));
 }

@@ -67,6 +67,10 @@ struct GameState : Record {
     int resume = 0;    // 1: the next game screen continues the saved game of its mode
     int go_home = 0;   // 1: Home was chosen on a game's options; the game is kept for CONTINUE
     std::string room_prev;  // the screen that back from the shop or the options returns to
+    // What the Watch screen plays: a replay's bytes (a file, a replay fetched), or the id
+    // of one on the server to fetch first; and the screen its way back leads to. Neither
+    // saved nor dumped: the Watch screen's own entry in the dump says what it plays.
+    std::string watch_replay, watch_id, watch_back;
 
     // Unlock record (cu.ini).
     int board_in_use = 0, chips_in_use = 0, bg_in_use = 0;  // the equipped board, chip set, background

@@ -195,7 +195,7 @@ std::optional<Replay> replay_from_bytes(std::string_view bytes, std::string& why
     std::uint64_t seed = 0;
     if (!in.byte(format)) return refuse();
     if (format != kFormat) {
-        why = "a replay format this game does not know";
+        why = kUnknownReplayFormat;
         return std::nullopt;
     }
     if (!in.whole(0, 1'000'000, rules, "rules version") || !in.byte(mode) || !in.varint(seed) || !in.byte(opening) ||
@@ -318,4 +318,11 @@ std::optional<Replay> replay_from_text(std::string_view text, std::string& why) 
         return std::nullopt;
     }
     return replay_from_bytes(*bytes, why);
+}
+
+std::optional<Replay> read_replay_file(std::string_view bytes, std::string& why) {
+    std::string_view text = bytes;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.remove_suffix(1);
+    if (bytes.starts_with("SWRP")) return replay_from_bytes(bytes, why);
+    return replay_from_text(text, why);
 }

@@ -62,9 +62,16 @@ struct Replay {
 // The replay's bytes, and back. Reading refuses what this format cannot hold (bytes of
 // another kind, a truncated replay, an unknown format version) with the reason in `why`;
 // a replay that reads may still be one the rules refuse (frames out of order, say).
+// Why a replay of a later format (written by a later build) is not read.
+inline constexpr const char* kUnknownReplayFormat = "a replay format this game does not know";
 std::string replay_to_bytes(const Replay& replay);
 std::optional<Replay> replay_from_bytes(std::string_view bytes, std::string& why);
 
 // The same bytes as base64 text, as a replay travels in JSON and in game.json.
 std::string replay_to_text(const Replay& replay);
 std::optional<Replay> replay_from_text(std::string_view text, std::string& why);
+
+// A replay file is the replay's bytes, or their base64 text (as the data folder keeps the
+// last game's and the server sends one); no real replay comes near this size.
+inline constexpr std::size_t kMaxReplayFileBytes = 4 * 1024 * 1024;
+std::optional<Replay> read_replay_file(std::string_view bytes, std::string& why);

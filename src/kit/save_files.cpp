@@ -7,6 +7,8 @@
 #include <tuple>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/audio.hpp"
 #include "platform/base64.hpp"
 #include "platform/runtime.hpp"
@@ -302,6 +304,68 @@ bool SaveFiles::write_stats(const GameState& state) {
 
 bool SaveFiles::write_sound(const GameState& state) {
     return update(storage_, kProgressFile, [&](IniDoc& doc) { doc.set_number("mute", "off", state.sound); });
+}
+
+namespace {
+
+constexpr int kBackupVersion = 1;
+
+// Every number of a backup with its range, as f(name, field, low, high): the unlock
+// record under its file's keys, the rest under the record's names.
+template <class State, class F>
+void for_each_backed_up(State& s, F&& f) {
+    constexpr std::int64_t kAnyScore = std::numeric_limits<std::int64_t>::max();
+    f("stars", s.stars, 0, kMaxCount);
+    f("bestscore", s.bestscore, 0, kAnyScore);
+    f("bestscore2", s.bestscore2, 0, kAnyScore);
+    for (const EquippedKey& e : kEquippedKeys) f(e.key, s.*e.field, 0, e.last);
+    for_each_unlock(s, [&](const std::string& key, auto& field, UnlockKind kind) {
+        f(key.c_str(), field, 0, kind == UnlockKind::counter ? kMaxCount : 1);
+    });
+}
+
+}  // namespace
+
+nlohmann::json progress_backup(const GameState& state) {
+    nlohmann::json out = {{"version", kBackupVersion}, {"tut", state.tut >= 1 ? 1 : 0}};
+    for_each_backed_up(state, [&](const char* name, const auto& field, std::int64_t, std::int64_t) { out[name] = field; });
+    return out;
+}
+
+bool replace_progress(Storage& storage, const nlohmann::json& backup) {
+    if (!backup.is_object() || backup.find("version") == backup.end() || backup["version"] != kBackupVersion) return false;
+    GameState moved;
+    bool whole = true;
+    auto number = [&](const char* name, std::int64_t low, std::int64_t high) -> std::int64_t {
+        const auto it = backup.find(name);
+        if (it == backup.end() || !it->is_number_integer() || *it < low || *it > high) {
+            whole = false;
+            return low;
+        }
+        return it->get<std::int64_t>();
+    };
+    for_each_backed_up(moved, [&](const char* name, auto& field, std::int64_t low, std::int64_t high) {
+        field = static_cast<std::remove_reference_t<decltype(field)>>(number(name, low, high));
+    });
+    moved.tut = static_cast<double>(number("tut", 0, 1));
+    if (!whole) return false;
+    moved.u_b[8] = moved.u_b[9] = moved.u_c[9] = moved.u_UE = 1;  // every player's, as at start-up
+
+    // The device's own keys (sound, stats, the How to play offer) stay as they are.
+    const IniDoc unlocks_before = storage.read(kUnlockFile);
+    IniDoc unlocks = storage.read(kUnlockFile), progress = storage.read(kProgressFile);
+    put_unlocks(unlocks, moved);
+    for (const EquippedKey& e : kEquippedKeys) unlocks.set_number(kUnlockSection, e.key, moved.*e.field);
+    progress.set_string("stars", "ammount", encode_number(moved.stars));
+    progress.set_string("best", "score", encode_number(moved.bestscore));
+    progress.set_string("best", "score2", encode_number(moved.bestscore2));
+    progress.set_number("tut", "done", moved.tut);
+
+    if (!storage.back_up(kUnlockFile) || !storage.back_up(kProgressFile)) return false;
+    if (!storage.write(kUnlockFile, unlocks)) return false;
+    if (storage.write(kProgressFile, progress)) return true;
+    storage.write(kUnlockFile, unlocks_before);
+    return false;
 }
 
 void load_saves(Runtime& rt) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "kit/game_state.hpp"
 #include "platform/storage.hpp"
 
@@ -68,6 +70,16 @@ public:
 private:
     Storage& storage_;
 };
+
+// The progress that moves to another device, as the server keeps it: coins, bests, the
+// tutorial, the looks owned and worn and the power-ups, under the record's field names
+// ("stars", "u_b3", "pu_freezer", ...). Sound and stats stay each device's own.
+nlohmann::json progress_backup(const GameState& state);
+// Replaces the device's progress with a backup, whole or not at all: both files are kept
+// aside first (as their ".bak" copies), then written; when the second cannot be, the
+// first is put back as it was. False, with nothing changed, for a backup that is not
+// one (a field missing or out of its range) or a save that failed.
+bool replace_progress(Storage& storage, const nlohmann::json& backup);
 
 // The encoded form of a whole number, in which the files keep flags, stocks, coins and
 // best scores: the base64 text of its decimal digits ("MTA=" for 10).

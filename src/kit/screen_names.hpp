@@ -18,4 +18,5 @@ inline constexpr std::string_view kShop = "ShopScreen";
 inline constexpr std::string_view kTutorialDone = "TutorialDoneScreen";
 inline constexpr std::string_view kHowToPlay = "HowToPlayScreen";
 inline constexpr std::string_view kStats = "StatsScreen";
+inline constexpr std::string_view kWatch = "WatchScreen";  // a replay played again
 }  // namespace screens

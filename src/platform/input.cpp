@@ -42,7 +42,7 @@ bool is_pad_button(std::string_view button) { return find(button) != nullptr; }
 
 bool is_game_key(std::string_view name) {
     static constexpr std::string_view kKeys[] = {"Left", "Right", "Up", "Down", "Return", "Space", "Tab",
-                                                 "Shift+Tab", "Escape", "R", "F", "B", "P"};
+                                                 "Shift+Tab", "Escape", "Backspace", "R", "F", "B", "P"};
     if (name.size() == 1 && name[0] >= '1' && name[0] <= '6') return true;
     return std::find(std::begin(kKeys), std::end(kKeys), name) != std::end(kKeys);
 }

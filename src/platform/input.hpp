@@ -16,8 +16,12 @@ struct TouchEnded { Vec2 position; bool by_key = false; };
 // Keys go by the names SDL gives them: "Left", "Return", "Space", "Tab", "Escape", "F",
 // "1"; Shift+Tab is "Shift+Tab". A game controller's buttons arrive as keys too (pad_key).
 struct KeyPressed { std::string name; };
+// Text the player typed, in UTF-8: a character or a few (a system keyboard's word, an
+// input method's composition). Its keys come as KeyPressed too where they have a name
+// ("Space", "Backspace"); only a text field reads this.
+struct TextTyped { std::string text; };
 
-using InputEvent = std::variant<TouchBegan, TouchMoved, TouchEnded, KeyPressed>;
+using InputEvent = std::variant<TouchBegan, TouchMoved, TouchEnded, KeyPressed, TextTyped>;
 
 // What a game controller's button (by SDL's name: "a", "dpleft", "leftshoulder", ...)
 // means to the game, as the name of a key: the d-pad is the arrows, A is Return, B is
@@ -27,6 +31,6 @@ using InputEvent = std::variant<TouchBegan, TouchMoved, TouchEnded, KeyPressed>;
 std::string_view pad_key(std::string_view button);
 // Whether SDL names a controller button so.
 bool is_pad_button(std::string_view button);
-// Whether `name` is a key the game plays by, by the name the desktop gives it ("Left",
+// Whether `name` is a key the game plays by or types with, by the name the desktop gives it ("Left",
 // "Shift+Tab", "1" to "6", ...): the keys a browser passes on and a script may press.
 bool is_game_key(std::string_view name);

@@ -62,9 +62,16 @@ ChainVoices::Start ChainVoices::start(Voicing voicing) {
 
 Mixer::Mixer(int sample_rate) : rate_(sample_rate), limiter_(sample_rate) {}
 
-int Mixer::add_clip(std::vector<float> samples) {
+int Mixer::add_clip(std::vector<std::int16_t> samples) {
     clips_.push_back(std::move(samples));
     return static_cast<int>(clips_.size()) - 1;
+}
+
+void Mixer::set_clip(int clip, std::vector<std::int16_t> samples) {
+    if (clip < 0 || clip >= static_cast<int>(clips_.size())) return;
+    for (Channel& c : channels_)
+        if (c.clip == clip) c.clip = -1;
+    clips_[static_cast<std::size_t>(clip)] = std::move(samples);
 }
 
 bool Mixer::play(int clip, Voicing voicing) {
@@ -92,10 +99,10 @@ void Mixer::render(float* out, int count) {
     std::fill(out, out + count, 0.0f);
     for (Channel& c : channels_) {
         if (c.clip < 0) continue;
-        const std::vector<float>& clip = clips_[static_cast<std::size_t>(c.clip)];
+        const std::vector<std::int16_t>& clip = clips_[static_cast<std::size_t>(c.clip)];
         for (int i = 0; i < count && c.at < clip.size(); ++i, ++c.at) {
             c.gain = std::max(0.0f, c.gain - c.fade);
-            out[i] += clip[c.at] * c.gain;
+            out[i] += clip[c.at] / 32768.0f * c.gain;
         }
         if (c.at >= clip.size() || c.gain <= 0) c.clip = -1;
     }

@@ -80,8 +80,12 @@ public:
     explicit Mixer(int sample_rate);
     int sample_rate() const { return rate_; }
 
-    // Keeps a mono clip at the mixer's rate; returns its number.
-    int add_clip(std::vector<float> samples);
+    // Keeps a mono clip of 16-bit samples at the mixer's rate; returns its number. Clips
+    // are kept as 16-bit samples, as they are made: half the memory of floats.
+    int add_clip(std::vector<std::int16_t> samples);
+    // Gives clip `clip` its samples, for a clip whose number was kept before it was made
+    // (an empty clip plays as silence until then). A channel playing it stops.
+    void set_clip(int clip, std::vector<std::int16_t> samples);
     // Starts clip `clip`, and says whether it did: not for a clip there is none such of,
     // nor at volume 0, nor with every free channel busy.
     bool play(int clip, Voicing voicing);
@@ -100,7 +104,7 @@ private:
         float fade = 0;  // taken from the gain every sample while it fades
     };
     int rate_;
-    std::vector<std::vector<float>> clips_;
+    std::vector<std::vector<std::int16_t>> clips_;
     std::array<Channel, kChannels> channels_{};
     ChainVoices voices_;
     Limiter limiter_;

@@ -40,6 +40,12 @@ void Overlays::draw(Canvas& canvas, const View& view, bool keys_in_use) const {
         }
 }
 
+bool Overlays::takes_text() const {
+    for (auto it = open_.rbegin(); it != open_.rend(); ++it)
+        if (!(*it)->closed() && !(*it)->passive()) return (*it)->takes_text();
+    return false;
+}
+
 nlohmann::json Overlays::describe() const {
     nlohmann::json out = nlohmann::json::array();
     for (const auto& o : open_) {

@@ -31,6 +31,9 @@ public:
     // A notice: drawn over the screen, but it takes no input and the screen goes on
     // under it.
     virtual bool passive() const { return false; }
+    // Whether it reads typed text now (a text field has the focus): the backend raises the
+    // system's keyboard or its text input for it.
+    virtual bool takes_text() const { return false; }
 
     bool closed() const { return closed_; }
     // Takes the overlay away at the end of this frame's overlay step.
@@ -60,6 +63,12 @@ public:
     // The topmost open overlay takes the input.
     void input(const InputEvent& event);
     void draw(Canvas& canvas, const View& view, bool keys_in_use) const;
+    // Whether the topmost overlay that takes input reads typed text now.
+    bool takes_text() const;
+    // Closes every open overlay (the game starting over).
+    void close_all() {
+        for (auto& o : open_) o->close();
+    }
     // Every open overlay, bottom first, as {kind, ...}.
     nlohmann::json describe() const;
 

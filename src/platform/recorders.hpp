@@ -82,6 +82,12 @@ public:
     }
     OnlineAccount* account() override { return store_ ? store_->account() : nullptr; }
     VerifiedGames* verified() override { return store_ ? store_->verified() : nullptr; }
+    void fetch_replay(std::string_view id) override {
+        if (store_) store_->fetch_replay(id);
+    }
+    FetchedReplay fetched_replay(std::string_view id) const override {
+        return store_ ? store_->fetched_replay(id) : GameServices::fetched_replay(id);
+    }
     void on_earned(std::function<void(std::string_view)> hook) override {
         if (store_) store_->on_earned(std::move(hook));
     }

@@ -19,6 +19,7 @@ struct BoardRow {
     long long result = 0;
     std::string day;  // "2026-12-23", the day it was set
     bool mine = false;
+    std::string replay;  // the id of the game's replay on the server; empty: none kept
 };
 // What is known of one board at this moment.
 struct BoardRows {
@@ -26,13 +27,28 @@ struct BoardRows {
     std::vector<BoardRow> top;     // best first, at most 100
     std::vector<BoardRow> around;  // the player's row, marked, with the rows either side
 };
+// A replay kept on the server, as the game fetches it to watch.
+struct FetchedReplay {
+    enum class State { fetching, ready, failed } state = State::failed;
+    std::string replay;  // ready: the replay as a replay file holds it (its base64 text)
+    std::string why;     // failed: why, in plain words
+};
 struct EarnedAchievement {
     std::string id;
     std::string day;  // "2026-12-23", UTC, the day it was first earned
 };
 
+// Where a move to another device stands: a code asked for or entered, on its way, done
+// (the code to show, or the progress brought here) or refused in plain words.
+struct MoveStep {
+    enum class Phase { idle, waiting, done, failed };
+    Phase phase = Phase::idle;
+    std::string code;     // the code this device shows, once made
+    std::string message;  // why it failed, for the player
+};
+
 // The player's account on the game's server, where one is set: whether to play online,
-// and the name the boards show.
+// the name the boards show, and moving the account to another device.
 class OnlineAccount {
 public:
     virtual ~OnlineAccount() = default;
@@ -43,6 +59,25 @@ public:
     // Asks the server for the name; a refusal comes back in plain words.
     virtual void set_name(std::string name) = 0;
     virtual std::string name_refusal() const = 0;
+    // Whether a name asked for waits for the server's answer.
+    virtual bool name_pending() const = 0;
+    // Whether the player has been offered the generated name yet (the first time the
+    // boards open online), and the mark that they have.
+    virtual bool name_offered() const = 0;
+    virtual void set_name_offered() = 0;
+
+    // The game's progress (JSON text) kept on the server, so that it can move.
+    virtual void back_up(std::string progress) = 0;
+    // Asks for a code that moves this account, with the progress as it is now. Once the
+    // code is spent, this device goes on as a new player with its own copy.
+    virtual void ask_move_code(std::string progress) = 0;
+    // Spends a code typed here: this device takes the account it names.
+    virtual void claim_move(std::string code) = 0;
+    virtual MoveStep move_step() const = 0;
+    virtual void forget_move() = 0;  // back to idle
+    // The progress a spent code brought (JSON text, "null" when the account had no
+    // backup), handed over once; the game replaces its own with it.
+    virtual std::optional<std::string> take_moved_progress() = 0;
 };
 
 // A ranked game's ticket from the game's server: the seed the game is dealt from, bound
@@ -96,6 +131,12 @@ public:
     // The boards by their server names: "daily-classic", "classic", "timer".
     virtual BoardRows board_rows(std::string_view /*board*/) const { return {}; }
     virtual std::vector<EarnedAchievement> earned_achievements() const { return {}; }
+    // Starts fetching the replay of this id from the server, in the background (never
+    // holding a frame); fetched_replay says how it goes. A client without a server has none.
+    virtual void fetch_replay(std::string_view /*id*/) {}
+    virtual FetchedReplay fetched_replay(std::string_view /*id*/) const {
+        return {FetchedReplay::State::failed, "", "the game is not online."};
+    }
     // The account online; null without a server.
     virtual OnlineAccount* account() { return nullptr; }
     // Ranked games; null without a server.

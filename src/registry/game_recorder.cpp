@@ -165,6 +165,8 @@ void GameRecorder::input(Runtime& rt, const InputEvent& event) {
     } else if (auto* key = std::get_if<KeyPressed>(&event)) {
         e.kind = ReplayEvent::Kind::key;
         e.key = key->name;
+    } else {
+        return;  // typed text goes to a text field, never to the board
     }
     current_->events.push_back(std::move(e));
 }

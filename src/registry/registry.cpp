@@ -19,6 +19,7 @@
 #include "kit/theme.hpp"
 #include "platform/json_ref.hpp"
 #include "registry/pictures_ahead.hpp"
+#include "registry/replay_check.hpp"
 #include "registry/saved_game.hpp"
 #include "screens/game/game_screen.hpp"
 #include "screens/gameover/game_over_buttons.hpp"
@@ -133,11 +134,15 @@ Game make_game(std::shared_ptr<GameRecorder> recorder) {
     g.screens.emplace(screens::kTutorialDone, build_tutorial_done_screen);
     g.screens.emplace(screens::kHowToPlay, build_how_to_play_screen);
     g.screens.emplace(screens::kStats, build_stats_screen);
+    g.screens.emplace(screens::kWatch, [](Screen& s) {
+        Audio& audio = s.runtime().audio();
+        build_watch_screen(s, [&audio](const Replay& r) { return watch_replay(r, audio); });
+    });
     // Every screen but the game's is played by keys through a focus ring over its buttons;
     // the shop keeps Left and Right for its carousel.
     for (std::string_view kind : {screens::kTitle, screens::kOptions, screens::kTitleOptions, screens::kGameOver,
                                   screens::kShop, screens::kTutorialDone, screens::kSplash, screens::kLogin,
-                                  screens::kInit, screens::kHowToPlay, screens::kStats}) {
+                                  screens::kInit, screens::kHowToPlay, screens::kStats, screens::kWatch}) {
         std::function<void(Screen&)>& build = g.screens.find(kind)->second;
         build = with_focus_ring(std::move(build), kind != screens::kShop);
     }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
 
 #include "registry/registry.hpp"
 #include "registry/game_recorder.hpp"
+#include "kit/corner_buttons.hpp"
 #include "kit/game_state.hpp"
 #include "kit/screen_names.hpp"
 #include "platform/log.hpp"
@@ -78,35 +80,39 @@ void give_stock(GameState& s, const std::array<std::int64_t, 3>& stock, std::int
     s.pu_booster = static_cast<int>(std::clamp<std::int64_t>(stock[2], 0, cap));
 }
 
-// A game that stops running (no frame of its own for this many frames) has left play.
-constexpr int kMostFramesAway = 10;
-
-}  // namespace
-
-ReplayCheck play_replay(Runtime& rt, const Replay& replay, const ReplayCaps& caps, const std::function<void()>& run_frame,
-                        const std::function<std::optional<Replay>()>& finished,
-                        const std::function<std::int64_t()>& game_frames) {
-    ReplayCheck check;
-    check.mode = replay.mode;
-    auto refuse = [&](const char* why) {
-        check.refusal = why;
-        return check;
-    };
-    if (replay.rules != kRulesVersion) return refuse(refusals::kRulesVersion);
-    if (replay.end_frame > caps.max_frames) return refuse(refusals::kOverCaps);
-    if (replay.end_frame <= 0) return refuse(refusals::kNoGameOver);
+// What a replay is refused for before any frame is played, or null.
+const char* refusal_before_play(const Replay& replay, const ReplayCaps& caps) {
+    if (replay.rules != kRulesVersion) return refusals::kRulesVersion;
+    if (replay.end_frame > caps.max_frames) return refusals::kOverCaps;
+    if (replay.end_frame <= 0) return refusals::kNoGameOver;
     if (static_cast<std::int64_t>(replay.events.size()) > caps.max_events_per_frame * replay.end_frame)
-        return refuse(refusals::kOverCaps);
+        return refusals::kOverCaps;
     // Every input is handled in a frame of the game (1 on); a quit and a resume follow
     // the frame they came after.
     std::int64_t previous = 0;
     for (const ReplayEvent& e : replay.events) {
         const std::int64_t first = is_input(e.kind) || e.kind == ReplayEvent::Kind::stock ? 1 : 0;
-        if (e.frame < previous || e.frame < first) return refuse(refusals::kOutOfOrder);
+        if (e.frame < previous || e.frame < first) return refusals::kOutOfOrder;
         previous = e.frame;
     }
-    if (previous > replay.end_frame) return refuse(refusals::kAfterEnd);
+    if (previous > replay.end_frame) return refusals::kAfterEnd;
+    return nullptr;
+}
 
+// A game that stops running (no frame of its own for this many frames) has left play.
+constexpr int kMostFramesAway = 10;
+
+}  // namespace
+
+ReplayPlay::ReplayPlay(Runtime& rt, const Replay& replay, const ReplayCaps& caps, std::function<void()> run_frame,
+                       std::function<std::optional<Replay>()> finished, std::function<std::int64_t()> game_frames)
+    : rt_(rt), replay_(replay), caps_(caps), run_frame_(std::move(run_frame)), finished_(std::move(finished)),
+      game_frames_(std::move(game_frames)) {
+    check_.mode = replay.mode;
+    if (const char* why = refusal_before_play(replay, caps)) {
+        refuse(why);
+        return;
+    }
     GameState& s = state(rt);
     if (rt.game().load_saves) rt.game().load_saves(rt);
     s.tut = 1;
@@ -116,66 +122,86 @@ ReplayCheck play_replay(Runtime& rt, const Replay& replay, const ReplayCaps& cap
     s.new_game = s.resume = 0;
     give_stock(s, replay.stock, caps.max_stock);
     rt.start(screens::kGame);
-
-    const double cpu_start = thread_cpu_seconds();
-    std::size_t next = 0;
-    int away = 0;
-    for (std::int64_t runs = 0;; ++runs) {
-        if (finished()) break;
-        const std::int64_t frame = game_frames();
-        if (frame >= replay.end_frame) return refuse(refusals::kNoGameOver);
-        if ((runs & 255) == 255 && thread_cpu_seconds() - cpu_start > caps.cpu_seconds) return refuse(refusals::kOverCaps);
-        // What followed the frame just run: a quit, and the game continued from its save.
-        for (; next < replay.events.size() && replay.events[next].frame == frame && !is_input(replay.events[next].kind);
-             ++next) {
-            const ReplayEvent& e = replay.events[next];
-            if (e.kind == ReplayEvent::Kind::quit && rt.game().quit) rt.game().quit(rt);
-            if (e.kind == ReplayEvent::Kind::resume) {
-                s.scroll = e.opening;
-                s.resume = 1;
-                give_stock(s, e.stock, caps.max_stock);
-                rt.start(screens::kGame);
-            }
-        }
-        // A game left for the options or the shop comes straight back, handed nothing
-        // meanwhile: what was done there is no part of the game.
-        if (rt.screen().kind() != screens::kGame) {
-            const auto kept = rt.kept_kinds();
-            if (std::find(kept.begin(), kept.end(), screens::kGame) == kept.end()) return refuse(refusals::kNoGameOver);
-            rt.goto_screen(screens::kGame);
-            run_frame();
-            if (++away > kMostFramesAway) return refuse(refusals::kNoGameOver);
-            continue;
-        }
-        // What the next frame is handed; a quit after that frame waits for it to run.
-        for (; next < replay.events.size() && replay.events[next].frame == frame + 1 &&
-               (is_input(replay.events[next].kind) || replay.events[next].kind == ReplayEvent::Kind::stock);
-             ++next) {
-            const ReplayEvent& e = replay.events[next];
-            if (is_input(e.kind)) rt.input(input_of(e));
-            if (e.kind == ReplayEvent::Kind::stock) give_stock(s, e.stock, caps.max_stock);
-        }
-        if (next < replay.events.size() && replay.events[next].frame <= frame) return refuse(refusals::kOutOfOrder);
-        const std::array<int, 3> before = {s.pu_freezer, s.pu_popper, s.pu_booster};
-        run_frame();
-        const std::array<int, 3> after = {state(rt).pu_freezer, state(rt).pu_popper, state(rt).pu_booster};
-        for (int k = 0; k < 3; ++k) check.used[k] += std::max(0, before[k] - after[k]);
-        away = game_frames() == frame ? away + 1 : 0;
-        if (away > kMostFramesAway) return refuse(refusals::kNoGameOver);
-    }
-    const std::optional<Replay> done = finished();
-    if (next < replay.events.size()) return refuse(refusals::kAfterEnd);
-    check.end = done->end;
-    check.frames = done->end_frame;
-    if (done->end_frame != replay.end_frame || !(done->end == replay.end)) return refuse(refusals::kEndDiffers);
-    return check;
+    cpu_start_ = thread_cpu_seconds();
 }
 
-std::optional<Replay> read_replay_file(std::string_view bytes, std::string& why) {
-    std::string_view text = bytes;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.remove_suffix(1);
-    if (bytes.starts_with("SWRP")) return replay_from_bytes(bytes, why);
-    return replay_from_text(text, why);
+bool ReplayPlay::refuse(const char* why) {
+    check_.refusal = why;
+    ended_ = true;
+    return false;
+}
+
+bool ReplayPlay::step() {
+    if (ended_) return false;
+    if (finished_()) {
+        finish();
+        return false;
+    }
+    Runtime& rt = rt_;
+    GameState& s = state(rt);
+    const std::int64_t frame = game_frames_();
+    if (frame >= replay_.end_frame) return refuse(refusals::kNoGameOver);
+    if ((runs_++ & 255) == 255 && thread_cpu_seconds() - cpu_start_ > caps_.cpu_seconds)
+        return refuse(refusals::kOverCaps);
+    // What followed the frame just run: a quit, and the game continued from its save.
+    for (; next_ < replay_.events.size() && replay_.events[next_].frame == frame && !is_input(replay_.events[next_].kind);
+         ++next_) {
+        const ReplayEvent& e = replay_.events[next_];
+        if (e.kind == ReplayEvent::Kind::quit && rt.game().quit) rt.game().quit(rt);
+        if (e.kind == ReplayEvent::Kind::resume) {
+            s.scroll = e.opening;
+            s.resume = 1;
+            give_stock(s, e.stock, caps_.max_stock);
+            rt.start(screens::kGame);
+        }
+    }
+    // A game left for the options or the shop comes straight back, handed nothing
+    // meanwhile: what was done there is no part of the game.
+    if (rt.screen().kind() != screens::kGame) {
+        const auto kept = rt.kept_kinds();
+        if (std::find(kept.begin(), kept.end(), screens::kGame) == kept.end()) return refuse(refusals::kNoGameOver);
+        rt.goto_screen(screens::kGame);
+        run_frame_();
+        if (++away_ > kMostFramesAway) return refuse(refusals::kNoGameOver);
+        return true;
+    }
+    // What the next frame is handed; a quit after that frame waits for it to run.
+    for (; next_ < replay_.events.size() && replay_.events[next_].frame == frame + 1 &&
+           (is_input(replay_.events[next_].kind) || replay_.events[next_].kind == ReplayEvent::Kind::stock);
+         ++next_) {
+        const ReplayEvent& e = replay_.events[next_];
+        if (is_input(e.kind)) rt.input(input_of(e));
+        if (e.kind == ReplayEvent::Kind::stock) give_stock(s, e.stock, caps_.max_stock);
+    }
+    if (next_ < replay_.events.size() && replay_.events[next_].frame <= frame) return refuse(refusals::kOutOfOrder);
+    const std::array<int, 3> before = {s.pu_freezer, s.pu_popper, s.pu_booster};
+    run_frame_();
+    const std::array<int, 3> after = {state(rt).pu_freezer, state(rt).pu_popper, state(rt).pu_booster};
+    for (int k = 0; k < 3; ++k) check_.used[k] += std::max(0, before[k] - after[k]);
+    away_ = game_frames_() == frame ? away_ + 1 : 0;
+    if (away_ > kMostFramesAway) return refuse(refusals::kNoGameOver);
+    return true;
+}
+
+void ReplayPlay::finish() {
+    ended_ = true;
+    const std::optional<Replay> done = finished_();
+    if (next_ < replay_.events.size()) {
+        refuse(refusals::kAfterEnd);
+        return;
+    }
+    check_.end = done->end;
+    check_.frames = done->end_frame;
+    if (done->end_frame != replay_.end_frame || !(done->end == replay_.end)) refuse(refusals::kEndDiffers);
+}
+
+ReplayCheck play_replay(Runtime& rt, const Replay& replay, const ReplayCaps& caps, const std::function<void()>& run_frame,
+                        const std::function<std::optional<Replay>()>& finished,
+                        const std::function<std::int64_t()>& game_frames) {
+    ReplayPlay play(rt, replay, caps, run_frame, finished, game_frames);
+    while (play.step()) {
+    }
+    return play.check();
 }
 
 nlohmann::json replay_end_json(const ReplayCheck& check) {
@@ -199,4 +225,65 @@ ReplayCheck check_replay(const Replay& replay, const ReplayCaps& caps) {
     return play_replay(
         rt, replay, caps, [&] { rt.frame(quiet); }, [&] { return recorder->last_finished(); },
         [&] { return recorder->game_frames(); });
+}
+
+namespace {
+
+// The watched game's sounds, on the player's own audio while they are to be heard.
+struct Heard : Audio {
+    explicit Heard(Audio& player) : out(player) {}
+    Audio& out;
+    bool on = false;
+    void play(std::string_view role) override {
+        if (on) out.play(role);
+    }
+    void set_master_volume(double) override {}  // the player's sound setting holds
+    double master_volume() const override { return out.master_volume(); }
+};
+
+class WatchedRun : public WatchedGame {
+public:
+    WatchedRun(const Replay& replay, Audio& audio)
+        : replay_(replay),
+          heard_(audio),
+          platform_{heard_, &storage_, quiet_, quiet_, quiet_, log_},
+          rt_(platform_, make_game(recorder_), replay.seed),
+          // Watched for as long as the player likes: no CPU cap, only the frames'.
+          play_(rt_, replay_, ReplayCaps{.cpu_seconds = std::numeric_limits<double>::infinity()},
+                [this] { run_frame(); }, [this] { return recorder_->last_finished(); },
+                [this] { return recorder_->game_frames(); }) {}
+
+    void step() override { play_.step(); }
+    bool ended() const override { return play_.ended(); }
+    std::string refusal() const override { return play_.check().refusal; }
+    Replay::End end() const override { return play_.check().end; }
+    std::int64_t game_frame() const override { return recorder_->game_frames(); }
+    const DisplayList& picture() const override { return shown_; }
+    void set_heard(bool heard) override { heard_.on = heard; }
+
+private:
+    void run_frame() {
+        // The frames the game is away (its options opened by the replay's Escape, for one
+        // frame) are not shown; nor is its cog, which nobody watching can press.
+        const bool on_board = rt_.screen().kind() == screens::kGame;
+        rt_.screen().each<OptionsButton>([](OptionsButton& b) { b.visible = false; });
+        rt_.frame(on_board ? static_cast<Canvas&>(shown_) : static_cast<Canvas&>(away_));
+    }
+
+    Replay replay_;
+    Quiet quiet_;
+    Heard heard_;
+    Log log_;
+    MemoryStorage storage_;
+    Platform platform_;
+    std::shared_ptr<GameRecorder> recorder_ = std::make_shared<GameRecorder>();
+    Runtime rt_;
+    DisplayList shown_, away_;
+    ReplayPlay play_;
+};
+
+}  // namespace
+
+std::unique_ptr<WatchedGame> watch_replay(const Replay& replay, Audio& audio) {
+    return std::make_unique<WatchedRun>(replay, audio);
 }

@@ -15,6 +15,7 @@
 #include "build_settings.hpp"
 #include "kit/replay.hpp"
 #include "platform/runtime.hpp"
+#include "screens/watch/watch_screen.hpp"
 
 struct ReplayCaps {
     // Two hours of game frames.
@@ -48,15 +49,44 @@ inline constexpr const char* kOverCaps = "over the caps";
 inline constexpr const char* kEndDiffers = "the replay's end is not the one its inputs play to";
 }  // namespace refusals
 
-// A replay file is the replay's bytes, or their base64 text (as the data folder keeps the
-// last game's); no real replay comes near this size.
-inline constexpr std::size_t kMaxReplayFileBytes = 4 * 1024 * 1024;
-std::optional<Replay> read_replay_file(std::string_view bytes, std::string& why);
 // The end a check reached, as the runner's dump shows it under "replay".
 nlohmann::json replay_end_json(const ReplayCheck& check);
 
 // Plays `replay` on a runtime of its own.
 ReplayCheck check_replay(const Replay& replay, const ReplayCaps& caps = {});
+
+// Plays `replay` on `rt` a frame of the runtime at a time, so that it can be watched as it
+// goes: `rt` is a fresh run of the game (make_game) seeded with the replay's seed, each
+// frame runs through `run_frame`; `finished` says when the game has ended and gives the
+// end it reached, `game_frames` counts the game frames so far. The replay is held by
+// reference and must outlive the play.
+class ReplayPlay {
+public:
+    ReplayPlay(Runtime& rt, const Replay& replay, const ReplayCaps& caps, std::function<void()> run_frame,
+               std::function<std::optional<Replay>()> finished, std::function<std::int64_t()> game_frames);
+    // Runs one frame of the runtime; false once the replay has ended or was refused.
+    bool step();
+    bool ended() const { return ended_; }
+    // How it ended, once it has; the power-ups used so far before then.
+    const ReplayCheck& check() const { return check_; }
+
+private:
+    bool refuse(const char* why);
+    void finish();
+
+    Runtime& rt_;
+    const Replay& replay_;
+    ReplayCaps caps_;
+    std::function<void()> run_frame_;
+    std::function<std::optional<Replay>()> finished_;
+    std::function<std::int64_t()> game_frames_;
+    ReplayCheck check_;
+    bool ended_ = false;
+    std::size_t next_ = 0;  // the first event not yet handed over
+    int away_ = 0;          // frames run in a row without a game frame
+    std::int64_t runs_ = 0;
+    double cpu_start_ = 0;
+};
 
 // Plays `replay` on `rt`, a fresh run of the game (make_game) seeded with the replay's
 // seed, running each frame through `run_frame`; `finished` says when the game has ended
@@ -64,3 +94,8 @@ ReplayCheck check_replay(const Replay& replay, const ReplayCaps& caps = {});
 ReplayCheck play_replay(Runtime& rt, const Replay& replay, const ReplayCaps& caps, const std::function<void()>& run_frame,
                         const std::function<std::optional<Replay>()>& finished,
                         const std::function<std::int64_t()>& game_frames);
+
+// A replay played a frame at a time for the Watch screen, on a run of the game
+// of its own (its saves in memory, nothing shown or sent), whose sounds are played on
+// `audio`: the same play as the check, so that it ends on the same board.
+std::unique_ptr<WatchedGame> watch_replay(const Replay& replay, Audio& audio);

@@ -18,6 +18,9 @@ constexpr std::size_t kDigestBytes = 32;  // a SHA-256
 // Token hashes whose players are known, so that most requests skip the store's lookup
 // (a token never changes its player). Past this many, the cache starts afresh.
 constexpr std::size_t kKnownTokens = 200000;
+// A token's player is asked of the store again after this long, so that a token another
+// instance gave up (an account moved to another device) is refused here soon too.
+constexpr auto kKnownTokenTime = std::chrono::seconds(30);
 
 Response too_many(int seconds) {
     Response r = error_reply(429, "rate_limited", "too many requests; try again in " + std::to_string(seconds) + " s");
@@ -45,7 +48,7 @@ bool key_shaped(std::string_view key) {
 }  // namespace
 
 Api::Api(Store& store, const Settings& settings, Clock clock)
-    : context_{store, std::move(clock), settings}, per_address_(settings.rate_limit), per_token_(settings.rate_limit) {
+    : context_{store, std::move(clock), settings, {}}, per_address_(settings.rate_limit), per_token_(settings.rate_limit) {
     if (!settings.site.empty()) site_ = std::make_unique<Site>(settings.site);
     router_.add({"GET", "/healthz", false, false, kBodyCap,
                  [](Call&) { return json_reply(200, {{"status", "ok"}}); }});
@@ -57,7 +60,12 @@ Api::Api(Store& store, const Settings& settings, Clock clock)
                  }});
     add_player_routes(router_);
     add_board_routes(router_);
+    add_move_routes(router_);
     add_game_routes(router_, context_);
+    context_.token_changed = [this](std::int64_t player) {
+        std::lock_guard lock(tokens_mu_);
+        std::erase_if(known_tokens_, [player](const auto& known) { return known.second.player == player; });
+    };
 }
 
 Response Api::handle(const Request& request) {
@@ -218,10 +226,11 @@ std::optional<Response> Api::authorize(const Request& request, Call& call) {
     if (!iequals_prefix(header, "bearer ") || !token_shaped(header.substr(7)))
         return error_reply(401, "bad_token", "the token is not one this server gave out");
     const std::string hash = sha256(header.substr(7));
+    const auto now = std::chrono::steady_clock::now();
     {
         std::lock_guard lock(tokens_mu_);
-        if (const auto it = known_tokens_.find(hash); it != known_tokens_.end()) {
-            call.player = it->second;
+        if (const auto it = known_tokens_.find(hash); it != known_tokens_.end() && now - it->second.since < kKnownTokenTime) {
+            call.player = it->second.player;
             return std::nullopt;
         }
     }
@@ -231,6 +240,6 @@ std::optional<Response> Api::authorize(const Request& request, Call& call) {
     call.player = found->id;
     std::lock_guard lock(tokens_mu_);
     if (known_tokens_.size() >= kKnownTokens) known_tokens_.clear();
-    known_tokens_.emplace(hash, found->id);
+    known_tokens_.insert_or_assign(hash, KnownToken{found->id, now});
     return std::nullopt;
 }

@@ -44,7 +44,11 @@ private:
     RateLimiter per_address_, per_token_;
     std::unique_ptr<Site> site_;
     std::mutex tokens_mu_;
-    std::unordered_map<std::string, std::int64_t> known_tokens_;  // token hash to player
+    struct KnownToken {
+        std::int64_t player = 0;
+        std::chrono::steady_clock::time_point since;
+    };
+    std::unordered_map<std::string, KnownToken> known_tokens_;  // by the token's hash
     std::mutex log_mu_;
     std::chrono::steady_clock::time_point last_log_{};
     long unlogged_ = 0;
@@ -53,5 +57,7 @@ private:
 // The routes of players, names and achievements; of the boards and their scores.
 void add_player_routes(Router& router);
 void add_board_routes(Router& router);
+// Backups and the codes that move an account to another device (move_routes.cpp).
+void add_move_routes(Router& router);
 // Tickets, verified games, the daily deal and the replays (game_routes.cpp).
 void add_game_routes(Router& router, Context& context);

@@ -13,6 +13,14 @@ std::string code_point(UChar32 c) {
     return text;
 }
 
+// A character a player can see, as it is, in quotes: the words a refusal shows them.
+std::string quoted(UChar32 c) {
+    uint8_t bytes[U8_MAX_LENGTH];
+    int32_t n = 0;
+    U8_APPEND_UNSAFE(bytes, n, c);
+    return "\"" + std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n)) + "\"";
+}
+
 bool is_mark(UChar32 c) {
     const auto type = u_charType(c);
     return type == U_NON_SPACING_MARK || type == U_COMBINING_SPACING_MARK;
@@ -36,7 +44,7 @@ std::string name_fault(std::string_view name) {
         const bool letter = u_isalpha(c) || u_isdigit(c);
         const bool mark = is_mark(c) && previous >= 0 && (u_isalpha(previous) || u_isdigit(previous) || is_mark(previous));
         if (!letter && !mark && c != ' ' && c != '.' && c != '_' && c != '-')
-            return "the name holds " + code_point(c) + ", which is not a letter, a digit, a space, '.', '_' or '-'";
+            return "the name holds " + quoted(c) + ", which is not a letter, a digit, a space, '.', '_' or '-'";
         previous = c;
     }
     if (count == 0 || count > kMaxNameCharacters)

@@ -7,6 +7,7 @@
 #include <pqxx/pqxx>
 
 #include "server/redis_ranks.hpp"
+#include "server/secrets.hpp"
 
 namespace {
 
@@ -34,6 +35,15 @@ const std::vector<std::pair<int, const char*>> kMigrations = {
      "CREATE TABLE spent_tickets (id TEXT PRIMARY KEY, expires BIGINT NOT NULL);"
      "CREATE INDEX spent_tickets_by_expiry ON spent_tickets (expires);"
      "CREATE TABLE server_secret (only_one INTEGER PRIMARY KEY CHECK (only_one = 1), secret BYTEA NOT NULL);"},
+    {3,
+     // Each player's last backup, and the codes that move an account to another device,
+     // kept a day past their expiry once spent, so that a spent code is told from a wrong one.
+     "CREATE TABLE backups (player BIGINT PRIMARY KEY REFERENCES players (id), progress TEXT NOT NULL,"
+     "  saved BIGINT NOT NULL);"
+     "CREATE TABLE move_codes (code_hash BYTEA PRIMARY KEY, player BIGINT NOT NULL REFERENCES players (id),"
+     "  expires BIGINT NOT NULL, spent BIGINT NOT NULL DEFAULT 0);"  // CodeState
+     "CREATE INDEX move_codes_by_player ON move_codes (player);"
+     "CREATE INDEX move_codes_by_expiry ON move_codes (expires);"},
 };
 constexpr long long kMigrationLock = 0x5357'4d49'4752;  // any number, the same in every instance
 
@@ -74,6 +84,16 @@ const std::vector<std::pair<const char*, std::string>> kStatements = {
     {"replay", "SELECT replay FROM games WHERE id = $1"},
     {"keep_secret", "INSERT INTO server_secret (only_one, secret) VALUES (1, $1) ON CONFLICT DO NOTHING"},
     {"secret", "SELECT secret FROM server_secret WHERE only_one = 1"},
+    {"keep_backup",
+     "INSERT INTO backups (player, progress, saved) VALUES ($1, $2, $3)"
+     " ON CONFLICT (player) DO UPDATE SET progress = excluded.progress, saved = excluded.saved"},
+    {"forget_codes", "DELETE FROM move_codes WHERE expires < $1"},
+    {"spend_codes_of", "UPDATE move_codes SET spent = 2 WHERE player = $1 AND spent = 0"},
+    {"keep_code", "INSERT INTO move_codes (code_hash, player, expires) VALUES ($1, $2, $3)"},
+    {"find_code", "SELECT code_hash, player, expires, spent FROM move_codes WHERE code_hash = $1 FOR UPDATE"},
+    {"spend_code", "UPDATE move_codes SET spent = 1 WHERE code_hash = $1"},
+    {"move_token", "UPDATE players SET token_hash = $2 WHERE id = $1 RETURNING name"},
+    {"backup", "SELECT progress FROM backups WHERE player = $1"},
 };
 
 // Bytes as a bytea literal ("\x0a1b..."), and back from bytea's hex output.
@@ -250,6 +270,42 @@ std::string PostgresStore::keep_secret(const std::string& candidate) {
         std::string secret = from_bytea(t.exec_prepared1("secret")[0].as<std::string>());
         t.commit();
         return secret;
+    });
+}
+
+void PostgresStore::keep_backup(std::int64_t player, const std::string& progress, std::int64_t now) {
+    with_connection([&](pqxx::connection& c) { return pqxx::nontransaction(c).exec_prepared("keep_backup", player, progress, now); });
+}
+
+void PostgresStore::keep_move_code(std::int64_t player, const std::string& code_hash, std::int64_t expires,
+                                   std::int64_t now) {
+    with_connection([&](pqxx::connection& c) {
+        pqxx::work t(c);
+        t.exec_prepared("forget_codes", now - kSpentCodeSeconds);
+        t.exec_prepared("spend_codes_of", player);
+        t.exec_prepared("keep_code", bytea(code_hash), player, expires);
+        t.commit();
+        return 0;
+    });
+}
+
+MovedAccount PostgresStore::spend_move_code(const std::string& code_hash, std::int64_t claimer,
+                                            const std::string& new_token_hash, std::int64_t now) {
+    return with_connection([&](pqxx::connection& c) {
+        pqxx::work t(c);
+        MovedAccount moved;
+        const pqxx::result found = t.exec_prepared("find_code", bytea(code_hash));
+        if (found.empty() || !same_secret(from_bytea(found[0][0].as<std::string>()), code_hash)) return moved;
+        moved.player = found[0][1].as<std::int64_t>();
+        moved.outcome = code_outcome(found[0][3].as<std::int64_t>(), found[0][2].as<std::int64_t>(), now, moved.player == claimer);
+        if (moved.outcome != MovedAccount::Outcome::moved) return moved;
+        t.exec_prepared("spend_code", bytea(code_hash));
+        const pqxx::result name = t.exec_prepared("move_token", moved.player, bytea(new_token_hash));
+        if (!name.empty() && !name[0][0].is_null()) moved.name = name[0][0].as<std::string>();
+        const pqxx::result backup = t.exec_prepared("backup", moved.player);
+        if (!backup.empty()) moved.progress = backup[0][0].as<std::string>();
+        t.commit();
+        return moved;
     });
 }
 

@@ -34,6 +34,11 @@ public:
                                         std::int64_t abandoned_before) override;
     void keep_answer(const std::string& key, const KeptAnswer& answer) override;
     void release_key(const std::string& key) override;
+    void keep_backup(std::int64_t player, const std::string& progress, std::int64_t now) override;
+    void keep_move_code(std::int64_t player, const std::string& code_hash, std::int64_t expires,
+                        std::int64_t now) override;
+    MovedAccount spend_move_code(const std::string& code_hash, std::int64_t claimer, const std::string& new_token_hash,
+                                 std::int64_t now) override;
     std::optional<bool> post_game(const GamePost& post) override;
     bool ticket_spent(const std::string& ticket) override;
     std::optional<std::string> replay(std::int64_t id) override;

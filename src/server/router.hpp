@@ -25,6 +25,9 @@ struct Context {
     Store& store;
     Clock clock;
     const Settings& settings;
+    // Tells this instance's token cache that the player's token changed (an account moved
+    // to another device), so that the old one is refused at once.
+    std::function<void(std::int64_t player)> token_changed;
 };
 
 // A request that passed its route's checks.

@@ -35,6 +35,19 @@ std::string new_token() {
     return text;
 }
 
+std::string new_move_code() {
+    std::string code;
+    // A byte past the last whole multiple of the alphabet's size is drawn again, so that
+    // every letter is as likely as every other.
+    constexpr unsigned kFair = 256 / kMoveCodeLetters.size() * kMoveCodeLetters.size();
+    while (code.size() < kMoveCodeLength) {
+        unsigned char byte = 0;
+        random_bytes(&byte, 1);
+        if (byte < kFair) code += kMoveCodeLetters[byte % kMoveCodeLetters.size()];
+    }
+    return code;
+}
+
 std::string sha256(std::string_view bytes) {
     std::string digest(SHA256_DIGEST_LENGTH, '\0');
     SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),

@@ -9,6 +9,13 @@
 
 // A new token: 256 random bits, written in base64url without padding (43 characters).
 std::string new_token();
+// The letters and digits of a code that moves an account: none that reads as another
+// (no 0 or O, 1, I or L).
+inline constexpr std::string_view kMoveCodeLetters = "23456789ABCDEFGHJKMNPQRSTUVWXYZ";
+inline constexpr std::size_t kMoveCodeLength = 10;
+// A new code of kMoveCodeLength letters of kMoveCodeLetters, each drawn evenly from
+// OpenSSL's random bytes.
+std::string new_move_code();
 // The SHA-256 of `bytes`, as 32 raw bytes.
 std::string sha256(std::string_view bytes);
 // Whether a and b hold the same bytes, taking the same time wherever they differ.

@@ -1,6 +1,7 @@
 #include "server/sqlite_store.hpp"
 
 #include "server/rank_index.hpp"
+#include "server/secrets.hpp"
 
 #include <algorithm>
 #include <string_view>
@@ -38,6 +39,15 @@ const std::vector<std::pair<int, const char*>> kMigrations = {
      "CREATE TABLE spent_tickets (id TEXT PRIMARY KEY, expires INTEGER NOT NULL);"
      "CREATE INDEX spent_tickets_by_expiry ON spent_tickets (expires);"
      "CREATE TABLE server_secret (only INTEGER PRIMARY KEY CHECK (only = 1), secret BLOB NOT NULL);"},
+    {3,
+     // Each player's last backup, and the codes that move an account to another device,
+     // kept a day past their expiry once spent, so that a spent code is told from a wrong one.
+     "CREATE TABLE backups (player INTEGER PRIMARY KEY REFERENCES players (id), progress TEXT NOT NULL,"
+     "  saved INTEGER NOT NULL);"
+     "CREATE TABLE move_codes (code_hash BLOB PRIMARY KEY, player INTEGER NOT NULL REFERENCES players (id),"
+     "  expires INTEGER NOT NULL, spent INTEGER NOT NULL DEFAULT 0);"  // CodeState
+     "CREATE INDEX move_codes_by_player ON move_codes (player);"
+     "CREATE INDEX move_codes_by_expiry ON move_codes (expires);"},
 };
 
 [[noreturn]] void fail(sqlite3* db, std::string_view what) {
@@ -343,6 +353,59 @@ std::string SqliteStore::keep_secret(const std::string& candidate) {
     }
     tx.commit();
     return secret;
+}
+
+void SqliteStore::keep_backup(std::int64_t player, const std::string& progress, std::int64_t now) {
+    std::lock_guard writing(write_mu_);
+    Lease c(*pool_);
+    c->prepare("INSERT INTO backups (player, progress, saved) VALUES (?1, ?2, ?3)"
+               " ON CONFLICT (player) DO UPDATE SET progress = excluded.progress, saved = excluded.saved")
+        .bind(1, player)
+        .bind(2, progress)
+        .bind(3, now)
+        .run();
+}
+
+void SqliteStore::keep_move_code(std::int64_t player, const std::string& code_hash, std::int64_t expires,
+                                 std::int64_t now) {
+    std::lock_guard writing(write_mu_);
+    Lease c(*pool_);
+    Connection::Transaction tx(*c);
+    c->prepare("DELETE FROM move_codes WHERE expires < ?1").bind(1, now - kSpentCodeSeconds).run();
+    c->prepare("UPDATE move_codes SET spent = 2 WHERE player = ?1 AND spent = 0").bind(1, player).run();
+    c->prepare("INSERT INTO move_codes (code_hash, player, expires) VALUES (?1, ?2, ?3)")
+        .bind_blob(1, code_hash)
+        .bind(2, player)
+        .bind(3, expires)
+        .run();
+    tx.commit();
+}
+
+MovedAccount SqliteStore::spend_move_code(const std::string& code_hash, std::int64_t claimer,
+                                          const std::string& new_token_hash, std::int64_t now) {
+    std::lock_guard writing(write_mu_);
+    Lease c(*pool_);
+    Connection::Transaction tx(*c);
+    MovedAccount moved;
+    {
+        Statement st = c->prepare("SELECT code_hash, player, expires, spent FROM move_codes WHERE code_hash = ?1");
+        if (!st.bind_blob(1, code_hash).step() || !same_secret(st.text(0), code_hash)) return moved;
+        moved.player = st.integer(1);
+        moved.outcome = code_outcome(st.integer(3), st.integer(2), now, moved.player == claimer);
+    }
+    if (moved.outcome != MovedAccount::Outcome::moved) return moved;
+    c->prepare("UPDATE move_codes SET spent = 1 WHERE code_hash = ?1").bind_blob(1, code_hash).run();
+    c->prepare("UPDATE players SET token_hash = ?2 WHERE id = ?1").bind(1, moved.player).bind_blob(2, new_token_hash).run();
+    {
+        Statement st = c->prepare("SELECT name FROM players WHERE id = ?1");
+        if (st.bind(1, moved.player).step() && !st.null(0)) moved.name = st.text(0);
+    }
+    {
+        Statement st = c->prepare("SELECT progress FROM backups WHERE player = ?1");
+        if (st.bind(1, moved.player).step()) moved.progress = st.text(0);
+    }
+    tx.commit();
+    return moved;
 }
 
 std::vector<StoredRow> SqliteStore::top(const std::string& board, int limit) {

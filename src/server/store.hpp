@@ -52,6 +52,23 @@ struct StoredAchievement {
     std::string first_earned;  // "2027-01-02T09:46:12Z"
 };
 
+// What spending a code that moves an account to another device came to.
+struct MovedAccount {
+    enum class Outcome { moved, unknown, spent, replaced, expired, own };
+    Outcome outcome = Outcome::unknown;
+    std::int64_t player = 0;
+    std::optional<std::string> name;
+    std::string progress;  // the account's last backup, as JSON text ("" when none was taken)
+};
+
+// A spent code is still told from a wrong one for this long past its expiry.
+inline constexpr std::int64_t kSpentCodeSeconds = 24 * 60 * 60;
+// How a kept code stands: good, spent by a claim, or given up for a newer code.
+enum class CodeState : std::int64_t { good = 0, spent = 1, replaced = 2 };
+// What a found code comes to for its claimer: one past its time, spent, replaced or the
+// claimer's own says so; else the account moves.
+MovedAccount::Outcome code_outcome(std::int64_t state, std::int64_t expires, std::int64_t now, bool own);
+
 // An answer kept for an Idempotency-Key. A status of 0 is a request still being answered.
 struct KeptAnswer {
     int status = 0;
@@ -96,6 +113,20 @@ public:
     // Keeps the answer of a claimed key, or gives the key up so that a retry runs afresh.
     virtual void keep_answer(const std::string& key, const KeptAnswer& answer) = 0;
     virtual void release_key(const std::string& key) = 0;
+
+    // Moving to another device. A backup is the player's progress as the game sent it
+    // (JSON text), one a player, each replacing the last.
+    virtual void keep_backup(std::int64_t player, const std::string& progress, std::int64_t now) = 0;
+    // A new code for the player's account, known by its hash and good until `expires`
+    // (seconds since the epoch); the player's earlier codes are spent by it.
+    virtual void keep_move_code(std::int64_t player, const std::string& code_hash, std::int64_t expires,
+                                std::int64_t now) = 0;
+    // Spends the code of this hash for `claimer`, at once: the account it names takes
+    // `new_token_hash` as its only token (the old device's token is known no more), and
+    // its name and last backup come back. A code spent, expired, the claimer's own or
+    // unknown changes nothing and says which.
+    virtual MovedAccount spend_move_code(const std::string& code_hash, std::int64_t claimer,
+                                         const std::string& new_token_hash, std::int64_t now) = 0;
 
     // Verified games. A store that does not keep them refuses with StoreUnavailable.
     //

@@ -19,4 +19,6 @@ void open_services_view(Runtime& rt, ServicesView view, SignInFirst sign_in) {
         services.show_achievements();
     if (!services.keeps_views() || !rt.overlays()) return;
     rt.overlays()->open(view == ServicesView::leaderboards ? make_leaderboards_view(rt) : make_achievements_view(rt));
+    if (view == ServicesView::leaderboards)
+        if (auto offer = make_name_offer(rt)) rt.overlays()->open(std::move(offer));
 }

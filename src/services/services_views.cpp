@@ -11,6 +11,10 @@
 #include "build_settings.hpp"
 #include "core/score_achievements.hpp"
 #include "kit/game_state.hpp"
+#include "kit/save_files.hpp"
+#include "kit/screen_names.hpp"
+#include "kit/text_field.hpp"
+#include "platform/json_text.hpp"
 #include "platform/runtime.hpp"
 #include "platform/services.hpp"
 #include "services/achievements.hpp"
@@ -27,6 +31,8 @@ constexpr Rgb kWhite{255, 255, 255}, kCard{250, 248, 255}, kTabIdle{236, 232, 25
 constexpr double kCardLeft = 32, kCardRight = 608, kHeaderH = 104, kRowH = 48, kCloseH = 76;
 constexpr int kTopShown = 10;    // rows of the top before scrolling
 constexpr double kDragStep = 8;  // a touch that moves less is a tap
+// A row of a board from its right end: its Watch button, the day, the result.
+constexpr double kWatchW = 76, kDayRight = 100, kResultRight = 206;
 
 std::string grouped(long long n) {
     std::string digits = std::to_string(n < 0 ? -n : n), out;
@@ -35,6 +41,30 @@ std::string grouped(long long n) {
         out += digits[i];
     }
     return n < 0 ? "-" + out : out;
+}
+
+// `text` in lines of at most about `most` characters, broken between words: a card is
+// only so wide, and a server's refusal may be long.
+std::vector<std::string> wrapped(const std::string& text, std::size_t most) {
+    std::vector<std::string> lines(1);
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t to = text.find(' ', from);
+        if (to == std::string::npos) to = text.size();
+        const std::string word = text.substr(from, to - from);
+        if (!lines.back().empty() && lines.back().size() + 1 + word.size() > most) lines.emplace_back();
+        lines.back() += (lines.back().empty() ? "" : " ") + word;
+        from = to + 1;
+    }
+    return lines;
+}
+
+// Wrapped lines centred on the card from `y` down, `step` apart.
+void centred_lines(Canvas& c, const std::string& text, double y, double size, Rgb colour, double step = 30) {
+    for (const std::string& line : wrapped(text, static_cast<std::size_t>(1100 / size))) {
+        c.text(line, 320, y, size, colour);
+        y += step;
+    }
 }
 
 bool inside(const Box& b, Vec2 p) { return p.x >= b.left && p.x < b.right && p.y >= b.top && p.y < b.bottom; }
@@ -78,8 +108,8 @@ public:
         c.text(title_, 320, top_ + kHeaderH / 2, 50, kWhite);
         draw_body(c);
         c.rect(close_box_, kGreen);
-        c.text("Close", 320, (close_box_.top + close_box_.bottom) / 2, 36, kWhite);
-        if (keys_in_use()) outline(c, close_box_, 5, kGold);
+        c.text(close_label_, 320, (close_box_.top + close_box_.bottom) / 2, 36, kWhite);
+        if (keys_in_use() && close_focused()) outline(c, close_box_, 5, kGold);
     }
 
 protected:
@@ -87,6 +117,8 @@ protected:
     void describe_close(nlohmann::json& out) const {
         out["close"] = {close_box_.left, close_box_.top, close_box_.right, close_box_.bottom};
     }
+    // Whether the keys are on the Close button (a view with buttons of its own walks them).
+    virtual bool close_focused() const { return true; }
     virtual void key(const std::string&) {}
     virtual void tapped(Vec2) {}
     virtual void draw_body(Canvas& c) const = 0;
@@ -106,6 +138,7 @@ protected:
         close_box_ = {160, bottom_ - kCloseH - 24, 480, bottom_ - 24};
     }
     int scroll_ = 0;
+    std::string close_label_ = "Close";
     mutable double top_ = 60, bottom_ = 1076;
     mutable Box close_box_{160, 976, 480, 1052};
 
@@ -122,11 +155,21 @@ public:
     static constexpr std::array<const char*, 3> kTabs = {"Daily", "Classic", "Timer"};
     static constexpr std::array<const char*, 3> kBoards = {"daily-classic", "classic", "timer"};
 
-    LeaderboardsView(GameServices& services, const GameState& state)
-        : CardView("LEADERBOARDS"), services_(services), state_(state), tab_(state.daily != 0 ? 0 : 1) {
+    LeaderboardsView(Runtime& runtime, GameServices& services, const GameState& state)
+        : CardView("LEADERBOARDS"), runtime_(runtime), services_(services), state_(state), tab_(state.daily != 0 ? 0 : 1) {
         read();
     }
     std::string_view kind() const override { return "LeaderboardsView"; }
+
+    void input(const InputEvent& e) override {
+        // Up and Down walk the rows that offer Watch (the list scrolls past the last one
+        // shown); Return or Space then watches the focused row's game.
+        if (const auto* k = std::get_if<KeyPressed>(&e)) {
+            if ((k->name == "Up" || k->name == "Down") && walk_watch(k->name == "Down" ? 1 : -1)) return;
+            if ((k->name == "Return" || k->name == "Space") && !watch_focus_.empty()) return watch(watch_focus_);
+        }
+        CardView::input(e);
+    }
 
     void frame() override {
         // The rows come from the server a moment after the view opens.
@@ -137,12 +180,19 @@ public:
         out["online"] = rows_.online;
         out["scroll"] = scroll_;
         nlohmann::json list = nlohmann::json::array();
-        for (const Line& l : lines()) {
+        const std::vector<Line> shown = lines();
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const Line& l = shown[i];
             if (!l.row) continue;
             list.push_back({{"rank", l.row->rank}, {"name", l.row->name}, {"result", l.row->result},
                             {"day", l.row->day}, {"mine", l.row->mine}});
+            if (!l.row->replay.empty()) {
+                const Box b = watch_box(i);
+                list.back()["watch"] = {b.left, b.top, b.right, b.bottom};
+            }
         }
         out["rows"] = list;
+        out["watch_focus"] = watch_focus_;
         if (!rows_.online) out["line"] = kOfflineLine;
         describe_close(out);
     }
@@ -156,6 +206,9 @@ protected:
     void tapped(Vec2 at) override {
         for (int t = 0; t < 3; ++t)
             if (inside(tab_box(t), at)) pick(t);
+        const std::vector<Line> shown = lines();
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            if (shown[i].row && !shown[i].row->replay.empty() && inside(watch_box(i), at)) return watch(shown[i].row->replay);
     }
     int row_count() const override { return static_cast<int>(lines_all().size()); }
     double list_top() const override { return top_ + kHeaderH + 112; }
@@ -173,7 +226,8 @@ protected:
         }
         const std::vector<Line> shown = lines();
         if (shown.empty()) c.text(rows_.online ? "No results yet" : "No best yet", 320, y + kRowH / 2, 30, kDim);
-        for (const Line& l : shown) {
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const Line& l = shown[i];
             const double mid = y + kRowH / 2;
             if (!l.row) {
                 c.text("...", 320, mid, 30, kDim);
@@ -183,12 +237,19 @@ protected:
                 c.text(r.rank > 0 ? std::to_string(r.rank) : "-", kCardLeft + 24, mid, 28, kIndigo, 1, Align::Left);
                 c.text(r.name.empty() ? (r.mine ? "You" : "Player") : r.name, kCardLeft + 100, mid, 28, kInk, 1,
                        Align::Left);
-                c.text(grouped(r.result), kCardRight - 150, mid, 28, kInk, 1, Align::Right);
-                c.text(r.day, kCardRight - 20, mid, 18, kDim, 1, Align::Right);
+                c.text(grouped(r.result), kCardRight - kResultRight, mid, 28, kInk, 1, Align::Right);
+                c.text(r.day, kCardRight - kDayRight, mid, 18, kDim, 1, Align::Right);
+                if (!r.replay.empty()) {
+                    const Box b = watch_box(i);
+                    c.rect(b, kIndigo);
+                    c.text("Watch", (b.left + b.right) / 2, mid, 19, kWhite);
+                    if (keys_in_use() && r.replay == watch_focus_) outline(c, b, 4, kGold);
+                }
             }
             y += kRowH;
         }
     }
+    bool close_focused() const override { return watch_focus_.empty(); }
 
 private:
     // A row of the list, or the gap between the top and the player's rows.
@@ -203,7 +264,41 @@ private:
         if (t == tab_) return;
         tab_ = t;
         scroll_ = 0;
+        watch_focus_.clear();
         read();
+    }
+    // The Watch button of the `at`-th line shown.
+    Box watch_box(std::size_t at) const {
+        const double y = list_top() + kRowH * static_cast<double>(at) + (rows_.online ? 0 : kRowH);
+        return {kCardRight - kWatchW - 12, y + 7, kCardRight - 12, y + kRowH - 7};
+    }
+    // Moves the keys' focus to the next row that offers Watch in `dir`, scrolling on
+    // when none is left in view; false when there is none (the list just scrolls).
+    bool walk_watch(int dir) {
+        for (int tries = 0; tries < 2; ++tries) {
+            const std::vector<Line> shown = lines();
+            const int n = static_cast<int>(shown.size());
+            int at = -1;
+            for (int i = 0; i < n; ++i)
+                if (shown[i].row && shown[i].row->replay == watch_focus_ && !watch_focus_.empty()) at = i;
+            for (int i = at < 0 ? (dir > 0 ? 0 : n - 1) : at + dir; i >= 0 && i < n; i += dir)
+                if (shown[i].row && !shown[i].row->replay.empty()) {
+                    watch_focus_ = shown[i].row->replay;
+                    return true;
+                }
+            if (tries == 0) scroll_by(dir);
+        }
+        return !watch_focus_.empty();
+    }
+    // Opens the Watch screen on a row's game, fetched there from the server; its way back
+    // leads to the screen under this view, kept as it stands.
+    void watch(const std::string& replay_id) {
+        GameState& s = state(runtime_);
+        s.watch_replay.clear();
+        s.watch_id = replay_id;
+        s.watch_back = runtime_.screen().kind();
+        runtime_.goto_screen(screens::kWatch, true);
+        close();
     }
     void read() {
         rows_ = services_.board_rows(kBoards[tab_]);
@@ -244,11 +339,13 @@ private:
         return {all.begin() + from, all.begin() + to};
     }
 
+    Runtime& runtime_;
     GameServices& services_;
     const GameState& state_;
     BoardRows rows_;
     int tab_;  // Classic first, or Daily after a daily game
     int frames_ = 0;
+    std::string watch_focus_;  // the replay of the row the keys are on; empty: the Close button
 };
 
 // Each of the twelve achievements, with the day it was earned or how far the player is.
@@ -287,16 +384,340 @@ private:
     std::vector<Row> rows_;
 };
 
-// The account online: Play online, and the name with a new one to pick.
+// A button drawn on a card: a filled box with its label, ringed when the keys are on it.
+void card_button(Canvas& c, const Box& b, std::string_view label, Rgb fill, bool ringed) {
+    c.rect(b, fill);
+    c.text(label, (b.left + b.right) / 2, (b.top + b.bottom) / 2, 28, kWhite);
+    if (ringed) outline(c, b, 5, kGold);
+}
+
+// The name on the boards, typed: the server's rules shown under the field before any
+// refusal, and a refusal in the server's words. The first time the boards open online it
+// offers the generated name, to keep or type over.
+class NameView : public CardView {
+public:
+    static constexpr std::size_t kMostCharacters = 16;  // the server's cap
+
+    NameView(OnlineAccount& account, bool first_offer)
+        : CardView("YOUR NAME"), account_(account), field_(kMostCharacters, account.name()), first_(first_offer),
+          offered_(account.name()) {
+        close_label_ = "Cancel";
+    }
+    std::string_view kind() const override { return "NameView"; }
+    bool takes_text() const override { return !waiting_; }
+    bool close_focused() const override { return false; }
+
+    void frame() override {
+        field_.frame();
+        // The answer has come: taken, the view closes; refused, the player types again.
+        if (waiting_ && !account_.name_pending()) {
+            waiting_ = false;
+            if (account_.name_refusal().empty()) close();
+        }
+    }
+    void input(const InputEvent& e) override {
+        if (const auto* r = std::get_if<TouchEnded>(&e)) {
+            if (inside(ok_box(), r->position)) confirm();
+            else if (inside(close_box_, r->position)) cancel();
+            return;
+        }
+        if (waiting_) {
+            if (closing_key(e)) cancel();
+            return;
+        }
+        switch (field_.input(e)) {
+            case TextField::Outcome::confirmed: confirm(); break;
+            case TextField::Outcome::cancelled: cancel(); break;
+            case TextField::Outcome::typing: local_refusal_.clear(); break;
+        }
+    }
+    void describe(nlohmann::json& out) const override {
+        out["text"] = field_.text();
+        out["rules"] = kNameRules;
+        out["refusal"] = refusal();
+        out["waiting"] = waiting_;
+        out["ok"] = {ok_box().left, ok_box().top, ok_box().right, ok_box().bottom};
+        describe_close(out);
+    }
+
+protected:
+    int row_count() const override { return 0; }
+    void draw_body(Canvas& c) const override {
+        const double y0 = list_top();
+        c.text(first_ ? "This is your name on the boards." : "Your name on the boards", 320, y0 + 30, 28, kInk);
+        if (first_) c.text("Keep it, or type a name of your own.", 320, y0 + 70, 26, kDim);
+        field_.draw(c, field_box());
+        c.text(std::string("Names: ") + kNameRules, 320, field_box().bottom + 36, 22, kDim);
+        if (waiting_) c.text("Sending...", 320, field_box().bottom + 90, 26, kDim);
+        else if (!refusal().empty()) centred_lines(c, refusal(), field_box().bottom + 84, 24, kCoral);
+        card_button(c, ok_box(), first_ && field_.text() == offered_ ? "Keep" : "OK", kIndigo, keys_in_use());
+    }
+
+private:
+    Box field_box() const { return {kCardLeft + 40, list_top() + 110, kCardRight - 40, list_top() + 190}; }
+    Box ok_box() const { return {200, field_box().bottom + 170, 440, field_box().bottom + 240}; }
+    std::string refusal() const { return local_refusal_.empty() ? account_.name_refusal() : local_refusal_; }
+    void confirm() {
+        if (waiting_) return;
+        const std::string& name = field_.text();
+        if (name.find_first_not_of(' ') == std::string::npos) {
+            local_refusal_ = "A name needs at least one letter or digit.";
+            return;
+        }
+        account_.set_name_offered();
+        if (name == account_.name() && account_.name_refusal().empty()) {
+            close();
+            return;
+        }
+        account_.set_name(name);
+        waiting_ = true;
+    }
+    void cancel() {
+        // Offered the name, the player keeps it by going back as well.
+        if (first_) account_.set_name_offered();
+        close();
+    }
+
+    OnlineAccount& account_;
+    TextField field_;
+    bool first_;
+    std::string offered_;
+    bool waiting_ = false;
+    std::string local_refusal_;
+};
+
+// Moving to another device. "Show a code" takes this device's progress to another: the
+// server keeps it and gives a one-time code, good for an hour. "Enter a code" brings
+// another device's progress here, once the player confirms that it replaces what is here.
+class MoveView : public CardView {
+public:
+    MoveView(Runtime& runtime, OnlineAccount& account)
+        : CardView("MOVE PROGRESS"), runtime_(runtime), account_(account), field_(kCodeCharacters) {
+        account_.forget_move();
+    }
+    std::string_view kind() const override { return "MoveView"; }
+    bool takes_text() const override { return step_ == Step::typing; }
+    bool close_focused() const override { return focus_ == button_count(); }
+
+    void frame() override {
+        field_.frame();
+        if (step_ != Step::claiming) return;
+        const MoveStep m = account_.move_step();
+        if (m.phase == MoveStep::Phase::failed) {
+            message_ = m.message;
+            step_ = Step::typing;
+        } else if (const std::optional<std::string> progress = account_.take_moved_progress()) {
+            replace(*progress);
+        }
+    }
+    void input(const InputEvent& e) override {
+        if (step_ == Step::claiming) return;  // the account is on its way: nothing to do but wait
+        if (const auto* r = std::get_if<TouchEnded>(&e)) {
+            for (int b = 0; b < button_count(); ++b)
+                if (inside(button_box(b), r->position)) return press(b);
+            if (inside(close_box_, r->position)) back();
+            return;
+        }
+        if (step_ == Step::typing) {
+            // Codes are in capitals, however they are typed.
+            InputEvent typed = e;
+            if (auto* t = std::get_if<TextTyped>(&typed))
+                for (char& ch : t->text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            switch (field_.input(typed)) {
+                case TextField::Outcome::confirmed: return press(0);
+                case TextField::Outcome::cancelled: return back();
+                case TextField::Outcome::typing: return;
+            }
+        }
+        const auto* k = std::get_if<KeyPressed>(&e);
+        if (!k) return;
+        // The keys walk the step's buttons and the way back.
+        const int n = button_count() + 1;
+        if (k->name == "Down" || k->name == "Tab") focus_ = (focus_ + 1) % n;
+        else if (k->name == "Up" || k->name == "Shift+Tab") focus_ = (focus_ + n - 1) % n;
+        else if (k->name == "Escape" || k->name == "Start") back();
+        else if (k->name == "Return" || k->name == "Space") focus_ < button_count() ? press(focus_) : back();
+    }
+    void describe(nlohmann::json& out) const override {
+        static constexpr const char* kSteps[] = {"menu", "code", "typing", "confirming", "claiming", "moved"};
+        out["step"] = kSteps[static_cast<int>(step_)];
+        out["code"] = account_.move_step().code;
+        out["text"] = field_.text();
+        out["message"] = shown_message();
+        nlohmann::json buttons = nlohmann::json::array();
+        for (int b = 0; b < button_count(); ++b)
+            buttons.push_back({{"label", button_label(b)},
+                               {"box", {button_box(b).left, button_box(b).top, button_box(b).right, button_box(b).bottom}}});
+        out["buttons"] = buttons;
+        describe_close(out);
+    }
+
+protected:
+    int row_count() const override { return 0; }
+    void draw_body(Canvas& c) const override {
+        const double y0 = list_top();
+        auto line = [&](const std::string& text, double dy, double size = 26, Rgb colour = kInk) {
+            c.text(text, 320, y0 + dy, size, colour);
+        };
+        switch (step_) {
+            case Step::menu:
+                line("Take your progress to another device,", 30);
+                line("or bring it here from one.", 70);
+                break;
+            case Step::code: {
+                const MoveStep m = account_.move_step();
+                if (m.phase == MoveStep::Phase::done) {
+                    line("Enter this code on your other device:", 30);
+                    c.rect({kCardLeft + 40, y0 + 70, kCardRight - 40, y0 + 170}, kGoldLight);
+                    line(spaced(m.code), 120, 56, kIndigo);
+                    line("It works once, for an hour: Options, ONLINE,", 210, 22, kDim);
+                    line("Move my progress, Enter a code.", 240, 22, kDim);
+                    line("This device keeps its own copy, as a new player.", 290, 22, kDim);
+                } else if (m.phase == MoveStep::Phase::waiting) {
+                    line("Asking the server for a code...", 60, 26, kDim);
+                }
+                break;
+            }
+            case Step::typing:
+                line("The code from your other device:", 30);
+                field_.draw(c, field_box());
+                line("10 letters and digits", 200, 22, kDim);
+                break;
+            case Step::confirming:
+                line("Replace the progress on this device?", 30, 28);
+                line("Its coins, looks, power-ups, bests and tutorial", 80, 22, kDim);
+                line("are replaced by your other device's.", 110, 22, kDim);
+                break;
+            case Step::claiming:
+                line("Moving your progress...", 60, 26, kDim);
+                break;
+            case Step::moved:
+                line(moved_ ? "Your progress is here." : "Nothing here was changed.", 40, 30);
+                line(summary_, 90, 24, kDim);
+                break;
+        }
+        if (!shown_message().empty()) centred_lines(c, shown_message(), y0 + (step_ == Step::moved ? 140 : 240), 22, kCoral, 28);
+        for (int b = 0; b < button_count(); ++b)
+            card_button(c, button_box(b), button_label(b), b == 0 && step_ == Step::confirming ? kCoral : kIndigo,
+                        keys_in_use() && focus_ == b);
+        if (keys_in_use() && focus_ == button_count()) outline(c, close_box_, 5, kGold);
+    }
+
+private:
+    static constexpr std::size_t kCodeCharacters = 12;  // ten, and room for a space or a dash
+    enum class Step { menu, code, typing, confirming, claiming, moved };
+
+    int button_count() const {
+        return step_ == Step::menu ? 2 : step_ == Step::typing || step_ == Step::confirming ? 1 : 0;
+    }
+    std::string button_label(int b) const {
+        if (step_ == Step::menu) return b == 0 ? "Show a code" : "Enter a code";
+        return step_ == Step::typing ? "OK" : "Replace";
+    }
+    Box button_box(int b) const {
+        const double top = list_top() + (step_ == Step::menu ? 130 + 100.0 * b : 300);
+        return {150, top, 490, top + 72};
+    }
+    Box field_box() const { return {kCardLeft + 60, list_top() + 80, kCardRight - 60, list_top() + 160}; }
+    std::string shown_message() const {
+        if (step_ == Step::code && account_.move_step().phase == MoveStep::Phase::failed) return account_.move_step().message;
+        return message_;
+    }
+    static std::string spaced(const std::string& code) {
+        return code.size() == 10 ? code.substr(0, 5) + " " + code.substr(5) : code;
+    }
+    void go(Step s) {
+        step_ = s;
+        focus_ = 0;
+        close_label_ = s == Step::typing || s == Step::confirming ? "Back" : "Close";
+    }
+    void press(int b) {
+        switch (step_) {
+            case Step::menu:
+                message_.clear();
+                if (b == 0) {
+                    go(Step::code);
+                    account_.ask_move_code(progress_backup(state(runtime_)).dump());
+                } else {
+                    field_.set_text("");
+                    go(Step::typing);
+                }
+                break;
+            case Step::typing: {
+                std::string code;
+                for (const char ch : field_.text())
+                    if (ch != ' ' && ch != '-') code += ch;
+                if (code.size() != 10) {
+                    message_ = "A code is 10 letters and digits.";
+                    return;
+                }
+                message_.clear();
+                go(Step::confirming);
+                break;
+            }
+            case Step::confirming:
+                go(Step::claiming);
+                account_.claim_move(field_.text());
+                break;
+            default:
+                break;
+        }
+    }
+    void back() {
+        if (step_ == Step::moved && moved_) {
+            // The game starts over on the progress that came, as a start-up loads it.
+            if (Overlays* all = runtime_.overlays()) all->close_all();
+            runtime_.restart_game();
+            return;
+        }
+        if (step_ == Step::typing || step_ == Step::confirming || (step_ == Step::code && account_.move_step().phase != MoveStep::Phase::done)) {
+            message_.clear();
+            account_.forget_move();
+            go(Step::menu);
+            return;
+        }
+        close();
+    }
+    void replace(const std::string& progress) {
+        go(Step::moved);
+        close_label_ = "Play";
+        std::string why;
+        const std::optional<nlohmann::json> backup = parse_json(progress, why);
+        if (!backup || backup->is_null()) {
+            moved_ = true;
+            message_ = "Your other device had no backup yet: your progress here stays.";
+        } else if (replace_progress(runtime_.storage(), *backup)) {
+            moved_ = true;
+            SaveFiles(runtime_.storage()).load(state(runtime_));  // the record follows its files at once
+            const auto number = [&](const char* key) { return grouped(backup->value(key, 0LL)); };
+            summary_ = number("stars") + " coins, classic best " + number("bestscore") + ", timer best " +
+                       number("bestscore2");
+        } else {
+            close_label_ = "Close";
+            message_ = "Your progress could not be saved on this device.";
+        }
+    }
+
+    Runtime& runtime_;
+    OnlineAccount& account_;
+    TextField field_;
+    Step step_ = Step::menu;
+    int focus_ = 0;
+    bool moved_ = false;
+    std::string message_, summary_;
+};
+
+// The account online: Play online, the name on the boards, and moving to another device.
 class OnlineView : public CardView {
 public:
-    explicit OnlineView(OnlineAccount& account) : CardView("ONLINE"), account_(account) {}
+    OnlineView(Runtime& runtime, OnlineAccount& account) : CardView("ONLINE"), runtime_(runtime), account_(account) {}
     std::string_view kind() const override { return "OnlineView"; }
+    bool close_focused() const override { return focus_ == 3; }
     void input(const InputEvent& e) override {
-        // The keys walk the three buttons: Play online, New name, Close.
+        // The keys walk the four buttons: Play online, Change, Move my progress, Close.
         if (const auto* k = std::get_if<KeyPressed>(&e)) {
-            if (k->name == "Down" || k->name == "Tab") focus_ = (focus_ + 1) % 3;
-            else if (k->name == "Up" || k->name == "Shift+Tab") focus_ = (focus_ + 2) % 3;
+            if (k->name == "Down" || k->name == "Tab") focus_ = (focus_ + 1) % 4;
+            else if (k->name == "Up" || k->name == "Shift+Tab") focus_ = (focus_ + 3) % 4;
             else if (k->name == "Escape" || k->name == "Start") close();
             else if (k->name == "Return" || k->name == "Space") press(focus_);
             return;
@@ -304,6 +725,7 @@ public:
         if (const auto* r = std::get_if<TouchEnded>(&e)) {
             if (inside(toggle_box(), r->position)) press(0);
             else if (inside(name_box(), r->position)) press(1);
+            else if (inside(move_box(), r->position)) press(2);
             else if (inside(close_box_, r->position)) close();
         }
     }
@@ -312,6 +734,8 @@ public:
         out["name"] = account_.name();
         out["rules"] = kNameRules;
         out["refusal"] = account_.name_refusal();
+        out["change"] = {name_box().left, name_box().top, name_box().right, name_box().bottom};
+        out["move"] = {move_box().left, move_box().top, move_box().right, move_box().bottom};
         describe_close(out);
     }
 
@@ -326,32 +750,30 @@ protected:
         c.text("Your name on the boards", kCardLeft + 32, y0 + 140, 26, kDim, 1, Align::Left);
         c.text(account_.name().empty() ? "-" : account_.name(), kCardLeft + 32, y0 + 190, 34, kInk, 1, Align::Left);
         c.rect(name_box(), kIndigo);
-        c.text("New name", (name_box().left + name_box().right) / 2, (name_box().top + name_box().bottom) / 2, 26, kWhite);
+        c.text("Change", (name_box().left + name_box().right) / 2, (name_box().top + name_box().bottom) / 2, 26, kWhite);
         c.text(std::string("Names: ") + kNameRules, 320, y0 + 260, 22, kDim);
-        if (!account_.name_refusal().empty()) c.text(account_.name_refusal(), 320, y0 + 300, 24, kCoral);
+        if (!account_.name_refusal().empty()) centred_lines(c, account_.name_refusal(), y0 + 296, 22, kCoral, 28);
+        card_button(c, move_box(), "Move my progress", kIndigo, false);
         if (keys_in_use()) {
-            const Box boxes[] = {toggle_box(), name_box(), close_box_};
-            outline(c, boxes[focus_], 5, kGold);
+            const Box boxes[] = {toggle_box(), name_box(), move_box()};
+            if (focus_ < 3) outline(c, boxes[focus_], 5, kGold);
         }
     }
 
 private:
     Box toggle_box() const { return {kCardRight - 180, list_top() + 8, kCardRight - 32, list_top() + 72}; }
     Box name_box() const { return {kCardRight - 220, list_top() + 160, kCardRight - 32, list_top() + 220}; }
+    Box move_box() const { return {150, list_top() + 360, 490, list_top() + 432}; }
     void press(int what) {
+        Overlays* overlays = runtime_.overlays();
         if (what == 0) account_.set_plays_online(!account_.plays_online());
-        if (what == 1) account_.set_name("Player " + std::to_string(1000 + (++picks_ * 7919 + seed()) % 9000));
-        if (what == 2) close();
+        if (what == 1 && overlays) overlays->open(std::make_unique<NameView>(account_, false));
+        if (what == 2 && overlays) overlays->open(std::make_unique<MoveView>(runtime_, account_));
+        if (what == 3) close();
     }
-    // A different suggestion each press, spread over the numbers.
-    int seed() const {
-        int h = 0;
-        for (char ch : account_.name()) h = h * 31 + static_cast<unsigned char>(ch);
-        return (h & 0x7fffffff) % 9000;
-    }
+    Runtime& runtime_;
     OnlineAccount& account_;
     int focus_ = 0;
-    int picks_ = 0;
 };
 
 // What the player holds of a collection, and how much there is.
@@ -392,7 +814,7 @@ private:
 }  // namespace
 
 std::unique_ptr<Overlay> make_leaderboards_view(Runtime& runtime) {
-    return std::make_unique<LeaderboardsView>(runtime.game_services(), state(runtime));
+    return std::make_unique<LeaderboardsView>(runtime, runtime.game_services(), state(runtime));
 }
 
 std::unique_ptr<Overlay> make_achievements_view(Runtime& runtime) {
@@ -419,7 +841,13 @@ std::unique_ptr<Overlay> make_achievements_view(Runtime& runtime) {
 
 std::unique_ptr<Overlay> make_online_view(Runtime& runtime) {
     OnlineAccount* account = runtime.game_services().account();
-    return account ? std::make_unique<OnlineView>(*account) : nullptr;
+    return account ? std::make_unique<OnlineView>(runtime, *account) : nullptr;
+}
+
+std::unique_ptr<Overlay> make_name_offer(Runtime& runtime) {
+    OnlineAccount* account = runtime.game_services().account();
+    if (!account || !account->plays_online() || account->name_offered() || account->name().empty()) return nullptr;
+    return std::make_unique<NameView>(*account, true);
 }
 
 std::unique_ptr<Overlay> make_earned_notice(std::string_view achievement_id) {

@@ -16,6 +16,9 @@ std::unique_ptr<Overlay> make_leaderboards_view(Runtime& runtime);
 std::unique_ptr<Overlay> make_achievements_view(Runtime& runtime);
 // Play online on or off, and the name on the boards; only where a server is set.
 std::unique_ptr<Overlay> make_online_view(Runtime& runtime);
+// The first time the boards open online: the generated name offered, to keep or type
+// over. Null once offered, or without an account online.
+std::unique_ptr<Overlay> make_name_offer(Runtime& runtime);
 // Two seconds at the foot of the screen, clear of the board's top row.
 std::unique_ptr<Overlay> make_earned_notice(std::string_view achievement_id);
 // The same notice as a daily game played again opens: it is practice, not ranked.

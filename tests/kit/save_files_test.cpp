@@ -8,7 +8,10 @@
 #include <random>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/file_storage.hpp"
+#include "platform/memory_storage.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -412,6 +415,83 @@ TEST_F(SaveFilesTest, EachRewriteThatLosesSomethingKeepsACopyOfItsOwn) {
     EXPECT_EQ(doc("tallyscore.ini.bak.1").get_string("stars", "ammount", "?"), encode_number(state.stars));
     ASSERT_TRUE(saves_.write_stars(state));
     EXPECT_FALSE(fs::exists(folder_ / "tallyscore.ini.bak.2")) << "nothing unreadable is left to keep";
+}
+
+// Progress moved from another device: its coins, bests, tutorial, looks and power-ups
+// replace this device's, whose sound and stats stay; the files it replaces are kept aside.
+TEST_F(SaveFilesTest, AMovedBackupReplacesTheProgressAndKeepsTheDevicesOwnKeys) {
+    const std::string unlocks = "[u]\nb3=MQ==\nbiu=3\npub=NQ==\n";
+    const std::string progress = "[mute]\noff=0\n[stars]\nammount=Mg==\n[stats]\nmerges=Nzc=\n";
+    put(kUnlockFile, unlocks);
+    put(kProgressFile, progress);
+    GameState other;
+    other.stars = 42;
+    other.bestscore = 123;
+    other.bestscore2 = 9999;
+    other.tut = 1;
+    other.chips_in_use = 4;
+    other.u_c[4] = other.u_bg[2] = 1;
+    other.pu_freezer = 7;
+    // Carried as the server keeps it: JSON text and back.
+    const nlohmann::json backup = nlohmann::json::parse(progress_backup(other).dump());
+    ASSERT_TRUE(replace_progress(storage_, backup));
+
+    const GameState s = load();
+    EXPECT_EQ(std::tie(s.stars, s.bestscore, s.bestscore2), std::make_tuple(std::int64_t{42}, std::int64_t{123}, std::int64_t{9999}));
+    EXPECT_EQ(s.tut, 1);
+    EXPECT_EQ(std::tie(s.board_in_use, s.chips_in_use, s.u_b[3], s.u_c[4], s.u_bg[2]), std::make_tuple(0, 4, 0, 1, 1));
+    EXPECT_EQ(std::tie(s.pu_freezer, s.pu_booster), std::make_tuple(7, 0));
+    EXPECT_EQ(s.sound, 0);
+    EXPECT_EQ(doc(kProgressFile).get_string("stats", "merges", "?"), "Nzc=");
+    EXPECT_EQ(contents("cu.ini.bak"), unlocks);
+    EXPECT_EQ(contents("tallyscore.ini.bak"), progress);
+}
+
+// A storage whose writes of one file fail, as a full disk would fail them.
+class RefusingStorage : public MemoryStorage {
+public:
+    std::string refused;
+    bool write(const std::string& name, const IniDoc& doc) override {
+        return name != refused && MemoryStorage::write(name, doc);
+    }
+};
+
+TEST(MovedProgress, ABackupThatIsNotOneOrASaveThatFailsChangesNothing) {
+    const std::string unlocks = "[u]\nc2=MQ==\nciu=2\n", progress = "[stars]\nammount=MTA=\n";
+    const nlohmann::json good = progress_backup(GameState{});
+    auto with = [&](const char* key, nlohmann::json value) {
+        nlohmann::json b = good;
+        if (value.is_discarded()) b.erase(key);
+        else b[key] = std::move(value);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        nlohmann::json backup;
+        std::string refused;  // the file whose write fails
+    };
+    for (const Case& c : std::vector<Case>{
+             {"not an object", nlohmann::json::array({1}), ""},
+             {"another version", with("version", 2), ""},
+             {"coins as text", with("stars", "42"), ""},
+             {"coins below zero", with("stars", -1), ""},
+             {"coins past the most", with("stars", kMaxCount + 1), ""},
+             {"a flag of 2", with("b3", 2), ""},
+             {"a chip set that is none", with("ciu", 10), ""},
+             {"a fraction", with("bestscore", 1.5), ""},
+             {"a best missing", with("bestscore2", nlohmann::json(nlohmann::json::value_t::discarded)), ""},
+             {"the tutorial half done", with("tut", 0.5), ""},
+             {"the first file cannot be written", good, kUnlockFile},
+             {"the second file cannot be written", good, kProgressFile},
+         }) {
+        RefusingStorage storage;
+        storage.write_text(kUnlockFile, unlocks);
+        storage.write_text(kProgressFile, progress);
+        storage.refused = c.refused;
+        EXPECT_FALSE(replace_progress(storage, c.backup)) << c.what;
+        EXPECT_EQ(storage.read_text(kUnlockFile), unlocks) << c.what;
+        EXPECT_EQ(storage.read_text(kProgressFile), progress) << c.what;
+    }
 }
 
 }  // namespace

@@ -54,10 +54,14 @@ TEST(Limiter, AQuietBusPassesUnchangedOnlyLater) {
     EXPECT_EQ(limiter.figures().least_gain, 1);
 }
 
+// A clip's sample of 320 is 0.009765625 of full scale, exactly.
+constexpr int kStep = 320;
+constexpr float kUnit = kStep / 32768.0f;
+
 // Clips of one constant value each, so the mix's sample says which play in it at what gain.
 mixing::Mixer steady_mixer(int clips) {
     mixing::Mixer m(kRate);
-    for (int k = 0; k < clips; ++k) m.add_clip(std::vector<float>(kRate, 0.01f * float(1 << k)));
+    for (int k = 0; k < clips; ++k) m.add_clip(std::vector<std::int16_t>(kRate, static_cast<std::int16_t>(kStep << k)));
     return m;
 }
 
@@ -74,14 +78,14 @@ TEST(Mixer, ChainNotesTakeTurnsAndAFanfareClearsThem) {
         m.play(note, Voicing::ChainNote);
         next_sample(m, fade);
     }
-    // Of the four notes only the last two ring: 0.04 + 0.08, 3 ms late through the limiter.
-    EXPECT_NEAR(next_sample(m, 200), 0.12f, 1e-6);
+    // Of the four notes only the last two ring: 4 + 8 units, 3 ms late through the limiter.
+    EXPECT_NEAR(next_sample(m, 200), 12 * kUnit, 1e-6);
     m.play(4, Voicing::Free);
     next_sample(m, fade);
-    EXPECT_NEAR(next_sample(m, 200), 0.28f, 1e-6);
+    EXPECT_NEAR(next_sample(m, 200), 28 * kUnit, 1e-6);
     m.play(5, Voicing::Fanfare);  // the chain fades, the free clip goes on under the fanfare
     next_sample(m, fade);
-    EXPECT_NEAR(next_sample(m, 200), 0.16f + 0.32f, 1e-6);
+    EXPECT_NEAR(next_sample(m, 200), (16 + 32) * kUnit, 1e-6);
 }
 
 TEST(Mixer, VolumeAndChannelsAreRespected) {
@@ -90,7 +94,7 @@ TEST(Mixer, VolumeAndChannelsAreRespected) {
     EXPECT_FALSE(m.play(0, Voicing::Free));
     m.set_volume(0.5);
     EXPECT_TRUE(m.play(0, Voicing::Free));
-    EXPECT_NEAR(next_sample(m, 200), 0.005f, 1e-6);
+    EXPECT_NEAR(next_sample(m, 200), 0.5f * kUnit, 1e-6);
     EXPECT_FALSE(m.play(7, Voicing::Free)) << "no such clip";
     while (m.playing() < mixing::Mixer::kChannels - mixing::ChainVoices::kVoices) ASSERT_TRUE(m.play(0, Voicing::Free));
     EXPECT_FALSE(m.play(0, Voicing::Free)) << "every free channel is busy";

@@ -57,10 +57,7 @@ Heard render(const std::vector<Cue>& cues, int from = 0) {
     mixing::Mixer mixer(kRate);
     std::vector<std::string_view> roles(art::sound_roles().begin(), art::sound_roles().end());
     for (std::string_view role : roles) {
-        const std::vector<std::int16_t> clip = art::synthesise(role, kRate);
-        std::vector<float> f(clip.size());
-        std::transform(clip.begin(), clip.end(), f.begin(), [](std::int16_t s) { return s / 32768.0f; });
-        mixer.add_clip(std::move(f));
+        mixer.add_clip(art::synthesise(role, kRate));
     }
     const int last = cues.empty() ? from : cues.back().frame;
     Heard h;
@@ -190,10 +187,7 @@ TEST(PageChain, MeasuresAsThePageMustToo) {
     mixing::Mixer mixer(kRate);
     const auto roles = art::sound_roles();
     for (std::string_view role : roles) {
-        const std::vector<std::int16_t> clip = art::synthesise(role, kRate);
-        std::vector<float> f(clip.size());
-        std::transform(clip.begin(), clip.end(), f.begin(), [](std::int16_t s) { return s / 32768.0f; });
-        mixer.add_clip(std::move(f));
+        mixer.add_clip(art::synthesise(role, kRate));
     }
     std::vector<float> mix(static_cast<std::size_t>(1.5 * kRate) / 128 * 128);
     std::size_t next = 0;

@@ -21,7 +21,8 @@ FLOORS = [
     ["core"],
     ["assist", "tutorial", "services"],        # what sits on the board
     ["screens/title", "screens/options", "screens/startup", "screens/game",
-     "screens/gameover", "screens/shop", "screens/howtoplay", "screens/stats"],
+     "screens/gameover", "screens/shop", "screens/howtoplay", "screens/stats",
+     "screens/watch"],
     ["registry"],                              # the assembled game: the screen registry, the hooks
     ["game", "server"],                        # the tops: the game's programs, the services' server
 ]

@@ -57,7 +57,8 @@ sign_up bob
 timer_game ann
 timer_game bob 'set score 99999'  # an edited game: the server plays it again to another end
 cp "$work/bob.json" "$work/bob-game.json"
-printf 'frames 2\ntap 320 1030\nframes 3\nonline wait\nframes 30\nkey Right\nframes 2\ndump\n' | run bob TitleScreen
+# The boards from the title's podium; the first time, over them, the name offered is kept.
+printf 'frames 2\ntap 320 1030\nframes 3\nkey Return\nonline wait\nframes 30\nkey Right\nframes 2\ndump\n' | run bob TitleScreen
 python3 - "$work" "$(curl -s "$address/v1/boards/timer/top?limit=10")" <<'PY'
 import json, os, sys
 import dumps
@@ -99,7 +100,7 @@ stop_server
 { cat "$work/ann.txt"; echo 'quit'; } | run ann GameScreen --mode timer --seed 3  # played to its end, then closed
 python3 - "$work/ann/outbox.json" <<'PY'
 import json, sys
-posts = json.load(open(sys.argv[1]))["posts"]
+posts = [p for p in json.load(open(sys.argv[1]))["posts"] if p["path"].startswith("/v1/boards/")]
 assert [p["path"] for p in posts] == ["/v1/boards/timer/games"], posts
 assert set(posts[0]["body"]) == {"ticket", "replay"}, posts
 PY
@@ -136,7 +137,7 @@ python3 "$here/solve_classic.py" < "$work/dealt.json" > "$work/moves.txt"
   while read -r from to; do move "$from" "$to"; done < "$work/moves.txt"
   echo 'frames 400'; echo 'online wait'; echo 'dump'
   echo 'tap 170 1056'; echo 'frames 2'; echo 'dump'  # the share button
-  echo 'tap 170 934'; echo 'frames 3'; echo 'online wait'; echo 'frames 30'; echo 'dump'  # the boards
+  echo 'tap 170 934'; echo 'frames 3'; echo 'key Return'; echo 'online wait'; echo 'frames 30'; echo 'dump'  # the boards
 } > "$work/daily.txt"
 run dee TitleScreen < "$work/daily.txt"
 cp "$work/dee.json" "$work/daily.json"

@@ -63,7 +63,7 @@ for line in 'set nosuchfield 1' 'place 7 1' 'goto NoScreen' 'frames -1' 'network
     'set moves nan' 'set moves inf' 'set moves 1e19' 'set stars 1e30' 'set moves 2.5' 'set pid2 nan' \
     'press nan 3' 'tap 1e300 5' 'place 1 nan' 'place 1 99999999999999999999' \
     'display 0 800' 'display 390 844 47' 'display 390 844 500 400' 'display nan 5' \
-    $'frob\x1b[31m' $'goto \x07Bell'; do
+    $'frob\x1b[31m' $'goto \x07Bell' 'type' 'type ' $'type a\x1bb' 'key Delete'; do
   printf '%s\ndump\n' "$line" > "$work/bad.txt"
   one_line_error "'$line'" "$game" --headless --script "$work/bad.txt" --data-dir "$work/bad"
   grep -q '^script:1: ' "$work/err.txt" || fail "'$line': $(cat "$work/err.txt")"

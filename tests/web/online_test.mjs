@@ -101,6 +101,10 @@ test('two profiles post their timer games and see each other ranked', async () =
   await until(page, 'the options', (d) => d.objects.some((o) => o.kind === 'OnlineOption'));
   await tapObject(page, 'LeaderboardOption');
   await until(page, 'the view', (d) => d.overlays.some((o) => o.kind === 'LeaderboardsView'));
+  // The first time the boards open online, the name offered is kept over them.
+  await until(page, 'the name offered', (d) => d.overlays.some((o) => o.kind === 'NameView'));
+  await page.keyboard.press('Enter');
+  await until(page, 'the name kept', (d) => !d.overlays.some((o) => o.kind === 'NameView'));
   await page.keyboard.press('ArrowRight');
   const view = (await until(page, 'both rows', (d) => {
     const v = d.overlays.find((o) => o.kind === 'LeaderboardsView');

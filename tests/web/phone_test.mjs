@@ -187,6 +187,11 @@ test('the share says only what happened: shared, cancelled or copied', async () 
     assert.ok(shared[0].text.includes(await p.evaluate(() => location.origin + location.pathname)), `${c.name}: ${shared[0].text}`);
     assert.equal(log.filter((l) => l.startsWith('Share completed')).length, c.log ? 1 : 0, `${c.name}: ${log.join(' | ')}`);
     assert.equal(achievements.length > 0, c.achievement, `${c.name}: ${JSON.stringify(achievements)}`);
+    // An achievement earned shows its notice, and the page keeps it for the next visit.
+    const noticed = JSON.stringify([d.overlays, after.overlays]).includes('Achievement: ');
+    assert.equal(noticed, c.achievement, `${c.name}: the achievement's notice in ${JSON.stringify(after.overlays)}`);
+    const kept = await p.evaluate(() => localStorage.getItem('stackwell/achievements.ini') || '');
+    assert.equal(achievements.every((a) => kept.includes(a.id)), true, `${c.name}: kept ${kept}`);
     assert.equal(d.copied_notice || after.copied_notice, c.notice, `${c.name}: the "Copied to clipboard" notice`);
     assert.deepEqual(p.errors, [], c.name);
     await context.close();

@@ -4,7 +4,7 @@
 // 120 Hz display's would be.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { open, phone, until, usePage } from './page.mjs';
+import { board, open, phone, tap, until, usePage } from './page.mjs';
 
 usePage();
 
@@ -35,13 +35,11 @@ for (const hz of [30, 120]) {
     const page = await phone();
     await page.addInitScript(paceAnimationFrames, hz);
     await open(page, '?seed=3&start=GameScreen&mode=classic');
-    // Measured on a dealt board, before its hint: the frames are cheap, so the pacing holds
-    // even on a loaded machine.
-    await until(page, 'a settled board', (d) =>
-      !d.objects.some((o) => o.kind.endsWith('Builder')) &&
-      d.objects.some((o) => o.kind === 'FirstPrompt' && o.move === 0));
+    // Measured while the board is dealt: the picture changes every frame, so the page
+    // runs at every animation frame (a still picture lets it rest, below).
+    await until(page, 'the deal', (d) => d.objects.some((o) => o.kind.endsWith('Builder')));
     const a = await sample(page);
-    await page.waitForTimeout(3000);
+    await page.waitForTimeout(2000);
     const b = await sample(page);
     const seconds = (b.ms - a.ms) / 1000;
     const display = (b.shown - a.shown) / seconds, game = (b.frame - a.frame) / seconds;
@@ -54,3 +52,29 @@ for (const hz of [30, 120]) {
     await page.context().close();
   });
 }
+
+test('a still board rests from animation frames and keeps real time', async () => {
+  const page = await phone();
+  await page.addInitScript(paceAnimationFrames, 60);
+  await open(page, '?seed=3&start=GameScreen&mode=classic');
+  // A dealt board before its hint: nothing on it moves.
+  await until(page, 'a settled board', (d) =>
+    !d.objects.some((o) => o.kind.endsWith('Builder')) &&
+    d.objects.some((o) => o.kind === 'FirstPrompt' && o.move === 0));
+  await page.waitForTimeout(800);
+  const a = await sample(page);
+  await page.waitForTimeout(2000);
+  const b = await sample(page);
+  const seconds = (b.ms - a.ms) / 1000;
+  const display = (b.shown - a.shown) / seconds, game = (b.frame - a.frame) / seconds;
+  console.log(`still: ${display.toFixed(1)} animation frames and ${game.toFixed(1)} game frames a second`);
+  assert.ok(display < 5, `${display.toFixed(1)} animation frames a second on a still board`);
+  assert.ok(Math.abs(game - 60) < 6, `${game.toFixed(1)} game frames a second`);
+  // A touch wakes it: the lift is drawn at once, at every animation frame again.
+  const shown = await page.evaluate(() => window.animationFrames);
+  await tap(page, 80, 700);
+  await until(page, 'the lift', (d) => board(d).select !== null);
+  assert.ok((await page.evaluate(() => window.animationFrames)) > shown, 'no animation frame after the touch');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});

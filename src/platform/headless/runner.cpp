@@ -105,6 +105,7 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands, std::ostream
                     return Next::go_on;
                 },
                 [&](const script::Key& k) { rt.input(KeyPressed{k.name}); return Next::go_on; },
+                [&](const script::Type& t) { rt.input(TextTyped{t.text}); return Next::go_on; },
                 [&](const script::Pad& b) {
                     if (const std::string_view key = pad_key(b.button); !key.empty()) rt.input(KeyPressed{std::string(key)});
                     return Next::go_on;

@@ -56,6 +56,7 @@ struct Line {
     std::vector<std::string> args;
     std::string rest;
     const ScriptChecks& checks;
+    std::string text = {};  // everything after the command's name and the space after it
 };
 
 // The command a line asks for, or what is wrong with it.
@@ -80,8 +81,15 @@ Parsed parse_touch(const Line& l) {
 Parsed parse_key(const Line& l) {
     if (l.args.size() != 1) return "key takes one key name";
     if (!is_game_key(l.args[0]))
-        return "no key named " + l.args[0] + " (Left, Right, Up, Down, Return, Space, Tab, Shift+Tab, Escape, R, F, B, P, 1 to 6)";
+        return "no key named " + l.args[0] + " (Left, Right, Up, Down, Return, Space, Tab, Shift+Tab, Escape, Backspace, R, F, B, P, 1 to 6)";
     return script::Key{l.args[0]};
+}
+
+Parsed parse_type(const Line& l) {
+    if (l.text.empty()) return "type takes the text to type";
+    for (const char c : l.text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "type takes no control characters";
+    return script::Type{l.text};
 }
 
 Parsed parse_pad(const Line& l) {
@@ -183,6 +191,7 @@ const std::map<std::string, Parsed (*)(const Line&), std::less<>> kParsers = {
     {"tap", parse_touch<script::Tap>},
     {"key", parse_key},
     {"pad", parse_pad},
+    {"type", parse_type},
     {"set", parse_set},
     {"place", parse_place},
     {"goto", parse_goto},
@@ -214,10 +223,10 @@ std::vector<std::string> split(const std::string& line, std::string& rest_after_
     return words;
 }
 
-// `#` starts a comment, except inside the JSON of an event line.
+// `#` starts a comment, except inside the JSON of an event line and the text of a type line.
 std::string without_comment(std::string line) {
     const auto first = line.find_first_not_of(" \t");
-    if (first != std::string::npos && line.substr(first, 5) != "event") {
+    if (first != std::string::npos && line.substr(first, 5) != "event" && line.substr(first, 5) != "type ") {
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     }
     return line;
@@ -272,7 +281,9 @@ std::variant<std::vector<ScriptCommand>, ScriptError> parse_script(const std::st
 
         const auto parser = kParsers.find(words[0]);
         if (parser == kParsers.end()) return ScriptError{line_no, "unknown command " + words[0]};
-        const Line line{words[0], {words.begin() + 1, words.end()}, rest, checks};
+        Line line{words[0], {words.begin() + 1, words.end()}, rest, checks};
+        if (const auto name = raw.find(words[0]); name + words[0].size() < raw.size())
+            line.text = raw.substr(name + words[0].size() + 1);
         Parsed parsed = parser->second(line);
         if (auto* message = std::get_if<std::string>(&parsed)) return ScriptError{line_no, std::move(*message)};
         commands.push_back({line_no, std::move(std::get<ScriptAction>(parsed))});

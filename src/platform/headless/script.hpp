@@ -24,7 +24,8 @@ struct Move { Vec2 at; };
 struct Release { Vec2 at; };
 struct Tap { Vec2 at; };
 struct Key { std::string name; };
-struct Pad { std::string button; };  // a game controller's button, by SDL's name
+struct Pad { std::string button; };
+struct Type { std::string text; };  // typed text, as a keyboard sends it  // a game controller's button, by SDL's name
 struct Set { std::string field; double value = 0; };
 struct Place { int column = 0; std::vector<int> levels; };  // bottom first
 struct Goto { std::string screen; };
@@ -45,7 +46,7 @@ struct Shot { std::string path; };
 }  // namespace script
 
 using ScriptAction = std::variant<script::Frames, script::Press, script::Move, script::Release, script::Tap,
-                                  script::Key, script::Pad, script::Set, script::Place, script::Goto, script::Display, script::Network,
+                                  script::Key, script::Pad, script::Type, script::Set, script::Place, script::Goto, script::Display, script::Network,
                                   script::Services, script::Event, script::OnlineWait, script::Dump, script::Quit, script::Shot>;
 
 struct ScriptCommand {

@@ -310,6 +310,7 @@ public:
             SDL_Event e;
             while (SDL_PollEvent(&e)) handle(e);
             if (!running_) break;
+            follow_text_input();
             if (drawing_.art.busy()) step_.shown().invalidate();  // pictures still arriving: draw it whole
             bool presented = false;
             frames_ += step_.step(now_ms(), [&](const PresentedFrames& shown) {
@@ -399,6 +400,15 @@ private:
             if (std::holds_alternative<TouchBegan>(i)) latency_.pressed(e.common.timestamp);
             step_.inputs.push_back(std::move(i));
         }
+    }
+
+    // SDL's text input (an input method, a phone's keyboard) runs only while a text field
+    // has the focus, so that the game's own keys type nothing.
+    void follow_text_input() {
+        const bool wanted = rt_.overlays() && rt_.overlays()->takes_text();
+        if (wanted == (SDL_IsTextInputActive() == SDL_TRUE)) return;
+        if (wanted) SDL_StartTextInput();
+        else SDL_StopTextInput();
     }
 
     void handle_window(Uint8 what) {

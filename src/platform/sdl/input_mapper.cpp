@@ -21,6 +21,7 @@ std::optional<std::string> key_name(const SDL_Keysym& key) {
         case SDLK_f: return "F";
         case SDLK_b: return "B";
         case SDLK_p: return "P";
+        case SDLK_BACKSPACE: return "Backspace";
         default: break;
     }
     if (key.sym >= SDLK_1 && key.sym <= SDLK_6) return std::string(1, static_cast<char>('1' + (key.sym - SDLK_1)));
@@ -67,6 +68,9 @@ void InputMapper::translate(const SDL_Event& e, const PortMap& port, double pixe
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
             if (const std::optional<std::string> name = key_name(e.key.keysym)) out.push_back(KeyPressed{*name});
+            break;
+        case SDL_TEXTINPUT:
+            out.push_back(TextTyped{e.text.text});
             break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))

@@ -51,10 +51,8 @@ bool SdlAudio::open() {
     // The clips first, so the audio thread never sees a half-filled mixer.
     auto mixer = std::make_unique<mixing::Mixer>(kSampleRate);
     for (std::string_view role : sounds_.roles) {
-        const std::vector<std::int16_t> samples = sounds_.synthesise(role, kSampleRate);
-        std::vector<float> clip(samples.size());
-        std::transform(samples.begin(), samples.end(), clip.begin(), [](std::int16_t s) { return s / 32768.0f; });
-        mixer->add_clip(std::move(clip));  // one per role, empty or not, so a role's number is its place
+        // One per role, empty or not, so a role's number is its place.
+        mixer->add_clip(sounds_.synthesise(role, kSampleRate));
     }
     mixer->set_volume(volume_);
     mixer_ = std::move(mixer);

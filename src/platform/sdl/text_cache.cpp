@@ -1,8 +1,8 @@
 #include "platform/sdl/text_cache.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 TextCache::TextCache(SDL_Renderer* renderer, Log& log, const std::string& font_path) : renderer_(renderer), log_(log) {
     if (TTF_Init() != 0) {
@@ -10,8 +10,13 @@ TextCache::TextCache(SDL_Renderer* renderer, Log& log, const std::string& font_p
         return;
     }
     ttf_ = true;
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(font_path, error);
     std::ifstream in(font_path, std::ios::binary);
-    font_data_.assign(std::istreambuf_iterator<char>(in), {});
+    if (!error && in) {
+        font_data_.resize(bytes);
+        if (!in.read(reinterpret_cast<char*>(font_data_.data()), static_cast<std::streamsize>(bytes))) font_data_.clear();
+    }
     if (font_data_.empty()) log_.write("text: cannot read the typeface " + font_path + "; texts are left out");
     entries_.reserve(kCapacity);
 }
@@ -19,25 +24,31 @@ TextCache::TextCache(SDL_Renderer* renderer, Log& log, const std::string& font_p
 TextCache::~TextCache() {
     for (Entry& e : entries_)
         if (e.line.texture) SDL_DestroyTexture(e.line.texture);
-    for (Face& f : faces_) TTF_CloseFont(f.font);
+    if (font_) TTF_CloseFont(font_);
     if (ttf_) TTF_Quit();
 }
 
-const TextCache::Face* TextCache::face(int pixels) {
-    for (const Face& f : faces_)
-        if (f.pixels == pixels) return &f;
-    SDL_RWops* rw = SDL_RWFromConstMem(font_data_.data(), static_cast<int>(font_data_.size()));
-    TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixels) : nullptr;
-    if (!font) {
-        log_.write(std::string("text: cannot open the typeface: ") + TTF_GetError());
-        font_data_.clear();
+TTF_Font* TextCache::face(int pixels) {
+    if (!font_) {
+        SDL_RWops* rw = SDL_RWFromConstMem(font_data_.data(), static_cast<int>(font_data_.size()));
+        font_ = rw ? TTF_OpenFontRW(rw, 1, pixels) : nullptr;
+        if (!font_) {
+            log_.write(std::string("text: cannot open the typeface: ") + TTF_GetError());
+            font_data_.clear();
+            return nullptr;
+        }
+        TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
+    } else if (pixels != pixels_ && TTF_SetFontSize(font_, pixels) != 0) {
+        log_.write(std::string("text: cannot size the typeface: ") + TTF_GetError());
         return nullptr;
     }
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    int minx = 0, maxx = 0, miny = 0, cap = 0, advance = 0;
-    TTF_GlyphMetrics32(font, 'H', &minx, &maxx, &miny, &cap, &advance);
-    faces_.push_back({pixels, font, TTF_FontAscent(font) - cap / 2.0});
-    return &faces_.back();
+    if (pixels != pixels_) {
+        pixels_ = pixels;
+        int minx = 0, maxx = 0, miny = 0, cap = 0, advance = 0;
+        TTF_GlyphMetrics32(font_, 'H', &minx, &maxx, &miny, &cap, &advance);
+        middle_ = TTF_FontAscent(font_) - cap / 2.0;
+    }
+    return font_;
 }
 
 const TextCache::Line* TextCache::get(std::string_view text, int pixels) {
@@ -50,8 +61,8 @@ const TextCache::Line* TextCache::get(std::string_view text, int pixels) {
             return e.line.texture ? &e.line : nullptr;
         }
 
-    const Face* f = face(pixels);
-    if (!f) return nullptr;
+    TTF_Font* font = face(pixels);
+    if (!font) return nullptr;
     Entry* slot = nullptr;
     if (entries_.size() < kCapacity) {
         slot = &entries_.emplace_back();
@@ -65,11 +76,11 @@ const TextCache::Line* TextCache::get(std::string_view text, int pixels) {
     slot->pixels = pixels;
     slot->used = clock_;
     ++renders_;
-    if (SDL_Surface* surface = TTF_RenderUTF8_Blended(f->font, slot->text.c_str(), SDL_Color{255, 255, 255, 255})) {
+    if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, slot->text.c_str(), SDL_Color{255, 255, 255, 255})) {
         slot->line.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         slot->line.w = surface->w;
         slot->line.h = surface->h;
-        slot->line.middle = f->middle;
+        slot->line.middle = middle_;
         SDL_FreeSurface(surface);
         if (slot->line.texture) {
             SDL_SetTextureBlendMode(slot->line.texture, SDL_BLENDMODE_BLEND);

@@ -40,23 +40,24 @@ public:
     std::int64_t renders() const { return renders_; }
 
 private:
-    struct Face {
-        int pixels;
-        TTF_Font* font;
-        double middle;  // from the top of a line to the middle of the capitals
-    };
     struct Entry {
         std::string text;
         int pixels = 0;
         Line line;
         std::uint64_t used = 0;
     };
-    const Face* face(int pixels);
+    // The face set to `pixels` pixels to the em; null when it cannot be opened.
+    TTF_Font* face(int pixels);
 
     SDL_Renderer* renderer_;
     Log& log_;
     std::vector<unsigned char> font_data_;
-    std::vector<Face> faces_;
+    // One face, set to each size as a string needs it: every open face holds copies of
+    // the typeface's tables (FreeType's and HarfBuzz's, half a megabyte), and texts that
+    // grow and shrink are drawn at dozens of sizes.
+    TTF_Font* font_ = nullptr;
+    int pixels_ = 0;
+    double middle_ = 0;  // from the top of a line to the middle of the capitals, at pixels_
     std::vector<Entry> entries_;
     std::uint64_t clock_ = 0;
     std::int64_t renders_ = 0;

@@ -55,12 +55,21 @@ double retry_after(CURL* easy) {
 
 }  // namespace
 
-CurlHttp::CurlHttp(Log& log, long timeout_seconds) : log_(log), timeout_(timeout_seconds) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
+CurlHttp::CurlHttp(Log& log, long timeout_seconds) : log_(log), timeout_(timeout_seconds) {}
+
+// libcurl, and the TLS libraries under it, start with the first request: most runs of the
+// game make none, and starting them touches megabytes of their code and tables.
+void* CurlHttp::multi() {
+    if (!started_) {
+        started_ = true;
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curl_multi_init();
+    }
+    return multi_;
 }
 
 CurlHttp::~CurlHttp() {
+    if (!started_) return;
     auto* multi = static_cast<CURLM*>(multi_);
     // Whatever is still under way is given up with the program.
     for (auto& t : transfers_)
@@ -77,7 +86,7 @@ void CurlHttp::get(std::string_view url) {
 }
 
 void CurlHttp::send(HttpCall call, std::function<void(HttpAnswer)> done) {
-    auto* multi = static_cast<CURLM*>(multi_);
+    auto* multi = static_cast<CURLM*>(this->multi());
     auto t = std::make_unique<Transfer>();
     t->easy = multi ? curl_easy_init() : nullptr;
     t->call = std::move(call);

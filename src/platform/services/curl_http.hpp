@@ -36,6 +36,8 @@ public:
 private:
     Log& log_;
     long timeout_;
+    void* multi();  // started at the first call
+    bool started_ = false;
     void* multi_ = nullptr;  // CURLM*, kept out of this header
     std::vector<std::unique_ptr<Transfer>> transfers_;
 };

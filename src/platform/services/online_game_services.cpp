@@ -66,7 +66,10 @@ std::vector<BoardRow> rows_of(const nlohmann::json& j, std::size_t most, const s
         const auto player = r.find("player");
         const bool mine = !me.empty() && player != r.end() &&
                           (player->is_string() ? player->get<std::string>() == me : player->dump() == me);
-        rows.push_back({*rank, text(r, "name", 64), *result, text(r, "day", 10), mine});
+        // The id of the game's replay, kept by the server for the top and each best.
+        const auto replay = whole(r, "replay");
+        rows.push_back({*rank, text(r, "name", 64), *result, text(r, "day", 10), mine,
+                        replay && *replay > 0 ? std::to_string(*replay) : ""});
     }
     return rows;
 }
@@ -78,11 +81,15 @@ std::string refusal(const HttpAnswer& a) {
     return "status " + std::to_string(a.status) + (why.empty() ? "" : " (" + why + ")");
 }
 
-// A refusal as the player reads it: the server's message, or a plain line without one.
+// A refusal as the player reads it: the server's message as a sentence ("a name has 1 to
+// 16 characters" becomes "A name has 1 to 16 characters."), or a plain line without one.
 std::string refusal_words(const HttpAnswer& a) {
     const std::optional<nlohmann::json> j = json_of(a);
-    const std::string message = j && j->is_object() ? text(*j, "message", 200) : "";
-    return message.empty() ? "The server did not take that name." : message;
+    std::string message = j && j->is_object() ? text(*j, "message", 200) : "";
+    if (message.empty()) return "The server did not take that name.";
+    if (message[0] >= 'a' && message[0] <= 'z') message[0] = static_cast<char>(message[0] - 'a' + 'A');
+    if (message.back() != '.') message += '.';
+    return message;
 }
 
 // A ticket as the server or the tickets file gives it, {"ticket", "seed", "expires"}.
@@ -133,6 +140,7 @@ void OnlineGameServices::load_account() {
     token_ = text(*j, "token", 200);
     signup_key_ = text(*j, "signup_key", 64);
     name_ = text(*j, "name", 64);
+    name_offered_ = j->contains("name_offered") && (*j)["name_offered"] == true;
     playing_ = !(j->contains("play_online") && (*j)["play_online"] == false);
     if (token_.empty()) player_.clear();
 }
@@ -309,7 +317,7 @@ void OnlineGameServices::top_up() {
 
 void OnlineGameServices::save_account() {
     const nlohmann::json j = {{"player", player_}, {"token", token_}, {"signup_key", signup_key_}, {"name", name_},
-                              {"play_online", playing_}};
+                              {"name_offered", name_offered_}, {"play_online", playing_}};
     if (!storage_.write_text(kAccountFile, j.dump())) log_.write("online: the account could not be saved");
 }
 
@@ -456,9 +464,14 @@ void OnlineGameServices::send_next() {
         if (a.status == 401) {
             // The server no longer knows the token (a store begun again): sign up anew,
             // and the post goes with the new account.
+            // It goes on as a new player, offered a name of its own: the old account (one
+            // that moved to another device) keeps its name.
             log_.write("online: the server refused the account; signing up again");
             token_.clear();
             player_.clear();
+            name_.clear();
+            name_offered_ = false;
+            std::erase_if(outbox_, [](const Post& p) { return p.path == kNamePath; });
             save_account();
             pump();
             return;
@@ -485,6 +498,104 @@ void OnlineGameServices::send_next() {
         save_outbox();
         pump();
     }));
+}
+
+bool OnlineGameServices::name_pending() const {
+    return std::any_of(outbox_.begin(), outbox_.end(), [](const Post& p) { return p.path == kNamePath; });
+}
+
+void OnlineGameServices::set_name_offered() {
+    name_offered_ = true;
+    save_account();
+}
+
+void OnlineGameServices::back_up(std::string progress) {
+    std::string why;
+    std::optional<nlohmann::json> j = parse_json(progress, why);
+    if (!j || !j->is_object() || !playing_) return;
+    // Only the newest backup counts: one waiting is replaced.
+    std::erase_if(outbox_, [](const Post& p) { return p.path == kBackupPath; });
+    queue("PUT", kBackupPath, {{"progress", std::move(*j)}});
+}
+
+void OnlineGameServices::move_failed(const HttpAnswer& a) {
+    move_.phase = MoveStep::Phase::failed;
+    if (a.status == 0 || a.status >= 500) {
+        reachable_ = false;
+        move_.message = "The server cannot be reached. Try again once you are online.";
+        return;
+    }
+    const std::optional<nlohmann::json> j = json_of(a);
+    const std::string message = j && j->is_object() ? text(*j, "message", 200) : "";
+    move_.message = message.empty() ? "The server did not take that. Try again." : message;
+}
+
+void OnlineGameServices::ask_move_code(std::string progress) {
+    move_ = {MoveStep::Phase::waiting, "", ""};
+    std::string why;
+    const std::optional<nlohmann::json> j = parse_json(progress, why);
+    if (!playing_ || token_.empty()) {
+        move_ = {MoveStep::Phase::failed, "",
+                 playing_ ? "Not signed in yet. Try again in a moment." : "Turn Play online on first."};
+        return;
+    }
+    const nlohmann::json body = j && j->is_object() ? nlohmann::json{{"progress", *j}} : nlohmann::json::object();
+    http_.send(call("POST", "/v1/players/me/move-codes", &body), guard([this](HttpAnswer a) {
+        const std::optional<nlohmann::json> answer = a.status == 201 ? json_of(a) : std::nullopt;
+        const std::string code = answer && answer->is_object() ? text(*answer, "code", 16) : "";
+        if (code.empty()) return move_failed(a);
+        reachable_ = true;
+        move_ = {MoveStep::Phase::done, code, ""};
+    }));
+}
+
+void OnlineGameServices::claim_move(std::string code) {
+    move_ = {MoveStep::Phase::waiting, "", ""};
+    if (!playing_ || token_.empty()) {
+        move_ = {MoveStep::Phase::failed, "",
+                 playing_ ? "Not signed in yet. Try again in a moment." : "Turn Play online on first."};
+        return;
+    }
+    // The answer carries the account's new token: should it be lost on the way, the
+    // same claim sent again gets the same answer rather than a spent code.
+    if (code != claimed_code_ || claim_key_.empty()) claim_key_ = new_key();
+    claimed_code_ = code;
+    const nlohmann::json body = {{"code", code}};
+    http_.send(call("POST", "/v1/moves", &body, claim_key_), guard([this](HttpAnswer a) {
+        const std::optional<nlohmann::json> j = a.status == 200 ? json_of(a) : std::nullopt;
+        if (!j || !j->is_object() || text(*j, "token", 200).empty()) {
+            if (a.status != 0 && a.status < 500) claim_key_.clear();
+            return move_failed(a);
+        }
+        take_account(*j);
+    }));
+}
+
+void OnlineGameServices::take_account(const nlohmann::json& j) {
+    claim_key_.clear();
+    claimed_code_.clear();
+    token_ = text(j, "token", 200);
+    const auto id = j.find("id");
+    player_ = id == j.end() ? "" : id->is_string() ? id->get<std::string>().substr(0, 200) : id->dump();
+    name_ = text(j, "name", 64);
+    name_offered_ = true;
+    name_refusal_.clear();
+    // What waited to be sent was the replaced progress's, under the account left behind.
+    outbox_.clear();
+    save_outbox();
+    save_account();
+    reachable_ = true;
+    log_.write("online: this device is player " + player_ + " now, moved from another device");
+    const auto progress = j.find("progress");
+    moved_progress_ = progress == j.end() ? "null" : progress->dump();
+    move_ = {MoveStep::Phase::done, "", ""};
+    if (name_.empty()) offer_name();
+}
+
+std::optional<std::string> OnlineGameServices::take_moved_progress() {
+    std::optional<std::string> out = std::move(moved_progress_);
+    moved_progress_.reset();
+    return out;
 }
 
 void OnlineGameServices::refresh_boards() {
@@ -529,4 +640,41 @@ BoardRows OnlineGameServices::board_rows(std::string_view board) const {
         for (const BoardRow& mine : rows.around)
             if (mine.mine && mine.rank == r.rank && mine.name == r.name) r.mine = true;
     return rows;
+}
+
+void OnlineGameServices::fetch_replay(std::string_view id) {
+    FetchedReplay& f = replays_[std::string(id)];
+    if (f.state != FetchedReplay::State::failed) return;  // on its way, or here
+    // Only a replay's number goes into the address, whatever the page's address held.
+    const bool number = !id.empty() && id.size() <= 18 && std::all_of(id.begin(), id.end(), [](char c) {
+        return c >= '0' && c <= '9';
+    });
+    if (!number) {
+        f = {FetchedReplay::State::failed, "", "there is no such replay."};
+        return;
+    }
+    if (!playing_) {
+        f = {FetchedReplay::State::failed, "", "Play online is off (see the options)."};
+        return;
+    }
+    f = {FetchedReplay::State::fetching, "", ""};
+    http_.send(call("GET", "/v1/replays/" + std::string(id), nullptr), guard([this, key = std::string(id)](HttpAnswer a) {
+        FetchedReplay& got = replays_[key];
+        got = {FetchedReplay::State::failed, "", ""};
+        const std::optional<nlohmann::json> j = a.status == 200 ? json_of(a) : std::nullopt;
+        const std::string replay = j && j->is_object() ? text(*j, "replay", kMaxJsonBytes) : "";
+        if (!replay.empty())
+            got = {FetchedReplay::State::ready, replay, ""};
+        else if (a.status == 404)
+            got.why = "the server has no such replay.";
+        else if (worth_retrying(a))
+            got.why = "the server cannot be reached.";
+        else
+            got.why = "the server did not send it.";
+    }));
+}
+
+FetchedReplay OnlineGameServices::fetched_replay(std::string_view id) const {
+    const auto it = replays_.find(id);
+    return it == replays_.end() ? FetchedReplay{FetchedReplay::State::failed, "", "it was never asked for."} : it->second;
 }

@@ -36,6 +36,7 @@ public:
     static constexpr double kMostBackoffSeconds = 60;
     static constexpr std::size_t kMostQueued = 500;  // past it, the oldest posts give way
     static constexpr const char* kNamePath = "/v1/players/me/name";
+    static constexpr const char* kBackupPath = "/v1/players/me/backup";
 
     // `server`: the base address, with no trailing slash. `storage`: the data folder, for
     // the account and the outbox. `local`: the local provider every post also reaches.
@@ -57,6 +58,10 @@ public:
     BoardRows board_rows(std::string_view board) const override;
     std::vector<EarnedAchievement> earned_achievements() const override { return local_.earned_achievements(); }
     void on_earned(std::function<void(std::string_view)> hook) override { local_.on_earned(std::move(hook)); }
+    // GET /v1/replays/{id}, asked for when the player opens one to watch (only while
+    // Play online is on); its answer is kept for the run.
+    void fetch_replay(std::string_view id) override;
+    FetchedReplay fetched_replay(std::string_view id) const override;
     void poll(Runtime&) override { pump(); }
     OnlineAccount* account() override { return this; }
     VerifiedGames* verified() override { return this; }
@@ -73,6 +78,15 @@ public:
     std::string name() const override { return name_; }
     void set_name(std::string name) override;
     std::string name_refusal() const override { return name_refusal_; }
+    bool name_pending() const override;
+    bool name_offered() const override { return name_offered_; }
+    void set_name_offered() override;
+    void back_up(std::string progress) override;
+    void ask_move_code(std::string progress) override;
+    void claim_move(std::string code) override;
+    MoveStep move_step() const override { return move_; }
+    void forget_move() override { move_ = {}; }
+    std::optional<std::string> take_moved_progress() override;
 
     // Moves the requests on, and sends what is due.
     void pump();
@@ -105,6 +119,10 @@ private:
     void send_next();
     void create_player();
     void offer_name();
+    // Takes the account a spent code handed over.
+    void take_account(const nlohmann::json& answer);
+    // A request of a move that got no good answer: the player reads why.
+    void move_failed(const HttpAnswer& answer);
     HttpCall call(std::string method, const std::string& path, const nlohmann::json* body,
                   const std::string& key = {}) const;
     // After a failed request: when to try again.
@@ -126,7 +144,11 @@ private:
     std::string player_, token_, signup_key_;
     std::string name_;          // as the server last took it, or as asked
     std::string name_refusal_;  // the server's last refusal of a name, in its words
+    bool name_offered_ = false;
     bool playing_ = true;
+    MoveStep move_;
+    std::optional<std::string> moved_progress_;
+    std::string claim_key_, claimed_code_;  // a claim sent again after no answer is the same claim
     std::vector<Post> outbox_;
     bool sending_ = false;  // the outbox's front post or the sign-up is in flight
     bool reachable_ = false;
@@ -139,5 +161,6 @@ private:
     std::map<std::string, int, std::less<>> asking_;  // ticket requests in flight, by board
     bool asking_daily_ = false;
     double next_top_up_ = 0;
+    std::map<std::string, FetchedReplay, std::less<>> replays_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -12,6 +12,7 @@ extern "C" {
 // (the picture on display then wants drawing whole). The game controllers are polled in
 // the same call (sw_pad). Fills `out` in the order of PageReading's fields.
 void sw_read_page(double* out);
+void sw_rest(double ms);  // the loop on a timer every `ms` while the picture stands still; 0 ends it
 // Draws a frame's drawings, recorded as numbers (see WebCanvas::Op) with their texts
 // NUL-separated in `texts`, in one call. Returns 1 when every picture had its raster.
 int sw_draw(const double* commands, int count, const char* texts);
@@ -22,7 +23,7 @@ void sw_art_scale(double scale);
 // Sound: clips arrive once the page's audio has started (on the first touch), at its
 // rate; the game's mixer then runs in an AudioWorklet, and plays (by clip number, with
 // the role's Voicing) and the master volume go to it.
-void sw_audio_clip(int clip, const char* role, const std::int16_t* samples, int count);
+void sw_audio_roles(const char* roles);  // the clips' roles in their order, one a line
 void sw_audio_play(int clip, int voicing);
 void sw_audio_volume(double volume);
 // Storage: a value is malloc'd (the caller frees it), or null when missing.
@@ -56,4 +57,7 @@ int sw_reduced_motion();
 // Says a text through the page's live region.
 void sw_announce(const char* text);
 void sw_first_frame();
+// While on, the page's hidden text input holds the focus (a phone shows its keyboard for
+// it), and what is typed comes back through sw_text.
+void sw_text_input(int on);
 }

@@ -4,7 +4,6 @@ var StackwellPage = {
   $SW: {
     canvas: null,
     ctx: null,
-    ratio: 1,
     art: [],        // per frame: {svg, w, h, image, raster, white, scale, queued, stale}
     scale: 0,
     urgent: [],     // frames a picture on display waits for, oldest first
@@ -104,7 +103,10 @@ var StackwellPage = {
       f.raster = r.transferToImageBitmap ? r.transferToImageBitmap() : r;
       f.white = null;
       f.scale = SW.scale;
-      if (f.stale) SW.landed = true;
+      if (f.stale) {
+        SW.landed = true;
+        SW.wake();
+      }
       f.stale = false;
     },
     whiteOf: function (f) {
@@ -130,8 +132,7 @@ var StackwellPage = {
     shareState: 0,  // sw_share_state's answer for the latest share
     shareTurn: 0,   // counts shares, so a late answer to an older one is ignored
     audio: null,    // the AudioContext, made on the first touch
-    clips: [],      // the clips as Float32Arrays, handed to the mix when it starts
-    roles: [],      // the role of each clip
+    roles: [],      // the role of each clip, by its number
     mix: null,      // the AudioWorkletNode that runs the game's mixer, once it has loaded
     early: [],      // plays and volume changes before it has
     tell: function (message) {
@@ -143,7 +144,11 @@ var StackwellPage = {
     },
     // The browser's key names for the keys that the game names as SDL does.
     keyNames: { ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down', Enter: 'Return',
-                ' ': 'Space', Tab: 'Tab', Escape: 'Escape' },
+                ' ': 'Space', Tab: 'Tab', Escape: 'Escape', Backspace: 'Backspace' },
+    // A text field of the game has the focus: typed text goes to it, through a hidden
+    // input that holds the page's focus meanwhile (on a phone, what raises its keyboard).
+    typing: false,
+    field: null,
     call: function (fn, text) {
       var bytes = lengthBytesUTF8(text) + 1, p = _malloc(bytes);
       stringToUTF8(text, p, bytes);
@@ -167,6 +172,7 @@ var StackwellPage = {
         return [(e.clientX - r.left) * c.width / r.width, (e.clientY - r.top) * c.height / r.height];
       }
       function send(kind, e) {
+        SW.wake();
         var p = at(e);
         Module['_sw_pointer'](kind, p[0], p[1]);
       }
@@ -185,34 +191,78 @@ var StackwellPage = {
         if (e.pointerId !== pointer) return;
         pointer = null;
         send(2, e);
+        // A phone raises its keyboard only for a focus given in a tap's own handler.
+        if (SW.typing) SW.field.focus({ preventScroll: true });
       }
+      var field = SW.field = document.createElement('input');
+      field.setAttribute('aria-label', 'Text for the game');
+      field.setAttribute('autocomplete', 'off');
+      field.setAttribute('autocapitalize', 'off');
+      field.setAttribute('spellcheck', 'false');
+      field.style.cssText = 'position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;font-size:16px;border:0;padding:0';
+      document.body.appendChild(field);
+      field.addEventListener('input', function (e) {
+        if (field.value) SW.call('_sw_text', field.value);
+        field.value = '';
+      });
       c.addEventListener('pointerup', up);
       c.addEventListener('pointercancel', up);
       c.addEventListener('contextmenu', function (e) { e.preventDefault(); });
-      window.addEventListener('resize', function () { SW.sized = false; });
-      window.addEventListener('gamepadconnected', function () { SW.padsSeen = true; });
+      window.addEventListener('resize', function () {
+        SW.sized = false;
+        SW.wake();
+      });
+      window.addEventListener('gamepadconnected', function () {
+        SW.padsSeen = true;
+        SW.wake();
+      });
       // A phone may reload or discard a page it hides: the game is kept first, as on quit.
       window.addEventListener('pagehide', function () { Module['_sw_hidden'](); });
       document.addEventListener('visibilitychange', function () {
+        SW.wake();
         if (document.visibilityState === 'hidden') Module['_sw_hidden'](); else Module['_sw_shown']();
       });
       window.addEventListener('keydown', function (e) {
         SW.startAudio();
         if (e.repeat || e.ctrlKey || e.metaKey || e.altKey) return;
+        // Typed text from a keyboard with keys; a phone's keyboard, whose keys have no
+        // names, types into the hidden input instead.
+        if (SW.typing && e.key.length === 1) {
+          e.preventDefault();
+          SW.call('_sw_text', e.key);
+        }
         var name = SW.keyNames[e.key] || (e.key.length === 1 && e.key !== ' ' ? e.key.toUpperCase() : '');
         if (name === 'Tab' && e.shiftKey) name = 'Shift+Tab';
         if (!name) return;
+        SW.wake();
         // The page neither scrolls nor moves its own focus on the game's keys.
         if (SW.keyNames[e.key]) e.preventDefault();
         SW.call('_sw_key', name);
       });
     },
+    // A picture that stands still lets the page rest from animation frames (sw_rest);
+    // a touch, a key, a resize, a picture arriving or the page hidden or shown wakes it
+    // for the next animation frame.
+    resting: false,
+    wake: function () {
+      if (!SW.resting) return;
+      SW.resting = false;
+      _emscripten_set_main_loop_timing(1, 1);
+      // The timer the loop waits on is let go, and the loop runs at the next animation frame.
+      Browser.mainLoop.pause();
+      Browser.mainLoop.resume();
+    },
     sized: false,   // the canvas's backing store matches its CSS size (until a resize)
+    // The canvas keeps at most two pixels a CSS pixel; a denser screen shows it upscaled.
+    // Every changed frame hands the whole canvas to the compositor, so on a Pixel 7 (2.625)
+    // its full density would cost 72 % more of that (1082 x 2402 pixels against 824 x 1830)
+    // for a sharpness that the game's flat pictures hardly show at arm's length.
+    maxRatio: 2,
     fit: function () {
       SW.setup();
       if (SW.sized) return;
       SW.sized = true;
-      var c = SW.canvas, ratio = window.devicePixelRatio || 1;
+      var c = SW.canvas, ratio = Math.min(window.devicePixelRatio || 1, SW.maxRatio);
       var w = Math.max(1, Math.round(c.clientWidth * ratio)), h = Math.max(1, Math.round(c.clientHeight * ratio));
       if (c.width !== w || c.height !== h) {
         c.width = w;
@@ -298,8 +348,9 @@ var StackwellPage = {
       var Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
       try { SW.audio = new Context(); } catch (err) { return; }
-      Module['_sw_audio_started'](SW.audio.sampleRate);
-      // The mix runs on the audio thread: the game's own mixer and limiter, in their wasm.
+      Module['_sw_audio_started']();
+      // The mix runs on the audio thread: the game's own clips, mixer and limiter, in their
+      // wasm, which makes the clips there too.
       // A browser without AudioWorklet (or a page not served securely) stays silent.
       var audio = SW.audio;
       if (!audio.audioWorklet) return;
@@ -308,7 +359,7 @@ var StackwellPage = {
         .then(function (loaded) {
           var node = new AudioWorkletNode(audio, 'stackwell-mix', {
             numberOfInputs: 0, outputChannelCount: [1],
-            processorOptions: { wasm: loaded[1], clips: SW.clips } });
+            processorOptions: { wasm: loaded[1] } });
           node.connect(audio.destination);
           SW.mix = node;
           SW.early.forEach(function (m) { node.port.postMessage(m); });
@@ -318,6 +369,20 @@ var StackwellPage = {
         })
         .catch(function (err) { console.warn('stackwell: no sound, the mix did not load: ' + err); });
     },
+  },
+
+  // The game's picture stands still: the loop runs every `ms` on a timer instead of at
+  // every animation frame (not once a game controller is seen: its buttons are looked at
+  // each frame). 0: at every animation frame again, asked from inside the loop.
+  sw_rest: function (ms) {
+    if (ms > 0) {
+      if (SW.resting || SW.padsSeen) return;
+      SW.resting = true;
+      _emscripten_set_main_loop_timing(0, ms);
+    } else if (SW.resting) {
+      SW.resting = false;
+      _emscripten_set_main_loop_timing(1, 1);
+    }
   },
 
   sw_read_page: function (out) {
@@ -449,11 +514,8 @@ var StackwellPage = {
   },
   sw_art_scale: function (scale) { SW.scale = scale; },
 
-  sw_audio_clip: function (clip, role, samples, count) {
-    var data = new Float32Array(count);
-    for (var i = 0; i < count; i++) data[i] = HEAP16[(samples >> 1) + i] / 32768;
-    SW.clips[clip] = data;
-    SW.roles[clip] = UTF8ToString(role);
+  sw_audio_roles: function (roles) {
+    SW.roles = UTF8ToString(roles).split('\n');
   },
   sw_audio_play: function (clip, voicing) {
     SW.tell({ play: clip, voicing: voicing });
@@ -581,6 +643,12 @@ var StackwellPage = {
     var t = UTF8ToString(text);
     setTimeout(function () { live.textContent = t; }, 50);
   },
+  sw_text_input: function (on) {
+    SW.setup();
+    SW.typing = !!on;
+    if (on) SW.field.focus({ preventScroll: true });
+    else SW.field.blur();
+  },
   sw_first_frame: function () {
     var loading = document.getElementById('loading');
     if (loading) loading.remove();
@@ -591,4 +659,5 @@ var StackwellPage = {
 for (var name in StackwellPage) {
   if (name.indexOf('sw_') === 0) StackwellPage[name + '__deps'] = ['$SW'];
 }
+StackwellPage.$SW__deps = ['$Browser', 'emscripten_set_main_loop_timing'];
 mergeInto(LibraryManager.library, StackwellPage);

@@ -153,14 +153,13 @@ void WebCanvas::text(std::string_view text, double x, double y, double size, Rgb
     put(Op::Text, {offset, at.x, at.y, std::round(size * port_.scale), double(rgb(colour)), std::min(alpha, 1.0), double(a)});
 }
 
-void WebAudio::started(int sample_rate) {
+void WebAudio::started() {
     if (started_) return;
     started_ = true;
-    int clip = 0;
-    for (std::string_view role : sounds_.roles) {
-        const std::vector<std::int16_t> samples = sounds_.synthesise(role, sample_rate);
-        sw_audio_clip(clip++, std::string(role).c_str(), samples.data(), static_cast<int>(samples.size()));
-    }
+    std::string roles;
+    for (std::string_view role : sounds_.roles) roles.append(role).push_back('\n');
+    if (!roles.empty()) roles.pop_back();
+    sw_audio_roles(roles.c_str());
     sw_audio_volume(recorded_.master_volume());
 }
 

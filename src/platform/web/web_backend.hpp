@@ -100,14 +100,14 @@ private:
     std::string texts_;
 };
 
-// WebAudio from the synthesised clips, mixed by the game's own mixer in an AudioWorklet.
-// Browsers start sound only after a touch, so the clips are made then; until that,
-// plays are silent. Every play is recorded for the page's dump, as the runner's audio
-// records them.
+// WebAudio: the game's clips, synthesised and mixed by the game's own mixer in an
+// AudioWorklet (platform/web/mix), played by their place in the catalogue. Browsers start
+// sound only after a touch; until then plays are silent. Every play is recorded for the
+// page's dump, as the runner's audio records them.
 class WebAudio : public Audio {
 public:
     explicit WebAudio(SoundCatalogue sounds) : sounds_(std::move(sounds)) {}
-    void started(int sample_rate);
+    void started();
     void play(std::string_view role) override;
     void set_master_volume(double volume) override;
     double master_volume() const override { return recorded_.master_volume(); }

@@ -20,6 +20,7 @@
 #include "platform/json_text.hpp"
 #include "platform/services/house_ads.hpp"
 #include "platform/services/online_game_services.hpp"
+#include "platform/services/storage_game_services.hpp"
 #include "platform/web/fetch_http.hpp"
 #include "platform/web/js_bridge.hpp"
 #include "platform/web/web_backend.hpp"
@@ -49,18 +50,19 @@ private:
     static constexpr Rgb kInk{27, 31, 59};
 };
 
-// The page keeps no game-services store of its own: offline, its views show the bests
-// of the record and say they are offline; online, the server keeps the rest.
-class PageBests : public GameServices {
+// The page's own game services: the achievements it keeps in its storage. A replay asked
+// for (the address's ?replay=) while the page still asks its origin whether it is our
+// server waits for the answer, and is then fetched online.
+class PageBests : public StorageGameServices {
 public:
-    void sign_in() override {}
-    bool signed_in() const override { return false; }
-    bool available() const override { return true; }
-    void post_achievement(std::string_view, double) override {}
-    void post_score(std::string_view, long long) override {}
-    void show_leaderboards() override {}
-    void show_achievements() override {}
-    bool keeps_views() const override { return true; }
+    using StorageGameServices::StorageGameServices;
+    bool finding_server = false;
+    std::vector<std::string> replays_asked;
+    void fetch_replay(std::string_view id) override { replays_asked.emplace_back(id); }
+    FetchedReplay fetched_replay(std::string_view id) const override {
+        if (finding_server) return {FetchedReplay::State::fetching, "", ""};
+        return GameServices::fetched_replay(id);
+    }
 };
 
 struct Page;
@@ -84,15 +86,18 @@ struct Page {
     // browser's share sheet (or the clipboard), and recorded game services and analytics.
     ScriptedGameServices services{record, &bests, true};
     RecordingAnalytics analytics{record};
-    // The game services online, where the build names a server or the server that gave
-    // the page answers its /healthz as ours; else the page stays offline for the run.
-    PageBests bests;
+    // The achievements earned on this page, kept in its storage. The game services
+    // online, where the build names a server or the server that gave the page answers
+    // its /healthz as ours; else the page stays offline for the run.
+    PageBests bests{storage};
     FetchHttp fetch;
     std::unique_ptr<OnlineGameServices> online;
     PageNetwork network{*this};
     void go_online(const std::string& server) {
         online = std::make_unique<OnlineGameServices>(server, fetch, storage, bests, log);
         services.set_store(online.get());
+        for (const std::string& id : bests.replays_asked) online->fetch_replay(id);
+        bests.finding_server = false;
     }
     Overlays overlays;
     HouseVideoAds videos{device, overlays};
@@ -114,12 +119,14 @@ struct Page {
     Vec2 display;
     SafeInsets insets;
     bool kept = false;
+    bool typing = false;  // a text field has the focus: the page's text input has it too
     UprightCard* card = nullptr;  // while it is open
     // The pictures the player may need next, handed to the browser a few at a time while
     // the picture stands still; asked for again when the screen changes.
     std::deque<PictureRef> ahead;
     std::string ahead_for;
     int ahead_age = 0;
+    int still = 0;  // animation frames since the picture last changed
 };
 
 Page* page = nullptr;
@@ -131,6 +138,13 @@ constexpr int kArtPerFrame = 1, kArtPerStillFrame = 3;
 // How often the pictures ahead are asked for again on the same screen (a look equipped
 // in the shop changes them), in animation frames.
 constexpr int kAheadEvery = 120;
+// Once the picture has stood still this long (in animation frames) with nothing left to
+// hand ahead, the page rests from animation frames: the game's frames run a few at a
+// time on a timer, within what the frame clock catches up at once, until the picture
+// changes or the player touches.
+constexpr int kStillBeforeRest = 30;
+constexpr int kFramesARest = 3;
+static_assert(kFramesARest < FrameClock::kMostFrames);
 
 void show_card(Page& p, bool sideways) {
     if (sideways && !p.card) {
@@ -192,7 +206,9 @@ void find_server(Page& p) {
     }
     HttpCall probe;
     probe.url = base + "/healthz";
+    p.bests.finding_server = true;
     p.fetch.send(std::move(probe), [&p, base](HttpAnswer a) {
+        p.bests.finding_server = false;
         std::string why;
         const std::optional<nlohmann::json> j = a.status == 200 ? parse_json(a.body, why) : std::nullopt;
         if (j && j->is_object() && j->contains("status") && (*j)["status"] == "ok") p.go_online(base);
@@ -232,6 +248,7 @@ void loop() {
         replay(shown.presented(), changed_region(shown, p.sprites), p.sprites, p.canvas);
     });
     p.canvas.flush();
+    if (p.overlays.takes_text() != p.typing) sw_text_input(p.typing = !p.typing);
     // The loading indicator stays until a frame shows every picture it draws; then the
     // pictures of what comes next follow while the picture stands still.
     if (!p.drawn && p.canvas.complete()) {
@@ -239,6 +256,12 @@ void loop() {
         sw_first_frame();
     }
     if (p.drawn) hand_ahead(p, drew ? kArtPerFrame : kArtPerStillFrame);
+    if (drew) {
+        if (p.still >= kStillBeforeRest) sw_rest(0);
+        p.still = 0;
+    } else if (++p.still >= kStillBeforeRest && p.drawn && p.ahead.empty()) {
+        sw_rest(kFramesARest * 1000.0 / settings::kFrameRate);
+    }
 }
 
 }  // namespace
@@ -257,6 +280,10 @@ EMSCRIPTEN_KEEPALIVE void sw_pointer(int kind, double x, double y) {
 EMSCRIPTEN_KEEPALIVE void sw_key(const char* name) {
     if (!page || !page->started) return;
     if (is_game_key(name)) page->step->inputs.push_back(KeyPressed{name});
+}
+
+EMSCRIPTEN_KEEPALIVE void sw_text(const char* text) {
+    if (page && page->started) page->step->inputs.push_back(TextTyped{text});
 }
 
 EMSCRIPTEN_KEEPALIVE void sw_pad(const char* button) {
@@ -285,8 +312,8 @@ EMSCRIPTEN_KEEPALIVE void sw_redraw_whole() {
     page->canvas.flush();
 }
 
-EMSCRIPTEN_KEEPALIVE void sw_audio_started(int sample_rate) {
-    if (page) page->audio.started(sample_rate);
+EMSCRIPTEN_KEEPALIVE void sw_audio_started() {
+    if (page) page->audio.started();
 }
 
 // The runner's dump of the running game; sounds, log lines and service calls since

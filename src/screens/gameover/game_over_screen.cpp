@@ -272,6 +272,14 @@ void build_game_over_screen(Screen& screen) {
     // In the order the game is reported: the leaderboard, the 2048s, the end.
     screen.create<GameOverHeader>(kCentreX, kHeaderY);
     const ScoreBox& box = screen.create<ScoreBox>(kCentreX, kScoreBoxY);
+    if (OnlineAccount* account = rt.game_services().account()) {
+        // The server keeps the progress as it stands after this game, so that it can
+        // move to another device: the best as the count-up is about to write it.
+        GameState after = s;
+        std::int64_t& best = s.timermode == 1 ? after.bestscore2 : after.bestscore;
+        best = std::max(best, box.goal);
+        account->back_up(progress_backup(after).dump());
+    }
     rt.device().announce("Game over. Score " + std::to_string(box.goal) + ", best " +
                          std::to_string(std::max(box.goal, box.best)) + ".");
     buzz(rt, feel::kGameOverBuzz);

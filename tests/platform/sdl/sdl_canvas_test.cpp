@@ -131,6 +131,29 @@ TEST_F(OffscreenTest, TextIsCentredOnItsPointOrAlignedToItsEdges) {
     EXPECT_TRUE(ink_centre({585, 500, 600, 700}, kWhite)) << "it ends at its x";
 }
 
+// The typeface is one face set to each size in turn: a string drawn after others of other
+// sizes comes out pixel for pixel as from a face opened at its own size, and sits as well.
+TEST_F(OffscreenTest, TextsOfManySizesDrawAsEachSizeAlone) {
+    ASSERT_TRUE(screen.texts().has_font());
+    constexpr int kSizes[] = {30, 91, 12, 64};
+    start();
+    for (int k = 0; k < 4; ++k) rec.text("2048", 320, 250 + 150 * k, kSizes[k], {0, 0, 0});
+    draw();
+    OffscreenRenderer alone(art::catalogue(), log);
+    for (int k = 0; k < 4; ++k) {
+        const int size = kSizes[k];
+        start();
+        rec.text("2048", 320, 250, size, {0, 0, 0});
+        alone.draw(list);
+        const auto centre = ink_centre({0, 250.0 + 150 * k - 75, 640, 250.0 + 150 * k + 75}, kWhite);
+        ASSERT_TRUE(centre) << size;
+        EXPECT_NEAR(centre->y, 250 + 150 * k, 2) << size;
+        for (int y = 175; y < 325; ++y)
+            for (int x = 0; x < 640; ++x)
+                ASSERT_EQ(alone.pixel(x, y), screen.pixel(x, y + 150 * k)) << "size " << size << " at " << x << "," << y;
+    }
+}
+
 TEST_F(OffscreenTest, ANarrowerViewIsCentredWithTheWindowColourBesideIt) {
     // A half-width view on a full-size image: one unit is one pixel, with bars of the
     // window colour on both sides; drawing outside the view stays off the bars.

@@ -294,7 +294,7 @@ TEST_F(OnlineServices, TheNameAndPlayOnline) {
 
     s->set_name("A name far too long for the boards");
     ASSERT_TRUE(settle(*s, [&] { return !s->busy(); }));
-    EXPECT_EQ(s->name_refusal(), "A name has at most 16 characters");
+    EXPECT_EQ(s->name_refusal(), "A name has at most 16 characters.");  // told as a sentence
     EXPECT_EQ(s->queued(), 0u) << "a refusal is not tried again";
 
     s->set_plays_online(false);

@@ -1,37 +1,62 @@
 // The game's mix as a wasm module of its own, for the page's AudioWorklet: the same
 // mixing::Mixer the desktop renders, with no JavaScript glue, so the worklet can run it
-// on the audio thread. The page hands it the clips once, then plays by number.
+// on the audio thread. The clips are synthesised here too, on the audio thread, so the
+// page's own thread never waits for them: one at a time while nothing sounds, in the
+// catalogue's order, and any clip asked to play before its turn at once.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/audio.hpp"
 #include "platform/mixing.hpp"
+
+// The game's clips, handed over by the program that builds this module.
+SoundCatalogue mix_sounds();
 
 namespace {
 
 std::unique_ptr<mixing::Mixer> mixer;
-std::vector<float> staging;
+SoundCatalogue sounds;
+std::vector<bool> made;
+std::size_t next_unmade = 0;
 std::vector<float> out;
+
+void make(std::size_t clip) {
+    if (made[clip]) return;
+    made[clip] = true;
+    mixer->set_clip(static_cast<int>(clip), sounds.synthesise ? sounds.synthesise(sounds.roles[clip], mixer->sample_rate())
+                                                              : std::vector<std::int16_t>{});
+}
 
 }  // namespace
 
 extern "C" {
 
-// A mixer at the context's rate, with nothing in it.
+// A mixer at the context's rate, a clip number kept for every role of the game's clips,
+// none of them made yet.
 __attribute__((used, visibility("default"))) void mix_start(int rate) {
     mixer = std::make_unique<mixing::Mixer>(rate);
+    sounds = mix_sounds();
+    made.assign(sounds.roles.size(), false);
+    next_unmade = 0;
+    for (std::size_t i = 0; i < sounds.roles.size(); ++i) mixer->add_clip({});
 }
 
-// Where the next clip's `count` samples are written before mix_add_clip keeps them.
-__attribute__((used, visibility("default"))) float* mix_staging(int count) {
-    staging.assign(static_cast<std::size_t>(count > 0 ? count : 0), 0.0f);
-    return staging.data();
+// Makes the next clip not made yet, unless something sounds (a clip made then could make
+// the playing one stutter on a slow device). Returns whether any clip is still to make.
+__attribute__((used, visibility("default"))) int mix_make_next() {
+    if (!mixer) return 0;
+    while (next_unmade < made.size() && made[next_unmade]) ++next_unmade;
+    if (next_unmade >= made.size()) return 0;
+    if (mixer->playing() == 0) make(next_unmade);
+    return 1;
 }
-
-__attribute__((used, visibility("default"))) int mix_add_clip() { return mixer ? mixer->add_clip(staging) : -1; }
 
 __attribute__((used, visibility("default"))) void mix_play(int clip, int voicing) {
-    if (mixer) mixer->play(clip, static_cast<Voicing>(voicing));
+    if (!mixer || clip < 0 || clip >= static_cast<int>(made.size())) return;
+    make(static_cast<std::size_t>(clip));
+    mixer->play(clip, static_cast<Voicing>(voicing));
 }
 
 __attribute__((used, visibility("default"))) void mix_volume(double volume) {

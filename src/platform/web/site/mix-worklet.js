@@ -1,7 +1,8 @@
 // The page's sound on the audio thread: the game's own mixer and limiter (the desktop's,
-// compiled to stackwell_mix.wasm) render every sample that reaches the speakers. The page
-// hands over the clips once, in the node's options, then posts plays and volume changes:
-// {play: clip, voicing, at?}, {volume}. `at`, a frame of the context's clock, holds a play
+// compiled to stackwell_mix.wasm) render every sample that reaches the speakers. The wasm
+// synthesises the game's clips itself, here, one a render quantum while nothing sounds
+// and any clip played before its turn at once, so the page's thread never waits for
+// them. The page posts plays and volume changes: {play: clip, voicing, at?}, {volume}. `at`, a frame of the context's clock, holds a play
 // until then (the browser tests cue a chain with it); without it a play starts at once.
 // {ping} is answered with {pong} once every message before it has been taken: the tests
 // wait for it before they render offline, as the audio thread takes messages when it can.
@@ -19,11 +20,7 @@ class StackwellMix extends AudioWorkletProcessor {
     this.mix = new WebAssembly.Instance(module, imports).exports;
     if (this.mix._initialize) this.mix._initialize();
     this.mix.mix_start(sampleRate);
-    for (const clip of o.clips) {
-      const at = this.mix.mix_staging(clip.length);
-      new Float32Array(this.mix.memory.buffer, at, clip.length).set(clip);
-      this.mix.mix_add_clip();
-    }
+    this.making = true;  // clips are still to synthesise
     this.waiting = [];
     this.port.onmessage = (e) => {
       const m = e.data;
@@ -41,6 +38,7 @@ class StackwellMix extends AudioWorkletProcessor {
       const m = this.waiting.shift();
       this.mix.mix_play(m.play, m.voicing);
     }
+    if (this.making) this.making = this.mix.mix_make_next() !== 0;
     const at = this.mix.mix_render(out.length);
     out.set(new Float32Array(this.mix.memory.buffer, at, out.length));
     return true;
