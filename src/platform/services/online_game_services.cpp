@@ -252,7 +252,8 @@ std::optional<GameTicket> OnlineGameServices::take_ticket(std::string_view board
     if (it == tickets_.end()) return std::nullopt;
     GameTicket taken = *it;
     tickets_.erase(it);
-    save_tickets();  // the next poll asks for another
+    save_tickets();
+    pump();  // and another is asked for
     return taken;
 }
 
