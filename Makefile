@@ -98,14 +98,14 @@ web-modules:
 	  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund)
 
 # The whole game online on one machine: the server (SQLite in $(BUILD)/server-data/)
-# serving the page from its own origin at http://127.0.0.1:$(PORT)/. The boards take plain
-# score posts here, for local play. A port that is taken is said plainly; PORT=N chooses another.
+# serving the page from its own origin at http://127.0.0.1:$(PORT)/. Every board ranks only
+# the games the server played again. A port that is taken is said plainly; PORT=N chooses another.
 PORT ?= 8000
 run-web: web all
 	@mkdir -p $(BUILD)/server-data
 	@echo "stackwell: the game online at http://127.0.0.1:$(PORT)/ (Ctrl-C stops it)"
 	@./$(BUILD)/stackwell-server --listen 127.0.0.1:$(PORT) --store sqlite:$(BUILD)/server-data/stackwell-server.db \
-	  --site $(WEB_BUILD)/site --unverified classic,timer,daily-classic || \
+	  --site $(WEB_BUILD)/site || \
 	  { status=$$?; echo "stackwell: the server stopped (status $$status); if port $(PORT) on 127.0.0.1 is taken, make run-web PORT=8001 chooses another"; exit $$status; }
 
 clean:

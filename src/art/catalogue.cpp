@@ -88,6 +88,7 @@ constexpr std::array kEntries{
     Entry{{"spr_splash_mark", 2, 150, 150, 75, 75}, paint::splash_mark},
     Entry{{"spr_title_logo", 1, 580, 300, 290, 150}, single<paint::title_logo>},
     Entry{{"spr_play_button", 2, 460, 136, 230, 61}, paint::play_button},
+    Entry{{"spr_daily_button", 1, 400, 76, 200, 31}, single<paint::daily_button>},
     Entry{{"spr_round_button", 3, 120, 120, 60, 56}, paint::round_button},
     Entry{{"spr_title_tag", 4, 150, 40, 75, 20}, paint::title_tag},
     Entry{{"spr_slide_backdrop", 1, kDesignW, kDesignH, 0, 0}, single<paint::slide_backdrop>},

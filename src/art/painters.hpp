@@ -62,6 +62,9 @@ std::string splash_logo();
 std::string splash_mark(int frame);
 std::string title_logo();
 std::string play_button(int frame);
+// The title's Daily button: a gold pill with a calendar leaf; its date and whether it is
+// played are drawn over it as text.
+std::string daily_button();
 std::string round_button(int frame);
 std::string title_tag(int frame);
 std::string slide_backdrop();

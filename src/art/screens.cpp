@@ -112,6 +112,20 @@ std::string play_button(int frame) {
     return d.finish();
 }
 
+std::string daily_button() {
+    constexpr double kW = 400, kH = 76;
+    Doc d(kW, kH);
+    pill(d, kW, kH, kGold);
+    const double cy = pill_middle(kH);
+    // A calendar leaf: its binding, its page and the day's mark.
+    d.put(rect(28, cy - 20, 40, 40, 7, "#ffffff"));
+    d.put(rect(28, cy - 20, 40, 12, 5, css(kCoral)));
+    d.put(rect(38, cy - 25, 5, 10, 2, css(kGoldInk)));
+    d.put(rect(53, cy - 25, 5, 10, 2, css(kGoldInk)));
+    d.put(rect(40, cy - 2, 16, 14, 3, css(kGoldDeep)));
+    return d.finish();
+}
+
 // The title's small tags: 0 and 1 "CONTINUE" on the classic and the timer button of a
 // mode whose game waits, 2 "CLASSIC" and 3 "TIMER" over the best score of that mode.
 std::string title_tag(int frame) {

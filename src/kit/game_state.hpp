@@ -39,6 +39,7 @@ struct GameState : Record {
     int multi = 1;   // the multiplier of the next merge: 1 again when a lift ends
     std::array<ObjectId, rules::kColumns> slot{};  // slot1..slot6: column tops; 0 until the first build
     int timermode = 0;  // 0 classic game, 1 timer game
+    int daily = 0;      // today's daily board (the title's Daily button): 1 its ranked game, 2 practice
     int time = rules::kClockSeconds;  // seconds left on the timer game's clock
     int freeze = 0;     // frames of clock freeze left (the Freezer)
     int pop = 0;  // Popper: 0 idle, 1 armed, 2 a chip was just popped
@@ -108,6 +109,7 @@ void GameState::for_each_field(Self& s, F&& f) {
     f("multi", s.multi);
     for (int k = 0; k < rules::kColumns; ++k) f("slot" + std::to_string(k + 1), s.slot[k]);
     f("timermode", s.timermode);
+    f("daily", s.daily);
     f("time", s.time);
     f("freeze", s.freeze);
     f("pop", s.pop);

@@ -81,6 +81,7 @@ public:
         return store_ ? store_->earned_achievements() : std::vector<EarnedAchievement>{};
     }
     OnlineAccount* account() override { return store_ ? store_->account() : nullptr; }
+    VerifiedGames* verified() override { return store_ ? store_->verified() : nullptr; }
     void fetch_replay(std::string_view id) override {
         if (store_) store_->fetch_replay(id);
     }

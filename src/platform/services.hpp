@@ -80,6 +80,40 @@ public:
     virtual std::optional<std::string> take_moved_progress() = 0;
 };
 
+// A ranked game's ticket from the game's server: the seed the game is dealt from, bound
+// to this player and a board, and good until `expires`.
+struct GameTicket {
+    std::string ticket;         // as the server signed it
+    std::uint64_t seed = 0;
+    std::string board;          // "classic", "timer" or "daily-classic"
+    std::int64_t expires = 0;   // seconds since the epoch
+    bool operator==(const GameTicket&) const = default;
+};
+// Today's daily board, as the server gave it.
+struct DailyBoard {
+    std::string date;       // "2027-01-02", UTC
+    std::uint64_t seed = 0;
+    bool played = false;    // the ranked game of this date was finished here
+    long long rank = 0;     // its rank, once the server has answered; 0 before
+};
+
+// Ranked games: the server deals each from a ticket and plays its replay again, so the
+// result it ranks is one it computed. A game without a ticket stays in the player's own
+// bests.
+class VerifiedGames {
+public:
+    virtual ~VerifiedGames() = default;
+    // The ticket a new game of `board` is dealt from, if one is held: a classic or timer
+    // ticket is taken for good, today's daily one is handed out until its game is
+    // finished. An expired ticket is never handed out.
+    virtual std::optional<GameTicket> take_ticket(std::string_view board) = 0;
+    // A finished game dealt from `ticket`, with its replay as base64 text: posted to the
+    // ticket's board, however long the network takes.
+    virtual void post_game(const GameTicket& ticket, std::string replay) = 0;
+    // Today's daily board, once the server has told it; none offline.
+    virtual std::optional<DailyBoard> daily() const = 0;
+};
+
 class GameServices {
 public:
     virtual ~GameServices() = default;
@@ -105,6 +139,8 @@ public:
     }
     // The account online; null without a server.
     virtual OnlineAccount* account() { return nullptr; }
+    // Ranked games; null without a server.
+    virtual VerifiedGames* verified() { return nullptr; }
     // Called when a post earns an achievement for the first time (the game shows a notice).
     virtual void on_earned(std::function<void(std::string_view id)> /*hook*/) {}
 };

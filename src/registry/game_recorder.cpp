@@ -6,6 +6,9 @@
 #include "core/board_geometry.hpp"
 #include "core/chip.hpp"
 #include "kit/game_state.hpp"
+#include "platform/overlay.hpp"
+#include "platform/services.hpp"
+#include "services/services_views.hpp"
 #include "screens/gameover/game_over_screen.hpp"
 #include "kit/screen_names.hpp"
 #include "platform/storage.hpp"
@@ -25,6 +28,7 @@ void GameRecorder::opened_game(Runtime& rt, const std::optional<SavedGame>& laid
     quit_ = false;
     frames_ = 0;
     current_.reset();
+    ticket_.reset();
     last_stock_ = stock_of(s);
     if (laid) {
         // A continued game goes on with the recording kept with it, from where its
@@ -34,6 +38,7 @@ void GameRecorder::opened_game(Runtime& rt, const std::optional<SavedGame>& laid
         current_ = replay_from_text(laid->recording->replay, why);
         if (!current_) return;
         frames_ = laid->recording->frames;
+        ticket_ = laid->recording->ticket;
         rt.board_rng().restore(laid->recording->board_rng);
         ReplayEvent resume{.frame = laid->recording->quit_frame, .kind = ReplayEvent::Kind::resume};
         resume.opening = s.scroll;
@@ -43,7 +48,22 @@ void GameRecorder::opened_game(Runtime& rt, const std::optional<SavedGame>& laid
     }
     if (s.tut < 1) return;  // the tutorial's fixed board is no game to record
     const int mode = s.timermode == 1 ? 1 : 0;
-    std::optional<std::uint64_t> seed = ticket_seed ? ticket_seed(mode) : std::nullopt;
+    if (mode == 1) s.daily = 0;
+    // A ranked game is dealt from the server's ticket, whatever the run's seed; a daily
+    // game played again is today's deal, unranked.
+    std::optional<std::uint64_t> seed;
+    if (VerifiedGames* verified = rt.game_services().verified()) {
+        ticket_ = verified->take_ticket(s.daily != 0 ? "daily-classic" : mode == 1 ? "timer" : "classic");
+        if (ticket_) {
+            seed = ticket_->seed;
+            if (s.daily != 0) s.daily = 1;
+        } else if (const std::optional<DailyBoard> today = verified->daily(); today && s.daily != 0) {
+            seed = today->seed;
+            s.daily = 2;
+            if (rt.overlays()) rt.overlays()->open(make_practice_notice());
+        }
+    }
+    if (!seed) s.daily = 0;  // today's board is not known here: a classic game
     // The run's first game is the game of the run's seed; later ones draw theirs.
     if (!seed) seed = any_game_ ? rt.rng().seed53() : rt.board_rng().position().seed;
     any_game_ = true;
@@ -77,7 +97,12 @@ void GameRecorder::game_over(Runtime& rt, const Screen& game) {
     current_->end = game_end(game);
     finished_ = std::move(current_);
     current_.reset();
-    if (rt.has_storage()) rt.storage().write_text(kLastReplayFile, replay_to_text(*finished_));
+    const std::string text = replay_to_text(*finished_);
+    if (rt.has_storage()) rt.storage().write_text(kLastReplayFile, text);
+    // Ranked: the server plays it again and ranks what it computes.
+    if (ticket_)
+        if (VerifiedGames* verified = rt.game_services().verified()) verified->post_game(*ticket_, text);
+    ticket_.reset();
 }
 
 void GameRecorder::quitting(Runtime& rt) {
@@ -92,7 +117,7 @@ void GameRecorder::quitting(Runtime& rt) {
 
 std::optional<SavedRecording> GameRecorder::saved(Runtime& rt) const {
     if (!current_ || !settling_) return std::nullopt;
-    return SavedRecording{replay_to_text(*current_), quit_frame_, frames_, rt.board_rng().position()};
+    return SavedRecording{replay_to_text(*current_), quit_frame_, frames_, rt.board_rng().position(), ticket_};
 }
 
 void GameRecorder::settled() { settling_ = false; }
@@ -101,7 +126,7 @@ std::optional<SavedRecording> GameRecorder::kept(Runtime& rt) const {
     if (!current_ || settling_) return saved(rt);
     Replay upto = *current_;
     upto.events.push_back({.frame = frames_, .kind = ReplayEvent::Kind::quit});
-    return SavedRecording{replay_to_text(upto), frames_, frames_, rt.board_rng().position()};
+    return SavedRecording{replay_to_text(upto), frames_, frames_, rt.board_rng().position(), ticket_};
 }
 
 void GameRecorder::frame(Runtime& rt) {

@@ -2,8 +2,10 @@
 // the same end. It picks each game's seed (the run's seed for the run's first game, a
 // ticket's seed when the game holds one), counts the game's own frames, and keeps every
 // input the game screen is handed with the frame it was handled in. A finished game's
-// replay is kept for the runner's --record and written to the data folder; a game saved
-// on quit keeps its recording in game.json and goes on with it when it is continued.
+// replay is kept for the runner's --record and written to the data folder, and a game
+// dealt from the server's ticket is posted with it at its game over; a game saved on quit
+// keeps its recording and its ticket in game.json and goes on with them when it is
+// continued.
 #pragma once
 
 #include <array>
@@ -24,10 +26,6 @@ inline constexpr const char* kLastReplayFile = "last-game.replay";
 
 class GameRecorder {
 public:
-    // The seed of a ticket the next game of `mode` is dealt from, if the player holds
-    // one (the online provider fills it); empty: no tickets.
-    std::function<std::optional<std::uint64_t>(int mode)> ticket_seed;
-
     // Around the game screen's opening: a new game, the same game dealt again (the R key,
     // a deal that did not fit), or a saved game continued (`laid`).
     void opening_game(Runtime& rt);
@@ -56,10 +54,13 @@ public:
     std::int64_t game_frames() const { return frames_; }
     // The replay of the run's last finished game.
     const std::optional<Replay>& last_finished() const { return finished_; }
+    // The server's ticket the game in progress was dealt from; none: it is unranked.
+    const std::optional<GameTicket>& ticket() const { return ticket_; }
 
 private:
     std::optional<Replay> current_;
     std::optional<Replay> finished_;
+    std::optional<GameTicket> ticket_;
     std::int64_t frames_ = 0;
     std::int64_t quit_frame_ = -1;  // the frame of the quit, while the game is being saved
     bool quit_ = false;             // the game in progress was saved on quit

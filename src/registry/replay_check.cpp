@@ -166,8 +166,10 @@ bool ReplayPlay::step() {
         if (++away_ > kMostFramesAway) return refuse(refusals::kNoGameOver);
         return true;
     }
-    // What the next frame is handed.
-    for (; next_ < replay_.events.size() && replay_.events[next_].frame == frame + 1; ++next_) {
+    // What the next frame is handed; a quit after that frame waits for it to run.
+    for (; next_ < replay_.events.size() && replay_.events[next_].frame == frame + 1 &&
+           (is_input(replay_.events[next_].kind) || replay_.events[next_].kind == ReplayEvent::Kind::stock);
+         ++next_) {
         const ReplayEvent& e = replay_.events[next_];
         if (is_input(e.kind)) rt.input(input_of(e));
         if (e.kind == ReplayEvent::Kind::stock) give_stock(s, e.stock, caps_.max_stock);

@@ -77,11 +77,14 @@ nlohmann::json to_json(const SavedGame& g) {
     j["columns"] = g.columns;
     for_each_counter([&](const auto& c) { j[c.key] = g.*c.saved; });
     for (std::size_t k = 0; k < kScoreFlags.size(); ++k) j[kScoreFlags[k].name] = g.achievements[k];
-    if (const auto& r = g.recording)
+    if (const auto& r = g.recording) {
         j["recording"] = {{"replay", r->replay},
                           {"quit_frame", r->quit_frame},
                           {"frames", r->frames},
                           {"board_rng", {r->board_rng.seed, r->board_rng.reseeds, r->board_rng.draws}}};
+        if (const auto& t = r->ticket)
+            j["recording"]["ticket"] = {{"ticket", t->ticket}, {"seed", t->seed}, {"board", t->board}, {"expires", t->expires}};
+    }
     return j;
 }
 
@@ -102,6 +105,14 @@ std::optional<SavedRecording> read_recording(const nlohmann::json& j) {
     out.quit_frame = r["quit_frame"].get<std::int64_t>();
     out.frames = r["frames"].get<std::int64_t>();
     out.board_rng = {(*rng)[0].get<std::uint64_t>(), (*rng)[1].get<std::uint64_t>(), (*rng)[2].get<std::uint64_t>()};
+    // A ticket of the wrong shape leaves the game unranked, not lost.
+    if (const auto t = r.find("ticket"); t != r.end() && t->is_object()) {
+        const nlohmann::json& tj = *t;
+        if (tj.contains("ticket") && tj["ticket"].is_string() && tj.contains("seed") && tj["seed"].is_number_unsigned() &&
+            tj.contains("board") && tj["board"].is_string() && tj.contains("expires") && tj["expires"].is_number_integer())
+            out.ticket = GameTicket{tj["ticket"].get<std::string>(), tj["seed"].get<std::uint64_t>(),
+                                    tj["board"].get<std::string>(), tj["expires"].get<std::int64_t>()};
+    }
     return out;
 }
 

@@ -19,17 +19,20 @@
 #include "kit/rules.hpp"
 #include "platform/rng.hpp"
 #include "platform/runtime.hpp"
+#include "platform/services.hpp"
 
 inline constexpr const char* kSavedGameFile = "game.json";
 
 // The recording of a saved game, so that the game continued can still be played again:
 // its replay up to the quit (base64), the game frame of the quit, the game frames run by
-// the time it was written (a move under way plays out first), and where the board's
-// generator then stood.
+// the time it was written (a move under way plays out first), where the board's
+// generator then stood, and the ticket it holds.
 struct SavedRecording {
     std::string replay;
     std::int64_t quit_frame = 0, frames = 0;
     Rng::Position board_rng;
+    // The server's ticket the game was dealt from, so that the game continued still posts.
+    std::optional<GameTicket> ticket;
     bool operator==(const SavedRecording&) const = default;
 };
 // What the game's recorder gives for the game on display when it is written down; none

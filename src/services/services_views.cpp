@@ -156,7 +156,7 @@ public:
     static constexpr std::array<const char*, 3> kBoards = {"daily-classic", "classic", "timer"};
 
     LeaderboardsView(Runtime& runtime, GameServices& services, const GameState& state)
-        : CardView("LEADERBOARDS"), runtime_(runtime), services_(services), state_(state) {
+        : CardView("LEADERBOARDS"), runtime_(runtime), services_(services), state_(state), tab_(state.daily != 0 ? 0 : 1) {
         read();
     }
     std::string_view kind() const override { return "LeaderboardsView"; }
@@ -346,7 +346,7 @@ private:
     GameServices& services_;
     const GameState& state_;
     BoardRows rows_;
-    int tab_ = 1;  // Classic first: the daily board is the newest
+    int tab_;  // Classic first, or Daily after a daily game
     int frames_ = 0;
     std::string watch_focus_;  // the replay of the row the keys are on; empty: the Close button
 };
@@ -797,24 +797,26 @@ std::pair<int, int> owned(const GameState& s, std::string_view id) {
     return {-1, 0};
 }
 
-class EarnedNotice : public Overlay {
+// A short notice at the foot of the view, where the board's rows stand above it, for two
+// seconds; it takes no press.
+class Notice : public Overlay {
 public:
-    explicit EarnedNotice(std::string name) : name_(std::move(name)) {}
-    std::string_view kind() const override { return "AchievementNotice"; }
+    Notice(std::string_view kind, std::string text) : kind_(kind), text_(std::move(text)) {}
+    std::string_view kind() const override { return kind_; }
     bool passive() const override { return true; }
     void frame() override {
         if (++frames_ >= 2 * settings::kFrameRate) close();
     }
     void draw(Canvas& c, const View& v) const override {
-        // At the foot of the view: the board's rows stand above it.
         const double bottom = v.y + v.h - 28, top = bottom - 72;
         c.rect({80, top, 560, bottom}, kGold, 0.96);
-        c.text("Achievement: " + name_, 320, (top + bottom) / 2, 28, kGoldInk);
+        c.text(text_, 320, (top + bottom) / 2, 28, kGoldInk);
     }
-    void describe(nlohmann::json& out) const override { out["text"] = "Achievement: " + name_; }
+    void describe(nlohmann::json& out) const override { out["text"] = text_; }
 
 private:
-    std::string name_;
+    std::string_view kind_;
+    std::string text_;
     int frames_ = 0;
 };
 
@@ -859,6 +861,8 @@ std::unique_ptr<Overlay> make_name_offer(Runtime& runtime) {
 
 std::unique_ptr<Overlay> make_earned_notice(std::string_view achievement_id) {
     for (const achievements::Entry& a : achievements::all())
-        if (a.id == achievement_id) return std::make_unique<EarnedNotice>(a.name);
-    return std::make_unique<EarnedNotice>(std::string(achievement_id));
+        if (a.id == achievement_id) return std::make_unique<Notice>("AchievementNotice", std::string("Achievement: ") + a.name);
+    return std::make_unique<Notice>("AchievementNotice", "Achievement: " + std::string(achievement_id));
 }
+
+std::unique_ptr<Overlay> make_practice_notice() { return std::make_unique<Notice>("PracticeNotice", kPracticeLine); }

@@ -21,7 +21,11 @@ std::unique_ptr<Overlay> make_online_view(Runtime& runtime);
 std::unique_ptr<Overlay> make_name_offer(Runtime& runtime);
 // Two seconds at the foot of the screen, clear of the board's top row.
 std::unique_ptr<Overlay> make_earned_notice(std::string_view achievement_id);
+// The same notice as a daily game played again opens: it is practice, not ranked.
+std::unique_ptr<Overlay> make_practice_notice();
 
+// What that notice says.
+inline constexpr const char* kPracticeLine = "Practice: today's ranked game is played";
 // The line the leaderboards show while the server cannot be reached.
 inline constexpr const char* kOfflineLine = "Offline: only your own bests are shown";
 // The server's rules for a name, shown before any refusal.

@@ -89,6 +89,16 @@ last_dump "$work/resumed.out" > "$work/resumed.json"
 (cd "$work" && "$game" --replay resumed.replay > resumed.replayed.json) || fail "the continued game's replay was refused"
 same_end "$work/resumed.json" "$work/resumed.replayed.json"
 
+# Quit with no move under way, the quit and the resume come in the frame after the
+# last one run: the replay still quits there, and continues the game saved.
+fresh still
+printf 'frames 260\nquit\n' | "$game" --headless --script - --seed 5 --data-dir "$work/still" --start GameScreen --mode timer > /dev/null
+"$game" --headless --script "$work/second.txt" --seed 9 --data-dir "$work/still" --mode timer \
+  --record "$work/still.replay" > "$work/still.out"
+last_dump "$work/still.out" > "$work/still.json"
+(cd "$work" && "$game" --replay still.replay > still.replayed.json) || fail "the game continued from a still quit was refused"
+same_end "$work/still.json" "$work/still.replayed.json"
+
 # A game saved before games were recorded continues, and yields no replay.
 python3 - "$work/unrecorded.json" <<'PY'
 import json, sys

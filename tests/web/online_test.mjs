@@ -1,7 +1,7 @@
 // The page against the real game-services server, which serves it (--site) from an
-// ephemeral port of 127.0.0.1 over SQLite in a temporary folder: two browser profiles
-// play timer games by touch, post them and see each other ranked in the leaderboards
-// view; the same page served by a plain static server asks /healthz once and stays
+// ephemeral port of 127.0.0.1 over SQLite in a temporary folder, every board verified:
+// two browser profiles, once signed up with their tickets, play timer games by touch,
+// post them and see each other ranked in the leaderboards view; the same page served by a plain static server asks /healthz once and stays
 // offline, its view showing the player's own best and the offline line.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -23,7 +23,7 @@ let server, online, dataDir;
 before(async () => {
   dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'stackwell-online-page-'));
   server = spawn(serverBinary, ['--listen', '127.0.0.1:0', '--store', `sqlite:${dataDir}/server.db`, '--site', site,
-    '--unverified', 'classic,timer,daily-classic', '--rate-limit', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+    '--rate-limit', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
   let text = '';
   while (!/listening on http:\/\/[0-9.:]+/.test(text)) text += String((await once(server.stdout, 'data'))[0]);
   online = text.match(/http:\/\/[0-9.:]+/)[0] + '/';
@@ -80,7 +80,14 @@ test('two profiles post their timer games and see each other ranked', async () =
   const results = [];
   const pages = [];
   for (const seed of [11, 12]) {
-    const page = await player(online, `?seed=${seed}&start=GameScreen&mode=timer`);
+    // The first visit signs up and takes its tickets; the game of the next is dealt from one.
+    const page = await player(online, '?start=TitleScreen');
+    await page.waitForFunction(() => {
+      const held = localStorage.getItem('stackwell/tickets.json');
+      return held && JSON.parse(held).tickets.some((t) => t.board === 'timer');
+    }, null, { timeout: 30000 });
+    await page.goto(online + `?seed=${seed}&start=GameScreen&mode=timer`);
+    await page.waitForFunction(() => window.stackwell && window.stackwell.firstFrameMs > 0, null, { timeout: 30000 });
     const d = await playTimerGame(page);
     results.push(d.state.score + 2048 * d.state.twozerofoureight);
     assert.ok(results.at(-1) > 0, 'a game with points');

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 #include "platform/json_text.hpp"
 #include "platform/services/local_game_services.hpp"
@@ -18,6 +19,15 @@ constexpr int kAroundSpan = 2;
 double steady_seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+std::int64_t wall_seconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+constexpr const char* kDailyBoard = "daily-classic";
+constexpr const char* kTicketBoards[] = {"classic", "timer"};
+constexpr std::uint64_t kMostSeed = (std::uint64_t{1} << 53) - 1;  // what a page reads exactly
+constexpr double kTicketRetrySeconds = 30;
 
 // The JSON of an answer, or nothing: a body that is not JSON, too deep or too large.
 std::optional<nlohmann::json> json_of(const HttpAnswer& a) {
@@ -82,17 +92,33 @@ std::string refusal_words(const HttpAnswer& a) {
     return message;
 }
 
+// A ticket as the server or the tickets file gives it, {"ticket", "seed", "expires"}.
+std::optional<GameTicket> ticket_of(const nlohmann::json& j, std::string board) {
+    if (!j.is_object()) return std::nullopt;
+    const std::string ticket = text(j, "ticket", 1000);
+    const auto seed = whole(j, "seed"), expires = whole(j, "expires");
+    if (ticket.empty() || !seed || *seed < 0 || static_cast<std::uint64_t>(*seed) > kMostSeed || !expires)
+        return std::nullopt;
+    return GameTicket{ticket, static_cast<std::uint64_t>(*seed), std::move(board), *expires};
+}
+
+nlohmann::json ticket_json(const GameTicket& t) {
+    return {{"ticket", t.ticket}, {"seed", t.seed}, {"board", t.board}, {"expires", t.expires}};
+}
+
 bool worth_retrying(const HttpAnswer& a) { return a.status == 0 || a.status == 408 || a.status == 429 || a.status >= 500; }
 
 }  // namespace
 
 OnlineGameServices::OnlineGameServices(std::string server, HttpRequests& http, Storage& storage, GameServices& local,
-                                       Log& log, std::function<double()> now)
+                                       Log& log, std::function<double()> now, std::function<std::int64_t()> wall)
     : server_(std::move(server)), http_(http), storage_(storage), local_(local), log_(log),
-      now_(now ? std::move(now) : steady_seconds), random_(std::random_device{}()) {
+      now_(now ? std::move(now) : steady_seconds), wall_(wall ? std::move(wall) : wall_seconds),
+      random_(std::random_device{}()) {
     while (!server_.empty() && server_.back() == '/') server_.pop_back();
     load_account();
     load_outbox();
+    load_tickets();
     // Each start tries at once, with its back-off begun afresh.
     next_try_ = now_();
     if (!token_.empty() && playing_) offer_name();
@@ -142,6 +168,154 @@ void OnlineGameServices::load_outbox() {
     }
 }
 
+void OnlineGameServices::load_tickets() {
+    const std::optional<std::string> bytes = storage_.read_text(kTicketsFile);
+    if (!bytes) return;
+    std::string why;
+    const std::optional<nlohmann::json> j = parse_json(*bytes, why);
+    bool sound = j && j->is_object() && j->contains("tickets") && (*j)["tickets"].is_array();
+    if (sound)
+        for (const nlohmann::json& t : (*j)["tickets"]) {
+            const std::string board = t.is_object() ? text(t, "board") : "";
+            std::optional<GameTicket> ticket = ticket_of(t, board);
+            if (ticket && (board == "classic" || board == "timer"))
+                tickets_.push_back(std::move(*ticket));
+            else
+                sound = false;
+        }
+    if (sound && j->contains("daily")) {
+        const nlohmann::json& d = (*j)["daily"];
+        std::optional<GameTicket> ticket = ticket_of(d, kDailyBoard);
+        const std::string date = ticket ? text(d, "date", 10) : "";
+        if (!date.empty()) {
+            daily_ticket_ = std::move(*ticket);
+            daily_ = DailyBoard{date, daily_ticket_.seed, d.value("played", false) == true, whole(d, "rank").value_or(0)};
+        } else {
+            sound = false;
+        }
+    }
+    if (!sound) {
+        storage_.back_up(kTicketsFile);
+        log_.write(std::string("online: ") + kTicketsFile + " was damaged; kept as " + kTicketsFile + ".bak, " +
+                   std::to_string(tickets_.size()) + " tickets read from it");
+        save_tickets();
+    }
+}
+
+void OnlineGameServices::save_tickets() {
+    nlohmann::json list = nlohmann::json::array();
+    for (const GameTicket& t : tickets_) list.push_back(ticket_json(t));
+    nlohmann::json j = {{"version", 1}, {"tickets", list}};
+    if (daily_) {
+        nlohmann::json d = ticket_json(daily_ticket_);
+        d["date"] = daily_->date;
+        d["played"] = daily_->played;
+        d["rank"] = daily_->rank;
+        j["daily"] = d;
+    }
+    if (!storage_.write_text(kTicketsFile, j.dump())) log_.write("online: the tickets could not be saved");
+}
+
+std::string OnlineGameServices::today() const {
+    const std::time_t t = static_cast<std::time_t>(wall_());
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char day[16];
+    std::strftime(day, sizeof day, "%Y-%m-%d", &utc);
+    return day;
+}
+
+void OnlineGameServices::drop_expired() {
+    const std::int64_t now = wall_();
+    const std::size_t before = tickets_.size();
+    std::erase_if(tickets_, [&](const GameTicket& t) { return t.expires <= now; });
+    if (tickets_.size() == before) return;
+    log_.write("online: " + std::to_string(before - tickets_.size()) + " expired tickets dropped");
+    save_tickets();
+}
+
+std::size_t OnlineGameServices::tickets(std::string_view board) const {
+    return static_cast<std::size_t>(
+        std::count_if(tickets_.begin(), tickets_.end(), [&](const GameTicket& t) { return t.board == board; }));
+}
+
+std::optional<GameTicket> OnlineGameServices::take_ticket(std::string_view board) {
+    if (!playing_) return std::nullopt;
+    if (board == kDailyBoard) {
+        // Handed out until a game of it is finished: a daily game left half way leaves
+        // today's ranked game still to play.
+        const std::optional<DailyBoard> d = daily();
+        if (!d || d->played || daily_ticket_.expires <= wall_()) return std::nullopt;
+        return daily_ticket_;
+    }
+    drop_expired();
+    const auto it = std::find_if(tickets_.begin(), tickets_.end(), [&](const GameTicket& t) { return t.board == board; });
+    if (it == tickets_.end()) return std::nullopt;
+    GameTicket taken = *it;
+    tickets_.erase(it);
+    save_tickets();
+    pump();  // and another is asked for
+    return taken;
+}
+
+void OnlineGameServices::post_game(const GameTicket& ticket, std::string replay) {
+    if (!playing_) return;
+    if (ticket.expires <= wall_()) {
+        log_.write("online: a game's ticket has expired; the game stays in the player's own bests");
+        return;
+    }
+    if (ticket.board == kDailyBoard && daily_ && daily_ticket_.ticket == ticket.ticket) {
+        // The day's ranked game is this one: any later daily game is practice.
+        daily_->played = true;
+        save_tickets();
+    }
+    queue("POST", "/v1/boards/" + ticket.board + "/games", {{"ticket", ticket.ticket}, {"replay", std::move(replay)}});
+}
+
+std::optional<DailyBoard> OnlineGameServices::daily() const {
+    if (!daily_ || daily_->date != today()) return std::nullopt;
+    return daily_;
+}
+
+void OnlineGameServices::top_up() {
+    if (now() < next_top_up_) return;
+    for (const char* board : kTicketBoards) {
+        int& asking = asking_[board];
+        while (tickets(board) + static_cast<std::size_t>(asking) < kTicketsEach) {
+            ++asking;
+            const nlohmann::json body = {{"mode", board}};
+            http_.send(call("POST", "/v1/games", &body), guard([this, board](HttpAnswer a) {
+                --asking_[board];
+                const std::optional<nlohmann::json> j = a.status == 200 ? json_of(a) : std::nullopt;
+                std::optional<GameTicket> ticket = j ? ticket_of(*j, board) : std::nullopt;
+                if (!ticket) {
+                    next_top_up_ = now() + kTicketRetrySeconds * std::uniform_real_distribution<double>(0.5, 1.0)(random_);
+                    return;
+                }
+                tickets_.push_back(std::move(*ticket));
+                save_tickets();
+            }));
+        }
+    }
+    if (daily() || asking_daily_) return;
+    asking_daily_ = true;
+    http_.send(call("GET", "/v1/daily", nullptr), guard([this](HttpAnswer a) {
+        asking_daily_ = false;
+        const std::optional<nlohmann::json> j = a.status == 200 ? json_of(a) : std::nullopt;
+        std::optional<GameTicket> ticket = j ? ticket_of(*j, kDailyBoard) : std::nullopt;
+        const std::string date = ticket ? text(*j, "date", 10) : "";
+        // A server whose clock disagrees on the day is asked again later, not at once.
+        if (date.empty() || date != today()) {
+            next_top_up_ = now() + kTicketRetrySeconds * std::uniform_real_distribution<double>(0.5, 1.0)(random_);
+            return;
+        }
+        const bool same_day = daily_ && daily_->date == date;
+        daily_ticket_ = std::move(*ticket);
+        daily_ = DailyBoard{date, daily_ticket_.seed, same_day && daily_->played, same_day ? daily_->rank : 0};
+        save_tickets();
+    }));
+}
+
 void OnlineGameServices::save_account() {
     const nlohmann::json j = {{"player", player_}, {"token", token_}, {"signup_key", signup_key_}, {"name", name_},
                               {"name_offered", name_offered_}, {"play_online", playing_}};
@@ -183,10 +357,9 @@ void OnlineGameServices::queue(std::string method, std::string path, nlohmann::j
 }
 
 void OnlineGameServices::post_score(std::string_view leaderboard, long long score) {
+    // The server ranks only the games it played again (post_game): a score alone stays
+    // in the player's own bests.
     local_.post_score(leaderboard, score);
-    const std::string_view board = board_of(leaderboard);
-    if (board.empty() || score <= 0 || !playing_) return;
-    queue("POST", "/v1/boards/" + std::string(board) + "/scores", {{"result", score}});
 }
 
 void OnlineGameServices::post_achievement(std::string_view id, double percent) {
@@ -235,11 +408,13 @@ void OnlineGameServices::set_name(std::string name) {
 
 void OnlineGameServices::pump() {
     http_.pump();
-    if (!playing_ || sending_ || now() < next_try_) return;
-    if (token_.empty())
-        create_player();
-    else if (!outbox_.empty())
-        send_next();
+    if (!playing_ || now() < next_try_) return;
+    if (token_.empty()) {
+        if (!sending_) create_player();
+        return;
+    }
+    top_up();
+    if (!sending_ && !outbox_.empty()) send_next();
 }
 
 void OnlineGameServices::back_off(const HttpAnswer& a) {
@@ -310,8 +485,15 @@ void OnlineGameServices::send_next() {
         reachable_ = true;
         failures_ = 0;
         if (a.status / 100 != 2) {
+            // Final, a refused game among them: it stays in the player's own bests.
             log_.write("online: the server refused a post to " + path + ": " + refusal(a));
             if (path == kNamePath) name_refusal_ = refusal_words(a);
+        } else if (path == std::string("/v1/boards/") + kDailyBoard + "/games" && daily_) {
+            const std::optional<nlohmann::json> j = json_of(a);
+            if (const auto rank = j && j->is_object() ? whole(*j, "rank") : std::nullopt; rank && *rank > 0) {
+                daily_->rank = *rank;
+                save_tickets();
+            }
         }
         // Only the post that was sent leaves; the outbox may have moved on meanwhile.
         std::erase_if(outbox_, [&](const Post& p) { return p.key == key; });
@@ -441,6 +623,14 @@ void OnlineGameServices::refresh_boards() {
             if (!j) return;
             BoardRows& rows = boards_[board];
             rows.around = rows_of(*j, 2 * kAroundSpan + 1, player_);
+            // The player on today's daily board played it, here or on another device.
+            if (board == std::string_view(kDailyBoard) && daily())
+                for (const BoardRow& r : rows.around)
+                    if (r.mine) {
+                        daily_->played = true;
+                        daily_->rank = r.rank;
+                        save_tickets();
+                    }
         }));
     }
 }

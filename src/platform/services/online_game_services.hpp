@@ -6,7 +6,9 @@
 // sent, and leaves it only when the server has answered; each post carries an
 // Idempotency-Key of its own, so a post sent again after a crash or a lost answer never
 // counts twice. Failures back off, doubling with jitter and never sooner than a
-// Retry-After asks.
+// Retry-After asks. Ranked games are dealt from the server's tickets, a few held ahead
+// for each mode in a tickets file (so a game played offline still counts within a
+// ticket's week), and posted with their replays for the server to play again.
 #pragma once
 
 #include <functional>
@@ -25,9 +27,11 @@
 
 inline constexpr const char* kAccountFile = "online.json";
 inline constexpr const char* kOutboxFile = "outbox.json";
+inline constexpr const char* kTicketsFile = "tickets.json";
 
-class OnlineGameServices : public GameServices, public OnlineAccount, public Polled {
+class OnlineGameServices : public GameServices, public OnlineAccount, public VerifiedGames, public Polled {
 public:
+    static constexpr std::size_t kTicketsEach = 3;  // held ahead for each of classic and timer
     static constexpr double kFirstBackoffSeconds = 1;
     static constexpr double kMostBackoffSeconds = 60;
     static constexpr std::size_t kMostQueued = 500;  // past it, the oldest posts give way
@@ -36,9 +40,10 @@ public:
 
     // `server`: the base address, with no trailing slash. `storage`: the data folder, for
     // the account and the outbox. `local`: the local provider every post also reaches.
-    // `now`: seconds of a steady clock (tests pass their own).
+    // `now`: seconds of a steady clock; `wall`: seconds since the epoch, for the tickets'
+    // expiry and the daily board's date (tests pass their own).
     OnlineGameServices(std::string server, HttpRequests& http, Storage& storage, GameServices& local, Log& log,
-                       std::function<double()> now = {});
+                       std::function<double()> now = {}, std::function<std::int64_t()> wall = {});
 
     void sign_in() override {}
     bool signed_in() const override { return !token_.empty(); }
@@ -59,6 +64,14 @@ public:
     FetchedReplay fetched_replay(std::string_view id) const override;
     void poll(Runtime&) override { pump(); }
     OnlineAccount* account() override { return this; }
+    VerifiedGames* verified() override { return this; }
+
+    std::optional<GameTicket> take_ticket(std::string_view board) override;
+    // Only while Play online is on, as every post.
+    void post_game(const GameTicket& ticket, std::string replay) override;
+    std::optional<DailyBoard> daily() const override;
+    // The tickets held for `board`, today's daily one apart.
+    std::size_t tickets(std::string_view board) const;
 
     bool plays_online() const override { return playing_; }
     void set_plays_online(bool on) override;
@@ -94,6 +107,12 @@ private:
     };
     void load_account();
     void load_outbox();
+    void load_tickets();
+    void save_tickets();
+    // Asks for what is missing: tickets up to kTicketsEach a mode, today's daily board.
+    void top_up();
+    void drop_expired();
+    std::string today() const;
     void save_account();
     void save_outbox();
     void queue(std::string method, std::string path, nlohmann::json body);
@@ -121,6 +140,7 @@ private:
     GameServices& local_;
     Log& log_;
     std::function<double()> now_;
+    std::function<std::int64_t()> wall_;
     std::mt19937_64 random_;  // jitter and keys only: never the game's own randomness
 
     std::string player_, token_, signup_key_;
@@ -137,6 +157,12 @@ private:
     int failures_ = 0;
     double next_try_ = 0;
     std::map<std::string, BoardRows, std::less<>> boards_;
+    std::vector<GameTicket> tickets_;
+    std::optional<DailyBoard> daily_;
+    GameTicket daily_ticket_;
+    std::map<std::string, int, std::less<>> asking_;  // ticket requests in flight, by board
+    bool asking_daily_ = false;
+    double next_top_up_ = 0;
     std::map<std::string, FetchedReplay, std::less<>> replays_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

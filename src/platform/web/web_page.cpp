@@ -187,7 +187,8 @@ void PageNetwork::poll(Runtime&) {
 }
 
 // The server to speak to: the build's setting, or the page's own origin once its
-// /healthz has answered as ours (one quiet request; any other answer leaves it offline).
+// /healthz has answered as ours (one quiet request; any other answer leaves it offline)
+// or its account says it was.
 void find_server(Page& p) {
     if (*settings::kWebServer) {
         p.go_online(settings::kWebServer);
@@ -197,6 +198,12 @@ void find_server(Page& p) {
     const std::string base = origin ? origin : "";
     free(origin);
     if (!base.starts_with("http://") && !base.starts_with("https://")) return;
+    // A page that signed up with its origin before speaks to it at once: the first game
+    // of the visit is then dealt from a ticket it holds, offline or not.
+    if (p.storage.read_text(kAccountFile)) {
+        p.go_online(base);
+        return;
+    }
     HttpCall probe;
     probe.url = base + "/healthz";
     p.bests.finding_server = true;

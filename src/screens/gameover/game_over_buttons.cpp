@@ -113,7 +113,12 @@ void ShareButton::on_click() {
         sheet->set_popover(static_cast<int>(std::lround(b.left / 2)), static_cast<int>(std::lround(b.top / 2)),
                            static_cast<int>(std::lround(width / 2.0)), static_cast<int>(std::lround(height / 2.0)));
     }
-    sheet->share(share_text(state(*this).bestscore2, sheet));
+    const GameState& s = state(*this);
+    const VerifiedGames* verified = runtime().game_services().verified();
+    const std::optional<DailyBoard> daily = verified && s.daily != 0 ? verified->daily() : std::nullopt;
+    // A daily game shares its own result, and its rank when it is the ranked one.
+    sheet->share(daily ? daily_share_text(daily->date, points_per_move(s.score, s.moves), s.daily == 1 ? daily->rank : 0, sheet)
+                       : share_text(s.bestscore2, sheet));
     reported_ = false;
 }
 

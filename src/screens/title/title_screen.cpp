@@ -71,6 +71,7 @@ void PlayButtonBase::on_draw(Canvas& canvas) {
 void PlayButtonBase::on_click() {
     if (play_scroll_started(screen())) return;
     state(*this).timermode = mode_;
+    state(*this).daily = 0;
     state(*this).resume = 1;  // a saved game of this mode goes on where it was left
     scrolling = 1;
 }
@@ -97,6 +98,67 @@ void TimerPlayButton::on_draw(Canvas& canvas) {
     const GameState& s = state(*this);
     themed_text(canvas, ThemedText::best_score, s.bg_in_use, "best score: " + std::to_string(s.bestscore2),
                 kCentreX, title::kBestScoreY, kBestScoreSize, alpha);
+}
+
+namespace {
+
+constexpr double kDailyW = 400, kDailyH = 76;
+constexpr double kDailyTextDx = 30;  // the words stand right of the calendar leaf
+constexpr double kDailyDateDy = -11, kDailyStatusDy = 15;
+constexpr double kDailyDateSize = 27, kDailyStatusSize = 18;
+constexpr Rgb kDailyInk{74, 36, 0};
+
+std::optional<DailyBoard> today(Runtime& rt) {
+    VerifiedGames* verified = rt.game_services().verified();
+    return verified ? verified->daily() : std::nullopt;
+}
+
+bool classic_game_waits(Runtime& rt) {
+    const auto& waits = title_hooks().saved_game_waits;
+    return waits && waits(rt, 0);
+}
+
+}  // namespace
+
+void DailyButton::on_create() { take_picture("spr_daily_button", 0, kDailyW, kDailyH); }
+
+std::string DailyButton::status() const {
+    Runtime& rt = runtime();
+    const std::optional<DailyBoard> board = today(rt);
+    if (!board) return "needs the server";
+    if (classic_game_waits(rt)) return "finish your classic game first";
+    if (!board->played) return "not played yet";
+    return board->rank > 0 ? "played: rank " + std::to_string(board->rank) + ", now practice" : "played: now practice";
+}
+
+bool DailyButton::accepts_press() const {
+    Runtime& rt = runtime();
+    return today(rt) && !classic_game_waits(rt);
+}
+
+void DailyButton::on_draw(Canvas& canvas) {
+    Button::on_draw(canvas);
+    const std::optional<DailyBoard> board = today(runtime());
+    const std::string date = board ? "DAILY " + board->date : "DAILY";
+    canvas.text(date, x + kDailyTextDx, y + kDailyDateDy, kDailyDateSize, kDailyInk, alpha);
+    canvas.text(status(), x + kDailyTextDx, y + kDailyStatusDy, kDailyStatusSize, kDailyInk, alpha);
+}
+
+void DailyButton::on_click() {
+    if (!accepts_press() || play_scroll_started(screen())) return;
+    // Today's deal as a new classic game: the scroll of the classic button, then the
+    // deal from the daily ticket (or, once played, the same deal as practice).
+    start_play_scroll(screen(), 0);
+    state(*this).daily = 1;
+    state(*this).resume = 0;
+}
+
+void DailyButton::describe(nlohmann::json& out) const {
+    Button::describe(out);
+    const std::optional<DailyBoard> board = today(runtime());
+    out["date"] = board ? board->date : "";
+    out["played"] = board && board->played;
+    out["status"] = status();
 }
 
 void TitleShopButton::on_create() { take_picture("spr_round_button", 0, kRound, kRound); }
@@ -138,6 +200,7 @@ void build_title_screen(Screen& screen) {
     screen.create<TitleShopButton>(kRoundX[0], kRoundRowY);
     screen.create<TitleLeaderboardButton>(kRoundX[1], kRoundRowY);
     screen.create<TitleAchievementsButton>(kRoundX[2], kRoundRowY);
+    if (screen.runtime().game_services().verified()) screen.create<DailyButton>(kCentreX, kDailyY);
     screen.create<OptionsButton>(0, 0);
     screen.create<TitleBanner>(0, 0);
     screen.create<RestartKey>(0, 0);

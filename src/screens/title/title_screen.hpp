@@ -12,6 +12,7 @@
 namespace title {
 inline constexpr double kLogoY = 250;
 inline constexpr double kPlayY = 560, kTimerPlayY = 720;
+inline constexpr double kDailyY = 443;  // between the tagline and the classic button
 inline constexpr double kBestScoreY = kDesignH * 4.0 / 5;  // four fifths of the title's height
 inline constexpr double kRoundRowY = 1030;
 inline constexpr std::array<double, 3> kRoundX{180, 320, 460};
@@ -67,6 +68,26 @@ public:
     TimerPlayButton() : PlayButtonBase(1) {}
     std::string_view kind() const override { return "TimerPlayButton"; }
     void on_draw(Canvas& canvas) override;  // also "best score: " and the best timer result, tagged TIMER
+};
+
+// Today's daily board: one classic deal for everyone, ranked on its first finished game
+// and practice after it. Shown only where a server is set; until the server has told
+// today's board it says plainly that the daily board needs the server, and a classic
+// game waiting to be continued is finished first, so that the daily game never takes
+// its place.
+class DailyButton : public Button {
+public:
+    std::string_view kind() const override { return "DailyButton"; }
+    void on_create() override;
+    void on_draw(Canvas& canvas) override;
+    void describe(nlohmann::json& out) const override;
+
+    // The line under the date: what a press would do now.
+    std::string status() const;
+
+protected:
+    bool accepts_press() const override;
+    void on_click() override;
 };
 
 class TitleShopButton : public Button {

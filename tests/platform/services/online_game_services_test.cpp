@@ -26,13 +26,28 @@ namespace fs = std::filesystem;
 using Reply = FakeServer::Reply;
 using Request = FakeServer::Request;
 
-// A server that plays its part: sign-ups, posts (each Idempotency-Key counted once, as
-// the real server keeps them) and board reads.
+// The tests' wall clock: 2027-01-15 08:00 UTC, and the tickets' week from it.
+constexpr std::int64_t kWall = 1'800'000'000;
+constexpr std::int64_t kWeek = 7 * 24 * 60 * 60;
+
+// A server that plays its part: sign-ups, tickets and the daily board, posts (each
+// Idempotency-Key counted once, as the real server keeps them) and board reads.
 struct GoodServer {
     std::mutex mutex;
-    std::set<std::string> keys;  // of the score posts
+    std::set<std::string> keys;  // of the game posts
+    int tickets = 0;
     Reply operator()(const Request& r) {
         if (r.method == "POST" && r.target == "/v1/players") return Reply::json(201, R"({"id": 7, "token": "tok-7"})");
+        if (r.method == "POST" && r.target == "/v1/games") {
+            std::lock_guard<std::mutex> lock(mutex);
+            const std::string mode = nlohmann::json::parse(r.body).value("mode", "");
+            ++tickets;
+            return Reply::json(200, nlohmann::json{{"ticket", "t-" + mode + "-" + std::to_string(tickets)},
+                                                   {"seed", 100 + tickets}, {"expires", kWall + kWeek}}.dump());
+        }
+        if (r.target == "/v1/daily")
+            return Reply::json(200, nlohmann::json{{"date", "2027-01-15"}, {"seed", 9007199254740991LL},
+                                                   {"ticket", "t-daily"}, {"expires", kWall + 16 * 3600}}.dump());
         if (r.method == "POST" || r.method == "PUT") {
             std::lock_guard<std::mutex> lock(mutex);
             if (r.target.starts_with("/v1/boards/")) keys.insert(r.header("idempotency-key"));
@@ -55,6 +70,7 @@ protected:
     LocalGameServices local{dir / kGameServicesFile, {}, true, log};
     CurlHttp http{log, 2};
     double clock = 1000;  // the provider's steady clock, in seconds
+    std::int64_t wall = kWall;
     std::shared_ptr<GoodServer> good = std::make_shared<GoodServer>();
 
     ~OnlineServices() override { fs::remove_all(dir); }
@@ -63,8 +79,10 @@ protected:
         return [g = good](const Request& r) { return (*g)(r); };
     }
     std::unique_ptr<OnlineGameServices> online(const FakeServer& server) {
-        return std::make_unique<OnlineGameServices>(server.address(), http, storage, local, log, [this] { return clock; });
+        return std::make_unique<OnlineGameServices>(server.address(), http, storage, local, log, [this] { return clock; },
+                                                    [this] { return wall; });
     }
+    static GameTicket ticket(std::string board) { return {"t-" + board, 5, std::move(board), kWall + kWeek}; }
     // Pumps, as the frames do, until `done` or `seconds` of real time.
     template <class Done>
     bool settle(OnlineGameServices& s, Done done, double seconds = 3) {
@@ -85,8 +103,8 @@ protected:
 TEST_F(OnlineServices, PostsCarryTheTokenAndAKeyAndLeaveTheOutboxOnlyWhenAnswered) {
     FakeServer server(good_handler());
     auto s = online(server);
-    s->post_score(settings::kLeaderboard, 500);
-    s->post_score(settings::kLeaderboardClassic, 0);  // no result: not posted
+    s->post_game(ticket("timer"), "replay-500");
+    s->post_score(settings::kLeaderboardClassic, 300);  // a score alone stays in the own bests
     s->post_achievement(settings::kAch2048, 100);
     s->post_achievement(settings::kAch2048, 100);  // posted again once earned: heard once
     ASSERT_TRUE(settle(*s, [&] { return !s->busy(); }));
@@ -97,13 +115,13 @@ TEST_F(OnlineServices, PostsCarryTheTokenAndAKeyAndLeaveTheOutboxOnlyWhenAnswere
     EXPECT_FALSE(signup[0].header("idempotency-key").empty());
     const auto scores = server.requests_to("/v1/boards/");
     ASSERT_EQ(scores.size(), 1u);
-    EXPECT_EQ(scores[0].target, "/v1/boards/timer/scores");
-    EXPECT_EQ(nlohmann::json::parse(scores[0].body), (nlohmann::json{{"result", 500}}));
+    EXPECT_EQ(scores[0].target, "/v1/boards/timer/games");
+    EXPECT_EQ(nlohmann::json::parse(scores[0].body), (nlohmann::json{{"ticket", "t-timer"}, {"replay", "replay-500"}}));
     EXPECT_EQ(scores[0].header("authorization"), "Bearer tok-7");
     EXPECT_EQ(scores[0].header("idempotency-key").size(), 32u);
     EXPECT_EQ(server.requests_to("/v1/players/me/achievements").size(), 1u);
     EXPECT_EQ(outbox(), nlohmann::json::array()) << "answered posts leave the outbox";
-    EXPECT_EQ(local.bests().size(), 1u) << "the local bests are kept too";
+    EXPECT_EQ(local.bests().size(), 1u) << "the score is kept in the own bests";
 
     // The boards come in, the player's own row marked in the top too.
     s->refresh_boards();
@@ -126,7 +144,7 @@ TEST_F(OnlineServices, FailuresBackOffWithJitterAndRespectRetryAfter) {
     });
     auto s = online(server);
     ASSERT_TRUE(settle(*s, [&] { return s->signed_in(); }));
-    s->post_score(settings::kLeaderboard, 700);
+    s->post_game(ticket("timer"), "replay-700");
     ASSERT_TRUE(settle(*s, [&] { return http.in_flight() == 0 && posts == 1; }));
 
     // The first wait is half to all of a second; the next, after a 429, never less than asked.
@@ -140,7 +158,7 @@ TEST_F(OnlineServices, FailuresBackOffWithJitterAndRespectRetryAfter) {
     EXPECT_EQ(posts, 2) << "Retry-After: 30 is waited out";
     clock += 1.5;
     ASSERT_TRUE(settle(*s, [&] { return !s->busy(); }));
-    const auto sent = server.requests_to("/v1/boards/timer/scores");
+    const auto sent = server.requests_to("/v1/boards/timer/games");
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[0].header("idempotency-key"), sent[2].header("idempotency-key")) << "a retry is the same post";
     EXPECT_EQ(good->keys.size(), 1u);
@@ -193,7 +211,7 @@ TEST_F(OnlineServices, TheOutboxOutlivesARestartAndADamagedOneIsKeptAside) {
     std::string key;
     {
         auto s = online(server);
-        s->post_score(settings::kLeaderboardClassic, 42);
+        s->post_game(ticket("classic"), "replay-42");
         const auto posts = outbox();
         ASSERT_EQ(posts.size(), 1u) << "in the file before it is sent";
         key = posts[0]["key"];
@@ -204,19 +222,19 @@ TEST_F(OnlineServices, TheOutboxOutlivesARestartAndADamagedOneIsKeptAside) {
         auto s = online(server);
         ASSERT_TRUE(settle(*s, [&] { return !s->busy(); })) << "each start tries at once";
     }
-    const auto sent = server.requests_to("/v1/boards/classic/scores");
+    const auto sent = server.requests_to("/v1/boards/classic/games");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].header("idempotency-key"), key);
 
-    storage.write_text(kOutboxFile, R"({"posts": [{"key": "k1", "method": "POST", "path": "/v1/boards/timer/scores",
-                                       "body": {"result": 9}}, {"key": 5}, "junk"]})");
+    storage.write_text(kOutboxFile, R"({"posts": [{"key": "k1", "method": "POST", "path": "/v1/boards/timer/games",
+                                       "body": {"ticket": "t", "replay": "r"}}, {"key": 5}, "junk"]})");
     log.take();
     {
         auto s = online(server);
         ASSERT_TRUE(settle(*s, [&] { return !s->busy(); }));
     }
     EXPECT_TRUE(fs::exists(dir / (std::string(kOutboxFile) + ".bak"))) << "the damaged file is kept aside";
-    EXPECT_EQ(server.requests_to("/v1/boards/timer/scores").size(), 1u) << "what could be read of it is still sent";
+    EXPECT_EQ(server.requests_to("/v1/boards/timer/games").size(), 1u) << "what could be read of it is still sent";
     const auto lines = log.take();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.find("damaged") != l.npos; }));
 }
@@ -229,7 +247,7 @@ TEST_F(OnlineServices, ASlowServerCostsNoFrame) {
         return reply;
     });
     auto s = online(server);
-    s->post_score(settings::kLeaderboard, 1);
+    s->post_game(ticket("timer"), "replay-1");
     s->refresh_boards();
     const auto start = std::chrono::steady_clock::now();
     for (int frame = 0; frame < 60; ++frame) s->pump();
@@ -245,7 +263,7 @@ TEST_F(OnlineServices, AServerThatGoesAwayAndComesBack) {
     s->refresh_boards();
     ASSERT_TRUE(settle(*s, [&] { return !s->busy() && s->board_rows("timer").online; }));
     server.reset();
-    s->post_score(settings::kLeaderboard, 64);
+    s->post_game(ticket("timer"), "replay-64");
     s->refresh_boards();
     settle(*s, [&] { return http.in_flight() == 0; });
     EXPECT_FALSE(s->reachable());
@@ -256,7 +274,7 @@ TEST_F(OnlineServices, AServerThatGoesAwayAndComesBack) {
     clock += OnlineGameServices::kMostBackoffSeconds;
     ASSERT_TRUE(settle(*s, [&] { return !s->busy(); }));
     EXPECT_TRUE(s->reachable());
-    EXPECT_EQ(server->requests_to("/v1/boards/timer/scores").size(), 1u);
+    EXPECT_EQ(server->requests_to("/v1/boards/timer/games").size(), 1u);
 }
 
 // A new player is offered a name; a refused one says why in the server's words; with
@@ -281,13 +299,13 @@ TEST_F(OnlineServices, TheNameAndPlayOnline) {
 
     s->set_plays_online(false);
     const std::size_t before = server.requests().size();
-    s->post_score(settings::kLeaderboard, 3000);
+    s->post_game(ticket("timer"), "replay-3000");
     s->set_name("Player 1234");
     s->refresh_boards();
     settle(*s, [&] { return false; }, 0.3);
     EXPECT_EQ(server.requests().size(), before) << "off, nothing is sent";
     EXPECT_FALSE(s->board_rows("timer").online);
-    EXPECT_EQ(s->queued(), 1u) << "the name waits; the score was only kept here";
+    EXPECT_EQ(s->queued(), 1u) << "the name waits; the game was only kept here";
     {
         auto again = online(server);  // the choice is kept
         EXPECT_FALSE(again->plays_online());
@@ -296,6 +314,95 @@ TEST_F(OnlineServices, TheNameAndPlayOnline) {
     ASSERT_TRUE(settle(*s, [&] { return !s->busy(); }));
     EXPECT_TRUE(s->name_refusal().empty()) << s->name_refusal();
     EXPECT_EQ(server.requests_to("/v1/boards/").size(), 0u);
+}
+
+// Signed in, the provider holds a few tickets of each mode at once and today's daily
+// board; a ticket taken is gone for good and another is asked for; the tickets outlive a
+// restart, a damaged file is kept aside, and an expired ticket is neither handed out nor
+// posted.
+TEST_F(OnlineServices, TicketsAreHeldAheadTakenOnceAndDroppedWhenExpired) {
+    FakeServer server(good_handler());
+    std::optional<GameTicket> taken;
+    {
+        auto s = online(server);
+        ASSERT_TRUE(settle(*s, [&] { return !s->busy(); }));
+        EXPECT_EQ(s->tickets("classic"), OnlineGameServices::kTicketsEach);
+        EXPECT_EQ(s->tickets("timer"), OnlineGameServices::kTicketsEach);
+        taken = s->take_ticket("timer");
+        ASSERT_TRUE(taken);
+        EXPECT_TRUE(taken->ticket.starts_with("t-timer-")) << taken->ticket;
+        EXPECT_EQ(s->tickets("timer"), OnlineGameServices::kTicketsEach - 1);
+        ASSERT_TRUE(settle(*s, [&] { return !s->busy(); }));
+        EXPECT_EQ(s->tickets("timer"), OnlineGameServices::kTicketsEach) << "topped up again";
+    }
+    const int asked = good->tickets;
+    server.set_handler([](const Request&) { return Reply::json(503, "{}"); });
+    {
+        auto s = online(server);  // offline: the tickets held still deal ranked games
+        const std::optional<GameTicket> again = s->take_ticket("timer");
+        ASSERT_TRUE(again);
+        EXPECT_NE(again->ticket, taken->ticket) << "a ticket is handed out once";
+        ASSERT_TRUE(s->daily());
+        EXPECT_EQ(s->daily()->seed, 9007199254740991u) << "the largest seed a page reads exactly";
+    }
+    EXPECT_EQ(good->tickets, asked);
+
+    wall = kWall + kWeek;  // a week on: every ticket held has expired
+    log.take();
+    {
+        auto s = online(server);
+        EXPECT_FALSE(s->take_ticket("classic"));
+        EXPECT_FALSE(s->daily()) << "yesterday's daily board is no more";
+        s->post_game(*taken, "replay");
+        EXPECT_EQ(s->queued(), 0u) << "an expired ticket's game is never posted";
+    }
+    const auto lines = log.take();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.find("expired") != l.npos; }));
+
+    storage.write_text(kTicketsFile, R"({"tickets": [{"ticket": "a", "seed": 1, "board": "classic", "expires": 1900000000}, 7]})");
+    wall = kWall;
+    {
+        auto s = online(server);
+        EXPECT_TRUE(fs::exists(dir / (std::string(kTicketsFile) + ".bak"))) << "the damaged file is kept aside";
+        const std::optional<GameTicket> kept = s->take_ticket("classic");
+        ASSERT_TRUE(kept) << "what could be read of it is kept";
+        EXPECT_EQ(kept->ticket, "a");
+    }
+}
+
+// Today's daily ticket deals every daily game until one is finished: that one is posted
+// to the daily board and ranked, and the games after it are practice.
+TEST_F(OnlineServices, TheFirstFinishedDailyGameIsTheRankedOne) {
+    FakeServer server([g = good](const Request& r) {
+        if (r.target == "/v1/boards/daily-classic/games") return Reply::json(200, R"({"result": 88, "rank": 4})");
+        return (*g)(r);
+    });
+    auto s = online(server);
+    ASSERT_TRUE(settle(*s, [&] { return !s->busy(); }));
+    ASSERT_TRUE(s->daily());
+    EXPECT_EQ(s->daily()->date, "2027-01-15");
+    EXPECT_FALSE(s->daily()->played);
+    const std::optional<GameTicket> first = s->take_ticket("daily-classic");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->seed, s->daily()->seed);
+    EXPECT_EQ(s->take_ticket("daily-classic"), first) << "a daily game left half way leaves the ranked game to play";
+
+    s->post_game(*first, "replay");
+    EXPECT_TRUE(s->daily()->played);
+    EXPECT_FALSE(s->take_ticket("daily-classic")) << "the next daily game is practice";
+    ASSERT_TRUE(settle(*s, [&] { return !s->busy(); }));
+    EXPECT_EQ(server.requests_to("/v1/boards/daily-classic/games").size(), 1u);
+    EXPECT_EQ(s->daily()->rank, 4);
+
+    auto again = online(server);  // and after a restart
+    EXPECT_TRUE(again->daily()->played);
+    EXPECT_EQ(again->daily()->rank, 4);
+    wall += 16 * 3600;  // past midnight UTC: a new day's board to play
+    EXPECT_FALSE(again->daily());
+    ASSERT_TRUE(settle(*again, [&] { return !again->busy(); }));
+    settle(*again, [&] { return false; }, 0.2);
+    EXPECT_EQ(server.requests_to("/v1/daily").size(), 2u) << "a server still on the 15th is asked again later, not at once";
+    EXPECT_FALSE(again->daily());
 }
 
 // A child posts and is killed by SIGKILL while the server still holds its answer; the
@@ -319,7 +426,7 @@ TEST_F(OnlineServices, KillNineBetweenASendAndItsAnswerLosesNothingAndDoublesNot
         LocalGameServices child_local(dir / kGameServicesFile, {}, false, child_log);
         CurlHttp child_http(child_log, 30);
         OnlineGameServices s(server.address(), child_http, child_storage, child_local, child_log);
-        s.post_score(settings::kLeaderboard, 2048);
+        s.post_game(ticket("timer"), "replay-2048");
         for (;;) {
             s.pump();
             usleep(1000);
@@ -336,7 +443,7 @@ TEST_F(OnlineServices, KillNineBetweenASendAndItsAnswerLosesNothingAndDoublesNot
 
     auto s = online(server);
     ASSERT_TRUE(settle(*s, [&] { return !s->busy(); }));
-    const auto sent = server.requests_to("/v1/boards/timer/scores");
+    const auto sent = server.requests_to("/v1/boards/timer/games");
     ASSERT_EQ(sent.size(), 2u) << "sent again after the restart";
     EXPECT_EQ(sent[0].header("idempotency-key"), sent[1].header("idempotency-key"));
     EXPECT_EQ(good->keys.size(), 1u) << "one post for the server";

@@ -18,6 +18,12 @@ TEST(ShareText, TellsTheBestTimerResult) {
     EXPECT_EQ(share_text(123456), "My best score on Stackwell is 123456" + kTail);
 }
 
+TEST(ShareText, ADailyGameTellsItsDateAndResultAndItsRankOnceRanked) {
+    const std::string link = kLink.empty() ? "" : " " + kLink;
+    EXPECT_EQ(daily_share_text("2027-01-02", 88, 0), "Stackwell daily 2027-01-02: 88 points per move" + link);
+    EXPECT_EQ(daily_share_text("2027-01-02", 88, 4), "Stackwell daily 2027-01-02: 88 points per move, rank 4" + link);
+}
+
 TEST(ShareChannel, CommonChannelsByNumberAndAnyOtherByThePlatformsName) {
     ServiceRecord record;
     RecordingShareSheet sheet(record);
