@@ -14,7 +14,12 @@ namespace {
 
 class GamesTest : public ::testing::TestWithParam<StoreKind> {
 protected:
-    TestServer server{GetParam(), [](Settings& s) { s.unverified.clear(); }};
+    // A secret of the test's own, so that the daily deal (the date's seed under the
+    // secret) is the same board on every run, one the test's solver is known to finish.
+    TestServer server{GetParam(), [](Settings& s) {
+                          s.unverified.clear();
+                          s.secret = "a daily deal the same on every run";
+                      }};
 
     nlohmann::json ticket(const std::string& token, const std::string& mode) {
         const Reply r = server.as(token, "POST", "/v1/games", nlohmann::json{{"mode", mode}}.dump());

@@ -521,9 +521,9 @@ TEST_F(OnlineServices, AClaimWhoseAnswerWasLostIsSentAgainAsTheSameClaim) {
     EXPECT_EQ(s->player_id(), "9");
     EXPECT_EQ(s->name(), "Ana");
     EXPECT_TRUE(s->name_offered()) << "the name came with the account";
-    s->post_score(settings::kLeaderboard, 3000);
+    s->post_achievement("coin-star", 100);
     ASSERT_TRUE(settle(*s, [&] { return !s->busy(); }));
-    const auto posts = server.requests_to("/v1/boards/");
+    const auto posts = server.requests_to("/v1/players/me/achievements");
     ASSERT_FALSE(posts.empty());
     EXPECT_EQ(posts.back().header("authorization"), "Bearer tok-9");
 
