@@ -122,6 +122,30 @@ constexpr FileStorage::Step kSteps[] = {FileStorage::Step::created, FileStorage:
                                         FileStorage::Step::synced,  FileStorage::Step::closed,
                                         FileStorage::Step::renamed, FileStorage::Step::folder_synced};
 
+// One trial of a fixture: the child killed by `kill` (given its pid), or by itself at
+// write number `kill_write` (0: none) and step `kill_at`.
+using Trial = std::function<void(const std::function<void(pid_t)>& kill, int kill_write,
+                                 std::optional<FileStorage::Step> kill_at)>;
+
+// The trials of a kill test: a kill between every step of each of the first `writes`
+// writes (as many more each round of a soak), then `random` kills each round at random
+// moments `from_us` to `to_us` into the child's run. Returns the trials between steps.
+int kill_everywhere(const Trial& trial, int writes, int random, int from_us, int to_us, std::uint32_t seed) {
+    std::mt19937 rng(seed);
+    for (int round = 0; round < scale(); ++round)
+        for (int write = 1; write <= writes; ++write)
+            for (auto step : kSteps) trial([](pid_t) {}, write + writes * round, step);
+    const int steps = scale() * writes * static_cast<int>(std::size(kSteps));
+    for (int t = 0; t < random * scale(); ++t)
+        trial(
+            [&](pid_t child) {
+                ::usleep(std::uniform_int_distribution<int>(from_us, to_us)(rng));
+                ::kill(child, SIGKILL);
+            },
+            0, std::nullopt);
+    return steps;
+}
+
 class KillTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -181,20 +205,8 @@ protected:
 };
 
 TEST_F(KillTest, SavesKilledAtAnyMomentStayWholeAndLoseNothing) {
-    std::mt19937 rng(16);
-    // Between every step of a write, for each of the writers.
-    for (int round = 0; round < scale(); ++round)
-        for (int write = 1; write <= kWriters; ++write)
-            for (auto step : kSteps) trial([](pid_t) {}, write + 4 * round, step);
-    const int steps = figures_.trials;
-    // At random moments.
-    for (int t = 0; t < 60 * scale(); ++t)
-        trial(
-            [&](pid_t child) {
-                ::usleep(std::uniform_int_distribution<int>(0, 30000)(rng));
-                ::kill(child, SIGKILL);
-            },
-            0, std::nullopt);
+    // Between every step of a write, for each of the writers; then at random moments.
+    const int steps = kill_everywhere([&](auto&&... a) { trial(a...); }, kWriters, 60, 0, 30000, 16);
     std::printf("kill -9 trials: %d (%d between the steps of a write, %d at random moments), corruptions: %d\n",
                 figures_.trials, steps, figures_.trials - steps, figures_.corruptions);
     EXPECT_EQ(figures_.corruptions, 0);
@@ -280,20 +292,9 @@ protected:
 };
 
 TEST_F(ShopKillTest, NoKillLeavesCoinsTakenForUsesThatWereNotSaved) {
-    std::mt19937 rng(5);
-    // Between every step of each write of the first buys: a buy is two writes, and the
-    // first start earns once.
-    for (int round = 0; round < scale(); ++round)
-        for (int write = 1; write <= 6; ++write)
-            for (auto step : kSteps) trial([](pid_t) {}, write + 6 * round, step);
-    const int steps = figures_.trials;
-    for (int t = 0; t < 20 * scale(); ++t)
-        trial(
-            [&](pid_t child) {
-                ::usleep(std::uniform_int_distribution<int>(20000, 120000)(rng));
-                ::kill(child, SIGKILL);
-            },
-            0, std::nullopt);
+    // Between every step of each write of the first buys (a buy is two writes, and the
+    // first start earns once); then at random moments.
+    const int steps = kill_everywhere([&](auto&&... a) { trial(a...); }, 6, 20, 20000, 120000, 5);
     std::printf("shop kill -9 trials: %d (%d between the steps of a write, %d at random moments), coins lost: %d\n",
                 figures_.trials, steps, figures_.trials - steps, figures_.corruptions);
     EXPECT_EQ(figures_.corruptions, 0);
@@ -400,19 +401,9 @@ protected:
 };
 
 TEST_F(LookKillTest, NoKillLeavesCoinsTakenForALookThatWasNotSaved) {
-    std::mt19937 rng(11);
-    // The first buy: its two writes (record, coins) after the start's own, and the earning.
-    for (int round = 0; round < scale(); ++round)
-        for (int write = 1; write <= 6; ++write)
-            for (auto step : kSteps) trial([](pid_t) {}, write + 6 * round, step);
-    const int steps = figures_.trials;
-    for (int t = 0; t < 12 * scale(); ++t)
-        trial(
-            [&](pid_t child) {
-                ::usleep(std::uniform_int_distribution<int>(20000, 250000)(rng));
-                ::kill(child, SIGKILL);
-            },
-            0, std::nullopt);
+    // The first buy: its two writes (record, coins) after the start's own, and the earning;
+    // then at random moments.
+    const int steps = kill_everywhere([&](auto&&... a) { trial(a...); }, 6, 12, 20000, 250000, 11);
     std::printf("look buy kill -9 trials: %d (%d between the steps of a write, %d at random moments), coins lost: %d\n",
                 figures_.trials, steps, figures_.trials - steps, figures_.corruptions);
     EXPECT_EQ(figures_.corruptions, 0);

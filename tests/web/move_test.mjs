@@ -2,36 +2,12 @@
 // which serves the page (--site) from an ephemeral port of 127.0.0.1 over SQLite in a
 // temporary folder: one profile shows a code, the other types it on the page's keyboard,
 // confirms, and starts over on the first one's coins, looks and bests.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { once } from 'node:events';
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { browser, phone, tap, tapObject, until, usePage } from './page.mjs';
+import { browser, phone, tap, tapObject, until, gameServer, usePage, useGameServer } from './page.mjs';
 
 usePage();
-
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const site = process.env.SITE || path.join(root, 'build-web/site');
-const serverBinary = process.env.STACKWELL_SERVER_BINARY || path.join(root, 'build/stackwell-server');
-let server, online, dataDir;
-
-before(async () => {
-  dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'stackwell-move-page-'));
-  server = spawn(serverBinary, ['--listen', '127.0.0.1:0', '--store', `sqlite:${dataDir}/server.db`, '--site', site,
-    '--rate-limit', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  let text = '';
-  while (!/listening on http:\/\/[0-9.:]+/.test(text)) text += String((await once(server.stdout, 'data'))[0]);
-  online = text.match(/http:\/\/[0-9.:]+/)[0] + '/';
-});
-
-after(() => {
-  server?.kill();
-  fs.rmSync(dataDir, { recursive: true, force: true });
-});
+useGameServer('move');
 
 // A new profile with these save files, on the title's options, signed up.
 async function profile(files) {
@@ -40,7 +16,7 @@ async function profile(files) {
   await page.addInitScript((saved) => {
     for (const [name, text] of Object.entries(saved)) localStorage.setItem('stackwell/' + name, text);
   }, files);
-  await page.goto(online + '?start=TitleOptionsScreen');
+  await page.goto(gameServer.url + '?start=TitleOptionsScreen');
   await until(page, 'signed up', (d) => d.online && d.online.player !== '' && d.objects.some((o) => o.kind === 'OnlineOption'));
   return page;
 }

@@ -3,36 +3,12 @@
 // two browser profiles, once signed up with their tickets, play timer games by touch,
 // post them and see each other ranked in the leaderboards view; the same page served by a plain static server asks /healthz once and stays
 // offline, its view showing the player's own best and the offline line.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { once } from 'node:events';
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { base, browser, closeAds, dump, open, phone, ready, tap, tapObject, until, usePage } from './page.mjs';
+import { base, browser, closeAds, dump, open, phone, ready, tap, tapObject, until, gameServer, usePage, useGameServer } from './page.mjs';
 
 usePage();
-
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const site = process.env.SITE || path.join(root, 'build-web/site');
-const serverBinary = process.env.STACKWELL_SERVER_BINARY || path.join(root, 'build/stackwell-server');
-let server, online, dataDir;
-
-before(async () => {
-  dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'stackwell-online-page-'));
-  server = spawn(serverBinary, ['--listen', '127.0.0.1:0', '--store', `sqlite:${dataDir}/server.db`, '--site', site,
-    '--rate-limit', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  let text = '';
-  while (!/listening on http:\/\/[0-9.:]+/.test(text)) text += String((await once(server.stdout, 'data'))[0]);
-  online = text.match(/http:\/\/[0-9.:]+/)[0] + '/';
-});
-
-after(() => {
-  server?.kill();
-  fs.rmSync(dataDir, { recursive: true, force: true });
-});
+useGameServer('online');
 
 // A new profile that has seen the tutorial, on the page of `where`.
 async function player(where, query) {
@@ -81,12 +57,12 @@ test('two profiles post their timer games and see each other ranked', async () =
   const pages = [];
   for (const seed of [11, 12]) {
     // The first visit signs up and takes its tickets; the game of the next is dealt from one.
-    const page = await player(online, '?start=TitleScreen');
+    const page = await player(gameServer.url, '?start=TitleScreen');
     await page.waitForFunction(() => {
       const held = localStorage.getItem('stackwell/tickets.json');
       return held && JSON.parse(held).tickets.some((t) => t.board === 'timer');
     }, null, { timeout: 30000 });
-    await page.goto(online + `?seed=${seed}&start=GameScreen&mode=timer`);
+    await page.goto(gameServer.url + `?seed=${seed}&start=GameScreen&mode=timer`);
     await page.waitForFunction(() => window.stackwell && window.stackwell.firstFrameMs > 0, null, { timeout: 30000 });
     const d = await playTimerGame(page);
     results.push(d.state.score + 2048 * d.state.twozerofoureight);
@@ -97,7 +73,7 @@ test('two profiles post their timer games and see each other ranked', async () =
   const page = await pages[1].context().newPage();
   page.errors = [];
   page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
-  await page.goto(online + '?start=OptionsScreen');
+  await page.goto(gameServer.url + '?start=OptionsScreen');
   await until(page, 'the options', (d) => d.objects.some((o) => o.kind === 'OnlineOption'));
   await tapObject(page, 'LeaderboardOption');
   await until(page, 'the view', (d) => d.overlays.some((o) => o.kind === 'LeaderboardsView'));
@@ -112,7 +88,7 @@ test('two profiles post their timer games and see each other ranked', async () =
   })).overlays.find((o) => o.kind === 'LeaderboardsView');
   // The server's own word on the second player's best, read with the token the page keeps.
   const account = JSON.parse(await page.evaluate(() => localStorage.getItem('stackwell/online.json')));
-  const me = await (await fetch(online + 'v1/boards/timer/me', { headers: { Authorization: `Bearer ${account.token}` } })).json();
+  const me = await (await fetch(gameServer.url + 'v1/boards/timer/me', { headers: { Authorization: `Bearer ${account.token}` } })).json();
   const mine = view.rows.filter((r) => r.mine);
   assert.equal(mine.length, 1, 'the own row is marked');
   assert.equal(mine[0].result, me.rows[0].result);

@@ -5,6 +5,8 @@ import { after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
+import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -28,6 +30,30 @@ export function usePage() {
   after(async () => {
     await browser?.close();
     server?.kill();
+  });
+}
+
+// The game-services server for the file's tests, started before them and stopped after:
+// on an ephemeral port of 127.0.0.1, over SQLite in a temporary folder, serving the site
+// (--site). `gameServer.url` is its address with a trailing slash, `gameServer.dir` the
+// folder, which the tests may use for files of their own; `ready`, if given, runs once the
+// server listens (a file's set-up that needs it). Call it after usePage().
+export const gameServer = { url: '', dir: '' };
+export function useGameServer(name, ready) {
+  const binary = process.env.STACKWELL_SERVER_BINARY || path.join(root, 'build/stackwell-server');
+  let running;
+  before(async () => {
+    gameServer.dir = fs.mkdtempSync(path.join(os.tmpdir(), `stackwell-${name}-page-`));
+    running = spawn(binary, ['--listen', '127.0.0.1:0', '--store', `sqlite:${gameServer.dir}/server.db`, '--site', site,
+      '--rate-limit', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+    let text = '';
+    while (!/listening on http:\/\/[0-9.:]+/.test(text)) text += String((await once(running.stdout, 'data'))[0]);
+    gameServer.url = text.match(/http:\/\/[0-9.:]+/)[0] + '/';
+    await ready?.();
+  });
+  after(() => {
+    running?.kill();
+    fs.rmSync(gameServer.dir, { recursive: true, force: true });
   });
 }
 

@@ -3,26 +3,25 @@
 // game posted to the server opens straight away on the Watch screen, plays by touch at 4x
 // to the board the native runner's --replay plays it to, and Back leads to the title; an
 // id the server does not have is said plainly, with the way back.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
-import { once } from 'node:events';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { browser, dump, phone, tap, until, usePage } from './page.mjs';
+import { browser, dump, gameServer, phone, tap, until, usePage, useGameServer } from './page.mjs';
 
 usePage();
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const site = process.env.SITE || path.join(root, 'build-web/site');
-const serverBinary = process.env.STACKWELL_SERVER_BINARY || path.join(root, 'build/stackwell-server');
 const native = process.env.NATIVE || path.join(root, 'build/stackwell');
-let server, online, work, replayId, replayed;
+let replayId, replayed;
+// The server's address without its trailing slash, and its folder, which keeps the game recorded.
+const online = () => gameServer.url.slice(0, -1);
+const work = () => gameServer.dir;
 
 const post = async (route, token, body) => {
-  const answer = await fetch(online + route, {
+  const answer = await fetch(online() + route, {
     method: 'POST',
     headers: { 'Content-Type': 'application/json', ...(token ? { Authorization: `Bearer ${token}` } : {}) },
     body: JSON.stringify(body),
@@ -31,34 +30,23 @@ const post = async (route, token, body) => {
   return answer.json();
 };
 
-before(async () => {
-  work = fs.mkdtempSync(path.join(os.tmpdir(), 'stackwell-watch-page-'));
-  server = spawn(serverBinary, ['--listen', '127.0.0.1:0', '--store', `sqlite:${work}/server.db`, '--site', site,
-    '--rate-limit', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  let text = '';
-  while (!/listening on http:\/\/[0-9.:]+/.test(text)) text += String((await once(server.stdout, 'data'))[0]);
-  online = text.match(/http:\/\/[0-9.:]+/)[0];
+useGameServer('watch', async () => {
   // A timer game recorded natively from a ticket's seed, posted verified.
   const { token } = await post('/v1/players', null, {});
   const ticket = await post('/v1/games', token, { mode: 'timer' });
-  fs.mkdirSync(path.join(work, 'player'));
-  fs.writeFileSync(path.join(work, 'player/tallyscore.ini'), '[tut]\ndone=1\n');
-  fs.writeFileSync(path.join(work, 'play.txt'),
+  fs.mkdirSync(path.join(work(), 'player'));
+  fs.writeFileSync(path.join(work(), 'player/tallyscore.ini'), '[tut]\ndone=1\n');
+  fs.writeFileSync(path.join(work(), 'play.txt'),
     'frames 200\ntap 80 700\nframes 18\ntap 176 700\nframes 30\ntap 272 700\nframes 18\ntap 368 700\nframes 3000\n');
-  execFileSync(native, ['--headless', '--script', path.join(work, 'play.txt'), '--seed', String(ticket.seed),
-    '--data-dir', path.join(work, 'player'), '--start', 'GameScreen', '--mode', 'timer',
-    '--record', path.join(work, 'game.replay')], { stdio: ['ignore', 'ignore', 'inherit'] });
-  const replay = fs.readFileSync(path.join(work, 'game.replay')).toString('base64');
+  execFileSync(native, ['--headless', '--script', path.join(work(), 'play.txt'), '--seed', String(ticket.seed),
+    '--data-dir', path.join(work(), 'player'), '--start', 'GameScreen', '--mode', 'timer',
+    '--record', path.join(work(), 'game.replay')], { stdio: ['ignore', 'ignore', 'inherit'] });
+  const replay = fs.readFileSync(path.join(work(), 'game.replay')).toString('base64');
   await post('/v1/boards/timer/games', token, { ticket: ticket.ticket, replay });
-  replayed = JSON.parse(execFileSync(native, ['--replay', path.join(work, 'game.replay')])).replay;
-  const top = await (await fetch(`${online}/v1/boards/timer/top`)).json();
+  replayed = JSON.parse(execFileSync(native, ['--replay', path.join(work(), 'game.replay')])).replay;
+  const top = await (await fetch(`${online()}/v1/boards/timer/top`)).json();
   replayId = top.rows[0].replay;
   assert.ok(replayId, JSON.stringify(top));
-});
-
-after(() => {
-  server?.kill();
-  fs.rmSync(work, { recursive: true, force: true });
 });
 
 const player = (d) => d.objects.find((o) => o.kind === 'WatchPlayer');
@@ -72,7 +60,7 @@ async function watch(query) {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1 });
   const page = await phone(context);
   await page.addInitScript(() => localStorage.setItem('stackwell/tallyscore.ini', '[tut]\ndone=1\n'));
-  await page.goto(`${online}/${query}`);
+  await page.goto(`${online()}/${query}`);
   await page.waitForFunction(() => window.stackwell && window.stackwell.firstFrameMs > 0, null, { timeout: 30000 });
   return page;
 }

@@ -10,14 +10,9 @@
 #include <system_error>
 #include <utility>
 
-std::string utc_timestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
-}
+#include "platform/utc.hpp"
+
+std::string utc_timestamp() { return utc_time(std::time(nullptr)); }
 
 void JsonLinesAnalytics::start(std::string_view tracking_id, bool dry_run) {
     started_ = true;

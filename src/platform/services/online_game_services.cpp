@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "platform/json_text.hpp"
+#include "platform/utc.hpp"
 #include "platform/services/local_game_services.hpp"
 
 namespace {
@@ -216,14 +217,7 @@ void OnlineGameServices::save_tickets() {
     if (!storage_.write_text(kTicketsFile, j.dump())) log_.write("online: the tickets could not be saved");
 }
 
-std::string OnlineGameServices::today() const {
-    const std::time_t t = static_cast<std::time_t>(wall_());
-    std::tm utc{};
-    gmtime_r(&t, &utc);
-    char day[16];
-    std::strftime(day, sizeof day, "%Y-%m-%d", &utc);
-    return day;
-}
+std::string OnlineGameServices::today() const { return utc_day(static_cast<std::time_t>(wall_())); }
 
 void OnlineGameServices::drop_expired() {
     const std::int64_t now = wall_();

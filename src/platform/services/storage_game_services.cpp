@@ -2,18 +2,13 @@
 
 #include <ctime>
 
+#include "platform/utc.hpp"
+
 namespace {
 
 constexpr const char* kEarned = "earned";
 
-std::string utc_today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &utc);
-    return text;
-}
+std::string utc_today() { return utc_day(std::time(nullptr)); }
 
 }  // namespace
 
